@@ -1,0 +1,52 @@
+#include "config/di/di.h"
+
+#include "config/di/locator.h"
+#include "core/provider/page_provider.h"
+#include "core/provider/tool_bar_provider.h"
+#include "core/provider/user_provider.h"
+#include "core/utils/window_manager_helper.h"
+
+#include <stdexcept>
+
+namespace {
+bool g_initialised = false;
+}
+
+Locator& locator()
+{
+    static Locator instance;
+    return instance;
+}
+
+void setupLocator()
+{
+    if (g_initialised)
+        throw std::logic_error("The field \"locator\" is already initialised");
+    g_initialised = true;
+    setupLocator(locator());
+}
+
+void setupLocator(Locator& target)
+{
+    target.registerSingleton(std::make_unique<WindowManagerHelper>());
+    registerApiProvider(target);
+    registerRepositury(target);
+    registerProvider(target);
+}
+
+void registerApiProvider(Locator& target)
+{
+    (void)target;
+}
+
+void registerRepositury(Locator& target)
+{
+    (void)target;
+}
+
+void registerProvider(Locator& target)
+{
+    target.registerSingleton(std::make_unique<PageProvider>());
+    target.registerSingleton(std::make_unique<UserProvider>());
+    target.registerSingleton(std::make_unique<ToolBarProvider>());
+}
