@@ -11,8 +11,10 @@ class QAbstractButton;
 // A page header bar 60 high: the title centred (bold 16) on `bgColor`, an optional bottom
 // border (white 12 %), and a back button (a rounded chevron) at the left end, 10 from the
 // window's edge. The back button calls `onTapBack`, or closes the current page when none.
+//
+// No Q_OBJECT on purpose: the bar has no signals of its own, and without a meta-object its
+// code (and its use of the router) is linked only into programs that build a bar.
 class AppBar : public QWidget {
-    Q_OBJECT
 public:
     AppBar(const QString& title, const QColor& bgColor, std::function<void()> onTapBack,
            bool showBorder, QWidget* parent = nullptr);
