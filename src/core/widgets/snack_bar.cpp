@@ -89,7 +89,8 @@ void SnackBarHost::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), m_color);
-    QTextOption option(Qt::AlignRight | Qt::AlignVCenter);
+    // Absolute: with a right-to-left text direction a plain AlignRight would be mirrored.
+    QTextOption option(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     option.setTextDirection(Qt::RightToLeft);
     option.setWrapMode(QTextOption::NoWrap);
     painter.setPen(AppStyles::textColor);
