@@ -11,6 +11,7 @@ build_targets tavora tavora-dev-service
 
 log_dir="$ROOT/build/dev-service"
 mkdir -p "$log_dir"
+rm -f "$log_dir/client.pid"
 say "starting the stand-in service (HTTPS $SERVICE_PORT, decoy $DECOY_PORT, media $MEDIA_PORT)"
 "$ROOT/build/tools/dev_service/tavora-dev-service" \
   --port "$SERVICE_PORT" --decoy-port "$DECOY_PORT" --media-port "$MEDIA_PORT" \
@@ -20,7 +21,17 @@ say "starting the stand-in service (HTTPS $SERVICE_PORT, decoy $DECOY_PORT, medi
   --marker "$(settings_value ingressMarker)" --gate-pass "$(settings_value gatePass)" \
   >"$log_dir/ports.json" 2>"$log_dir/stderr.log" &
 service_pid=$!
-trap 'kill "$service_pid" 2>/dev/null || true; wait "$service_pid" 2>/dev/null || true' EXIT
+client_pid=
+stop_all() {
+  local pid
+  for pid in $client_pid $service_pid; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+}
+trap stop_all EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 # The service prints its ports once it listens.
 for _ in $(seq 100); do
@@ -34,7 +45,13 @@ export TAVORA_FONTS_DIR="$LOCAL_DIR/fonts"
 client=("$ROOT/build/src/tavora" --settings "$LOCAL_DIR/settings.json" "$@")
 if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
   say "no display: running under xvfb-run"
-  xvfb-run -a -s "-screen 0 1920x1080x24" "${client[@]}"
-else
-  "${client[@]}"
+  client=(xvfb-run -a -s "-screen 0 1920x1080x24" "${client[@]}")
 fi
+# In the background, so that a signal to this script reaches the traps at once.
+"${client[@]}" &
+client_pid=$!
+echo "$client_pid" > "$log_dir/client.pid"
+status=0
+wait "$client_pid" || status=$?
+client_pid=
+exit "$status"
