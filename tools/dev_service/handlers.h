@@ -10,7 +10,7 @@ namespace devservice {
 void handleCheckVersion(const RequestContext &ctx, const httplib::Request &req, httplib::Response &res);
 // Pictures from the media folder's "images" directory.
 void handleImage(const RequestContext &ctx, const httplib::Request &req, httplib::Response &res);
-// The fixture file named after the request path, or 404 when there is none.
+// The fixture file named after the request path, whatever the method, or 404 when there is none.
 void handleFixture(const RequestContext &ctx, const httplib::Request &req, httplib::Response &res);
 
 } // namespace devservice
