@@ -3,6 +3,7 @@
 #include "config/app_styles.h"
 #include "core/utils/snack_bar_queue.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,8 +11,12 @@
 
 SnackBarQueue& snackBarQueue()
 {
-    static SnackBarQueue queue;
-    return queue;
+    // Owned by the application object, so that it and its timer are destroyed with the
+    // application, not after it.
+    static QPointer<SnackBarQueue> queue;
+    if (!queue)
+        queue = new SnackBarQueue(SnackBarQueue::defaultDurationMs, QCoreApplication::instance());
+    return *queue;
 }
 
 void showSnackBar(const QString& message, const QColor& color)
