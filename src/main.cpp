@@ -2,6 +2,8 @@
 #include "config/di/di.h"
 #include "config/di/locator.h"
 #include "config/router/app_router.h"
+#include "config/router/router.h"
+#include "core/network/unauthorized_hook.h"
 #include "core/utils/window_manager_helper.h"
 #include "core/widgets/snack_bar.h"
 #include "features/introducation/presentation/splash_page.h"
@@ -45,6 +47,8 @@ int main(int argc, char** argv)
     auto& windowHelper = locator().get<WindowManagerHelper>();
     windowHelper.attach(&handle);
     installSnackBarHost(&root);
+    // A refused access token sends the viewer to sign-in with a fresh history.
+    setUnauthorizedHandler([] { nextRoute(QStringLiteral("/register"), {}, true); });
 
     if (app.arguments().contains(QStringLiteral("--exit-after-first-frame")))
         exitAfterFirstFrame(root.router());
