@@ -102,6 +102,8 @@ Json put(const std::optional<qint64>& v);
 Json put(const std::optional<double>& v);
 Json put(const std::optional<bool>& v);
 Json put(bool v);
+// A literal would otherwise be written as a boolean; wrap it in a QString.
+Json put(const char*) = delete;
 Json put(const QList<QString>& v);
 Json put(const JsonList& v);
 
