@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+// Where a download record stands: waiting in the queue, or started by the engine.
+enum class DownloadStateEnum { inQueue, downloading };
+
+// "DownloadStateEnum.inQueue" or "DownloadStateEnum.downloading".
+QString toString(DownloadStateEnum value);
