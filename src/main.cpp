@@ -4,6 +4,7 @@
 #include "config/router/app_router.h"
 #include "config/router/router.h"
 #include "core/network/unauthorized_hook.h"
+#include "core/settings/app_settings.h"
 #include "core/utils/window_manager_helper.h"
 #include "core/widgets/snack_bar.h"
 #include "features/introducation/presentation/splash_page.h"
@@ -40,6 +41,8 @@ int main(int argc, char** argv)
     std::setlocale(LC_NUMERIC, "C");
 
     registerAppFonts();
+    // A missing or broken file is shown on the splash; it never stops the program.
+    loadAppSettings(app.arguments());
     setupLocator();
 
     MyApp root;

@@ -5,6 +5,10 @@
 #include "core/provider/tool_bar_provider.h"
 #include "core/provider/user_provider.h"
 #include "core/utils/window_manager_helper.h"
+#include "features/home/data/data_source/main_api_provider.h"
+#include "features/home/repositories/main_repository.h"
+#include "features/profile/data/data_source/remote/profile_api_provider.h"
+#include "features/profile/repositories/profile_repository.h"
 
 #include <stdexcept>
 
@@ -36,12 +40,14 @@ void setupLocator(Locator& target)
 
 void registerApiProvider(Locator& target)
 {
-    (void)target;
+    target.registerSingleton(std::make_unique<MainApiProvider>());
+    target.registerSingleton(std::make_unique<ProfileApiProvider>());
 }
 
 void registerRepositury(Locator& target)
 {
-    (void)target;
+    target.registerSingleton(std::make_unique<MainRepository>(target.get<MainApiProvider>()));
+    target.registerSingleton(std::make_unique<ProfileRepository>(target.get<ProfileApiProvider>()));
 }
 
 void registerProvider(Locator& target)

@@ -1,0 +1,10 @@
+#include "features/home/data/data_source/main_api_provider.h"
+
+#include "config/constants.h"
+
+QCoro::Task<HttpResponse> MainApiProvider::checkVersionWithResponse()
+{
+    HttpGetOptions options;
+    options.sendAndReciveTimout = 5;
+    co_return co_await httpGet(Constants::baseWindowsUrl() + QStringLiteral("/checkversion"), options);
+}
