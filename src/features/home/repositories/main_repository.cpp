@@ -5,7 +5,8 @@
 QCoro::Task<std::optional<HttpResponse>> MainRepository::checkVersionWithResponse()
 {
     try {
-        co_return co_await apiProvider.checkVersionWithResponse();
+        HttpResponse response = co_await apiProvider.checkVersionWithResponse();
+        co_return response;
     } catch (const ServiceFailure&) {
         co_return std::nullopt;
     }

@@ -6,5 +6,6 @@ QCoro::Task<HttpResponse> MainApiProvider::checkVersionWithResponse()
 {
     HttpGetOptions options;
     options.sendAndReciveTimout = 5;
-    co_return co_await httpGet(Constants::baseWindowsUrl() + QStringLiteral("/checkversion"), options);
+    HttpResponse response = co_await httpGet(Constants::baseWindowsUrl() + QStringLiteral("/checkversion"), options);
+    co_return response;
 }

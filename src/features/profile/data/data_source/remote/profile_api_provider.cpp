@@ -4,6 +4,8 @@
 
 QCoro::Task<HttpResponse> ProfileApiProvider::getInfo(bool isRedirectingStatusCode)
 {
-    co_return co_await httpPostWithToken(Constants::baseUrl() + QStringLiteral("/get-info"),
-                                         nlohmann::ordered_json::object(), isRedirectingStatusCode);
+    // Awaited into a local first: GCC 12 mishandles `co_return co_await`.
+    HttpResponse response = co_await httpPostWithToken(Constants::baseUrl() + QStringLiteral("/get-info"),
+                                                       nlohmann::ordered_json::object(), isRedirectingStatusCode);
+    co_return response;
 }
