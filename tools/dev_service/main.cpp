@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -82,16 +83,16 @@ int main(int argc, char **argv)
     std::printf("%s\n", ports.dump().c_str());
     std::fflush(stdout);
 
-    std::vector<std::thread> threads;
     for (auto &listener : listeners)
-        threads.emplace_back([server = listener.server.get()] { server->listen_after_bind(); });
+        std::thread([server = listener.server.get()] { server->listen_after_bind(); }).detach();
 
     int signal = 0;
     sigwait(&stopSignals, &signal);
     state.stopping = true;
     for (auto &listener : listeners)
         listener.server->stop();
-    for (auto &thread : threads)
-        thread.join();
-    return 0;
+    // Idle kept-alive connections would hold the worker threads for up to the keep-alive
+    // time-out; nothing is left to flush, so the process ends without joining them.
+    std::fflush(nullptr);
+    std::_Exit(0);
 }
