@@ -165,12 +165,12 @@ QByteArray DevService::control(const QByteArray &verb, const QString &path, cons
     return answer;
 }
 
-bool DevService::setFault(const QString &path, const QString &spec)
+bool DevService::setFault(const QString &path, const QString &fault)
 {
     bool ok = false;
-    const QJsonObject fault{{QStringLiteral("path"), path}, {QStringLiteral("spec"), spec}};
+    const QJsonObject entry{{QStringLiteral("path"), path}, {QStringLiteral("fault"), fault}};
     control("POST", QStringLiteral("/__control/faults"),
-            QJsonDocument(QJsonArray{fault}).toJson(QJsonDocument::Compact), &ok);
+            QJsonDocument(QJsonArray{entry}).toJson(QJsonDocument::Compact), &ok);
     return ok;
 }
 

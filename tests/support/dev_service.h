@@ -61,7 +61,8 @@ public:
     QUrl mediaUrl(const QString &path) const;
 
     // The control endpoints on the plain port (synchronous; false or empty on failure).
-    bool setFault(const QString &path, const QString &spec);
+    // `fault`: "status:500", "delay:300", "hang", "html" or "empty"; `path` exact or ending in '*'.
+    bool setFault(const QString &path, const QString &fault);
     bool clearFaults();
     QJsonArray requests();
     bool clearRequests();

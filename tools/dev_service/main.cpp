@@ -44,9 +44,9 @@ int main(int argc, char **argv)
 
     ServiceState state(*options);
     for (const auto &fault : options->faults) {
-        if (!state.faults.set(fault.path, fault.spec)) {
+        if (!state.faults.set(fault.path, fault.fault)) {
             std::fprintf(stderr, "tavora-dev-service: bad fault %s=%s\n", fault.path.c_str(),
-                         fault.spec.c_str());
+                         fault.fault.c_str());
             return 2;
         }
     }
