@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <optional>
+
 namespace testsupport {
 
 // Certificates made for this test run: $TAVORA_TEST_CERTS, else <source>/.local/certs.
@@ -70,9 +72,9 @@ public:
     bool resetStats();
 
 private:
-    // One control call: the answer's body; `ok` tells whether it came with a 2xx status.
-    QByteArray control(const QByteArray &verb, const QString &path, const QByteArray &body = {},
-                       bool *ok = nullptr);
+    // One control call: the answer's body, or nothing when it failed or was not a 2xx.
+    std::optional<QByteArray> control(const QByteArray &verb, const QString &path,
+                                      const QByteArray &body = {});
 
     Config config_;
     QProcess process_;
