@@ -1,0 +1,10 @@
+#include "core/enums/download_state_enum.h"
+
+QString toString(DownloadStateEnum value)
+{
+    switch (value) {
+    case DownloadStateEnum::inQueue: return QStringLiteral("DownloadStateEnum.inQueue");
+    case DownloadStateEnum::downloading: return QStringLiteral("DownloadStateEnum.downloading");
+    }
+    return {};
+}
