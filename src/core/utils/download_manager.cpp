@@ -73,7 +73,7 @@ QString DownloadManager::filePathFor(const QString& url, const std::optional<QSt
 QCoro::Task<QSet<QString>> DownloadManager::listFiles()
 {
     const QString folder = m_folder;
-    co_return co_await QtConcurrent::run([folder] {
+    auto future = QtConcurrent::run([folder] {
         QSet<QString> names;
         const QStringList entries =
             QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
@@ -83,6 +83,8 @@ QCoro::Task<QSet<QString>> DownloadManager::listFiles()
         }
         return names;
     });
+    auto result = co_await future;
+    co_return result;
 }
 
 QCoro::Task<bool> DownloadManager::findFile(QString name)
@@ -96,10 +98,12 @@ QCoro::Task<bool> DownloadManager::findFile(QString name)
 QCoro::Task<bool> DownloadManager::removeFile(QString url, std::optional<QString> fileName)
 {
     const QString path = filePathFor(url, fileName);
-    co_return co_await QtConcurrent::run([path] {
+    auto future = QtConcurrent::run([path] {
         QFile::remove(path + partSuffix);
         return !QFile::exists(path) || QFile::remove(path);
     });
+    auto result = co_await future;
+    co_return result;
 }
 
 QString DownloadManager::calcDownloadSpeed(qint64 startMs, qint64 received, QList<qint64>& samples)
@@ -121,7 +125,8 @@ QCoro::Task<std::optional<QString>> DownloadManager::download(QString url, Downl
     const qint64 startMs = nowMs();
     QPointer<DownloadManager> self(this);
 
-    if (co_await findFile(name))
+    const bool present = co_await findFile(name);
+    if (present)
         co_return path;
     if (!self)
         co_return std::nullopt;

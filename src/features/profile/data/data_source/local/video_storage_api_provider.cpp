@@ -41,28 +41,36 @@ QCoro::Task<bool> VideoStorageApiProvider::opened()
 
 QCoro::Task<bool> VideoStorageApiProvider::anyRecordWithUrl(QString url)
 {
-    if (!co_await opened())
+    const bool isOpen = co_await opened();
+    if (!isOpen)
         co_return false;
-    co_return co_await box->containsUrl(url);
+    const bool found = co_await box->containsUrl(url);
+    co_return found;
 }
 
 QCoro::Task<StoreWriteResult> VideoStorageApiProvider::addRecord(DownloadsModel record)
 {
-    if (!co_await opened())
+    const bool isOpen = co_await opened();
+    if (!isOpen)
         co_return StoreWriteResult{StoreWriteResult::unavailable, m_openError};
-    co_return co_await box->add(std::move(record));
+    const StoreWriteResult result = co_await box->add(std::move(record));
+    co_return result;
 }
 
 QCoro::Task<QList<DownloadsModel>> VideoStorageApiProvider::allRecords()
 {
-    if (!co_await opened())
+    const bool isOpen = co_await opened();
+    if (!isOpen)
         co_return QList<DownloadsModel>{};
-    co_return co_await box->values();
+    QList<DownloadsModel> records = co_await box->values();
+    co_return records;
 }
 
 QCoro::Task<StoreWriteResult> VideoStorageApiProvider::deleteById(DownloadsModel row)
 {
-    if (!co_await opened())
+    const bool isOpen = co_await opened();
+    if (!isOpen)
         co_return StoreWriteResult{StoreWriteResult::unavailable, m_openError};
-    co_return co_await box->deleteById(row.id);
+    const StoreWriteResult result = co_await box->deleteById(row.id);
+    co_return result;
 }

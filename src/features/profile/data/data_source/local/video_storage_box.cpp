@@ -26,16 +26,18 @@ VideoStorageBox::~VideoStorageBox()
 
 QCoro::Task<QString> VideoStorageBox::open(QString folder, QString name)
 {
-    co_return co_await QtConcurrent::run(&m_pool, [this, folder, name] {
+    auto future = QtConcurrent::run(&m_pool, [this, folder, name] {
         RecordStore::OpenResult result = RecordStore::open(folder, name);
         m_store = std::move(result.store);
         return result.error;
     });
+    auto result = co_await future;
+    co_return result;
 }
 
 QCoro::Task<QList<DownloadsModel>> VideoStorageBox::values()
 {
-    co_return co_await QtConcurrent::run(&m_pool, [this] {
+    auto future = QtConcurrent::run(&m_pool, [this] {
         QList<DownloadsModel> out;
         if (!m_store)
             return out;
@@ -49,11 +51,13 @@ QCoro::Task<QList<DownloadsModel>> VideoStorageBox::values()
         }
         return out;
     });
+    auto result = co_await future;
+    co_return result;
 }
 
 QCoro::Task<bool> VideoStorageBox::containsUrl(QString url)
 {
-    co_return co_await QtConcurrent::run(&m_pool, [this, url] {
+    auto future = QtConcurrent::run(&m_pool, [this, url] {
         if (!m_store)
             return false;
         for (const auto& [key, value] : m_store->entries()) {
@@ -63,11 +67,13 @@ QCoro::Task<bool> VideoStorageBox::containsUrl(QString url)
         }
         return false;
     });
+    auto result = co_await future;
+    co_return result;
 }
 
 QCoro::Task<StoreWriteResult> VideoStorageBox::add(DownloadsModel record)
 {
-    co_return co_await QtConcurrent::run(&m_pool, [this, record] {
+    auto future = QtConcurrent::run(&m_pool, [this, record] {
         if (!m_store)
             return StoreWriteResult{StoreWriteResult::unavailable, unavailableMessage()};
         // The check and the write happen in one step, so two quick taps on the same link
@@ -82,11 +88,13 @@ QCoro::Task<StoreWriteResult> VideoStorageBox::add(DownloadsModel record)
             return StoreWriteResult{StoreWriteResult::failed, error};
         return StoreWriteResult{};
     });
+    auto result = co_await future;
+    co_return result;
 }
 
 QCoro::Task<StoreWriteResult> VideoStorageBox::deleteById(std::optional<QString> id)
 {
-    co_return co_await QtConcurrent::run(&m_pool, [this, id] {
+    auto future = QtConcurrent::run(&m_pool, [this, id] {
         if (!m_store)
             return StoreWriteResult{StoreWriteResult::unavailable, unavailableMessage()};
         // Gather every matching key first, then delete them: deleting while walking by
@@ -104,4 +112,6 @@ QCoro::Task<StoreWriteResult> VideoStorageBox::deleteById(std::optional<QString>
         }
         return StoreWriteResult{};
     });
+    auto result = co_await future;
+    co_return result;
 }
