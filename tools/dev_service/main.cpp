@@ -1,7 +1,97 @@
-#include <cstdio>
+// tavora-dev-service: the local stand-in for the Tavora service, used by the demo and the tests.
+#include "media_server.h"
+#include "options.h"
+#include "service_state.h"
+#include "tls_server.h"
 
-int main()
+#include <csignal>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+using namespace devservice;
+
+namespace {
+
+// Binds a server to the requested port (0 = any free one); returns the port or -1.
+int bindServer(httplib::Server &server, const std::string &host, int port)
 {
-    std::puts("tavora-dev-service: not built yet");
-    return 1;
+    if (port == 0)
+        return server.bind_to_any_port(host);
+    return server.bind_to_port(host, port) ? port : -1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    bool helpShown = false;
+    auto options = parseOptions(argc, argv, helpShown);
+    if (!options)
+        return helpShown ? 0 : 2;
+
+    // Signals are taken by sigwait below; every server thread inherits this mask.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    ServiceState state(*options);
+    for (const auto &fault : options->faults) {
+        if (!state.faults.set(fault.path, fault.spec)) {
+            std::fprintf(stderr, "tavora-dev-service: bad fault %s=%s\n", fault.path.c_str(),
+                         fault.spec.c_str());
+            return 2;
+        }
+    }
+
+    struct Listener {
+        std::unique_ptr<httplib::Server> server;
+        const char *name;
+        int port;
+    };
+    std::vector<Listener> listeners;
+    auto genuine = makeTlsServer(state, false);
+    if (!genuine)
+        return 1;
+    listeners.push_back({std::move(genuine), "port", options->port});
+    if (options->decoyPort) {
+        auto decoy = makeTlsServer(state, true);
+        if (!decoy)
+            return 1;
+        listeners.push_back({std::move(decoy), "decoyPort", *options->decoyPort});
+    }
+    listeners.push_back({makeMediaServer(state), "mediaPort", options->mediaPort});
+
+    nlohmann::json ports = {{"port", nullptr}, {"decoyPort", nullptr}, {"mediaPort", nullptr}};
+    for (auto &listener : listeners) {
+        listener.port = bindServer(*listener.server, options->host, listener.port);
+        if (listener.port < 0) {
+            std::fprintf(stderr, "tavora-dev-service: cannot listen for %s on %s\n", listener.name,
+                         options->host.c_str());
+            return 1;
+        }
+        ports[listener.name] = listener.port;
+    }
+    // The sockets already listen, so whoever reads this line may connect at once.
+    std::printf("%s\n", ports.dump().c_str());
+    std::fflush(stdout);
+
+    std::vector<std::thread> threads;
+    for (auto &listener : listeners)
+        threads.emplace_back([server = listener.server.get()] { server->listen_after_bind(); });
+
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    state.stopping = true;
+    for (auto &listener : listeners)
+        listener.server->stop();
+    for (auto &thread : threads)
+        thread.join();
+    return 0;
 }

@@ -1,0 +1,18 @@
+# Vazirmatn TTF files from the npm package, into .local/fonts/.
+VAZIRMATN_VERSION=33.0.3
+
+install_fonts() {
+  local dest="$LOCAL_DIR/fonts"
+  if [[ -f $dest/Vazirmatn-Regular.ttf && -f $dest/Vazirmatn-Bold.ttf ]]; then
+    say "fonts: present"
+    return
+  fi
+  say "fonts: fetching vazirmatn@$VAZIRMATN_VERSION"
+  local tmp
+  tmp=$(mktemp -d)
+  (cd "$tmp" && npm pack "vazirmatn@$VAZIRMATN_VERSION" --silent >/dev/null)
+  tar -xzf "$tmp"/vazirmatn-*.tgz -C "$tmp" package/fonts/ttf
+  mkdir -p "$dest"
+  cp "$tmp"/package/fonts/ttf/*.ttf "$dest/"
+  rm -rf "$tmp"
+}

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Sets up, builds everything and runs the whole test suite under Xvfb, in a private D-Bus
+# session with an unlocked gnome-keyring (a real Secret Service for the credential store).
+# A fresh certificate set is made for every run. Extra arguments go to ctest ("-L unit").
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+source "$ROOT/scripts/lib/build.sh"
+source "$ROOT/scripts/lib/certs.sh"
+
+bash "$ROOT/scripts/setup.sh"
+build_targets
+
+rm -rf "$ROOT/build/test-certs"
+make_certs "$ROOT/build/test-certs"
+
+# Tests get a home of their own, so they never touch the user's keyring, documents or config.
+test_home="$ROOT/build/test-home"
+rm -rf "$test_home"
+mkdir -p "$test_home/home" "$test_home/data" "$test_home/config" "$test_home/cache" "$test_home/run"
+chmod 700 "$test_home/run"
+export HOME="$test_home/home" XDG_DATA_HOME="$test_home/data" XDG_CONFIG_HOME="$test_home/config" \
+  XDG_CACHE_HOME="$test_home/cache" XDG_RUNTIME_DIR="$test_home/run"
+export TAVORA_TEST_CERTS="$ROOT/build/test-certs" TAVORA_MEDIA_DIR="$LOCAL_DIR/media" \
+  TAVORA_FONTS_DIR="$LOCAL_DIR/fonts"
+
+say "running the tests"
+exec dbus-run-session -- xvfb-run -a -s "-screen 0 1920x1080x24" \
+  bash "$ROOT/scripts/lib/test-session.sh" "$@"

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "config/router/route_table.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+class QStackedWidget;
+class QWidget;
+
+// Signals the close of one pushed page to whoever waits for it.
+class RouteCompletion : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    void closed(const QVariant& value);
+};
+
+// The program's navigation history. Full-window pages sit in the root stack; frame pages
+// sit in the frame's own stack, beside the side menu. Pages below the top stay alive
+// (hidden) so that going back shows them as they were.
+class AppRouter : public QObject {
+    Q_OBJECT
+public:
+    // `frame` is the side-menu frame and `frameStack` the place for its pages inside it;
+    // both are owned by `rootStack`'s widget tree.
+    AppRouter(QStackedWidget* rootStack, QWidget* frame, QStackedWidget* frameStack,
+              QList<RouteDefinition> routes = routeTable(), QObject* parent = nullptr);
+    ~AppRouter() override;
+
+    // Pushes `path`; the returned object signals `closed` when that page is closed.
+    // Returns null (and changes nothing) for an unknown path.
+    RouteCompletion* push(const QString& path, const QVariant& argument);
+    // Replaces the whole history by `path`, without an argument.
+    void replaceAll(const QString& path);
+    // Closes the top page with `value`; the last page stays.
+    void pop(const QVariant& value = {});
+
+    [[nodiscard]] int depth() const { return int(m_entries.size()); }
+    [[nodiscard]] QString currentPath() const;
+    [[nodiscard]] QWidget* currentPage() const;
+    [[nodiscard]] bool currentIsFullWindow() const;
+    [[nodiscard]] bool canPop() const { return m_entries.size() > 1; }
+    [[nodiscard]] QList<QString> history() const;
+
+    // The router that `nextRoute` and `backRoute` use.
+    static AppRouter* instance();
+    static void setInstance(AppRouter* router);
+
+Q_SIGNALS:
+    void routeChanged(const QString& path);
+
+private:
+    struct Entry {
+        QString path;
+        bool fullWindow = false;
+        QPointer<QWidget> page;
+        std::unique_ptr<RouteCompletion> completion;
+    };
+
+    const RouteDefinition* find(const QString& path) const;
+    Entry makeEntry(const RouteDefinition& route, const QVariant& argument);
+    void dispose(Entry& entry, const QVariant& value);
+    void showTop();
+
+    QPointer<QStackedWidget> m_rootStack;
+    QPointer<QWidget> m_frame;
+    QPointer<QStackedWidget> m_frameStack;
+    QList<RouteDefinition> m_routes;
+    std::vector<Entry> m_entries;
+};

@@ -1,0 +1,62 @@
+#include "config/router/route_table.h"
+
+#include "config/router/placeholder_page.h"
+
+namespace {
+
+std::function<QWidget*()> placeholder(const QString& path)
+{
+    return [path] { return new PlaceholderPage(path); };
+}
+
+QList<RouteDefinition> buildTable()
+{
+    QList<RouteDefinition> table;
+    auto add = [&table](const char* path, bool fullWindow, std::function<QWidget*()> create = {}) {
+        const QString p = QString::fromLatin1(path);
+        table.append({p, fullWindow, create ? std::move(create) : placeholder(p)});
+    };
+    // Full-window pages.
+    add("/splash", true);
+    add("/post-player", true);
+    add("/update", true);
+    // Pages inside the side-menu frame.
+    add("/register", false);
+    add("/forgot-password", false);
+    add("/home", false);
+    add("/movies", false);
+    add("/series", false);
+    add("/see-all", false);
+    add("/see-all-actors", false);
+    add("/see-all-mazmon", false);
+    add("/see-all-collection", false);
+    add("/see-all-trales", false);
+    add("/search", false);
+    add("/categories", false);
+    add("/bookmark", false);
+    add("/actor-details", false);
+    add("/movie-details", false);
+    add("/post-link", false);
+    add("/profie", false);
+    add("/buy-plan", false);
+    add("/download-manager", false);
+    add("/see-all-directors", false);
+    return table;
+}
+
+} // namespace
+
+const QList<RouteDefinition>& routeTable()
+{
+    static const QList<RouteDefinition> table = buildTable();
+    return table;
+}
+
+const RouteDefinition* findRoute(const QString& path)
+{
+    for (const RouteDefinition& route : routeTable()) {
+        if (route.path == path)
+            return &route;
+    }
+    return nullptr;
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+// The pictures that the shared pieces themselves use.
+namespace AssetPaths {
+inline const QString logo = QStringLiteral("assets/images/png/logo.png");
+inline const QString placeholder = QStringLiteral("assets/images/png/place.jpg");
+} // namespace AssetPaths

@@ -1,0 +1,99 @@
+#include "core/widgets/snack_bar.h"
+
+#include "config/app_styles.h"
+#include "core/utils/snack_bar_queue.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTextOption>
+
+SnackBarQueue& snackBarQueue()
+{
+    static SnackBarQueue queue;
+    return queue;
+}
+
+void showSnackBar(const QString& message, const QColor& color)
+{
+    snackBarQueue().show(message, color);
+}
+
+void closeSnackBar()
+{
+    snackBarQueue().closeCurrent();
+}
+
+SnackBarHost::SnackBarHost(QWidget* root, SnackBarQueue& queue)
+    : QWidget(root)
+    , m_root(root)
+{
+    setLayoutDirection(Qt::RightToLeft);
+    setFont(regular14Style());
+    setAttribute(Qt::WA_NoSystemBackground);
+    hide();
+    root->installEventFilter(this);
+    connect(&queue, &SnackBarQueue::shown, this, [this](const QString& message, const QColor& color) {
+        m_message = message;
+        m_color = color;
+        place();
+        raise();
+        show();
+        update();
+    });
+    connect(&queue, &SnackBarQueue::hidden, this, [this] { hide(); });
+    // A bar that was queued before the host existed shows now.
+    if (queue.isShowing()) {
+        m_message = queue.currentMessage();
+        m_color = queue.currentColor();
+        place();
+        show();
+    }
+}
+
+SnackBarHost* installSnackBarHost(QWidget* root)
+{
+    return new SnackBarHost(root, snackBarQueue());
+}
+
+void SnackBarHost::place()
+{
+    if (!m_root)
+        return;
+    setGeometry(0, m_root->height() - AppSizes::snackBarHeight, m_root->width(),
+                AppSizes::snackBarHeight);
+}
+
+bool SnackBarHost::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_root) {
+        if (event->type() == QEvent::Resize)
+            place();
+        else if (event->type() == QEvent::ChildAdded && isVisible())
+            raise(); // a page added over the bar must not cover it
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SnackBarHost::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void SnackBarHost::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void SnackBarHost::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), m_color);
+    QTextOption option(Qt::AlignRight | Qt::AlignVCenter);
+    option.setTextDirection(Qt::RightToLeft);
+    option.setWrapMode(QTextOption::NoWrap);
+    painter.setPen(AppStyles::textColor);
+    const QRect textBox = rect().adjusted(AppSizes::snackBarPadding, 0, -AppSizes::snackBarPadding, 0);
+    const QString shown = fontMetrics().elidedText(m_message, Qt::ElideRight, textBox.width());
+    painter.drawText(textBox, shown, option);
+}

@@ -1,0 +1,137 @@
+#include "faults.h"
+
+#include "http_util.h"
+
+#include <charconv>
+#include <chrono>
+#include <thread>
+
+namespace devservice {
+namespace {
+
+std::optional<int> numberAfter(std::string_view spec, std::string_view prefix)
+{
+    if (spec.substr(0, prefix.size()) != prefix)
+        return std::nullopt;
+    const auto digits = spec.substr(prefix.size());
+    int value = 0;
+    auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (digits.empty() || ec != std::errc() || ptr != digits.data() + digits.size() || value < 0)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+std::optional<Fault> parseFault(std::string_view spec)
+{
+    if (spec == "hang")
+        return Fault{Fault::Kind::Hang, 0};
+    if (spec == "html")
+        return Fault{Fault::Kind::Html, 0};
+    if (spec == "empty")
+        return Fault{Fault::Kind::Empty, 0};
+    if (auto code = numberAfter(spec, "status:"); code && *code >= 100 && *code <= 599)
+        return Fault{Fault::Kind::Status, *code};
+    if (auto ms = numberAfter(spec, "delay:"))
+        return Fault{Fault::Kind::Delay, *ms};
+    return std::nullopt;
+}
+
+std::string faultSpec(const Fault &fault)
+{
+    switch (fault.kind) {
+    case Fault::Kind::Status: return "status:" + std::to_string(fault.value);
+    case Fault::Kind::Delay: return "delay:" + std::to_string(fault.value);
+    case Fault::Kind::Hang: return "hang";
+    case Fault::Kind::Html: return "html";
+    case Fault::Kind::Empty: return "empty";
+    }
+    return {};
+}
+
+bool pathMatches(std::string_view pattern, std::string_view path)
+{
+    if (!pattern.empty() && pattern.back() == '*') {
+        pattern.remove_suffix(1);
+        return path.substr(0, pattern.size()) == pattern;
+    }
+    return pattern == path;
+}
+
+bool FaultTable::set(const std::string &path, std::string_view spec)
+{
+    const auto fault = parseFault(spec);
+    if (!fault || path.empty())
+        return false;
+    std::lock_guard lock(mutex_);
+    faults_[path] = *fault;
+    return true;
+}
+
+void FaultTable::clear()
+{
+    std::lock_guard lock(mutex_);
+    faults_.clear();
+}
+
+std::optional<Fault> FaultTable::find(std::string_view path) const
+{
+    std::lock_guard lock(mutex_);
+    if (const auto exact = faults_.find(path); exact != faults_.end())
+        return exact->second;
+    std::optional<Fault> best;
+    std::size_t bestLength = 0;
+    for (const auto &[pattern, fault] : faults_) {
+        if (pathMatches(pattern, path) && pattern.size() >= bestLength) {
+            best = fault;
+            bestLength = pattern.size();
+        }
+    }
+    return best;
+}
+
+nlohmann::json FaultTable::toJson() const
+{
+    std::lock_guard lock(mutex_);
+    auto list = nlohmann::json::array();
+    for (const auto &[path, fault] : faults_)
+        list.push_back({{"path", path}, {"spec", faultSpec(fault)}});
+    return list;
+}
+
+bool applyFault(const FaultTable &faults, const std::atomic_bool &stopping,
+                const httplib::Request &req, httplib::Response &res)
+{
+    const auto fault = faults.find(req.path);
+    if (!fault)
+        return false;
+    using namespace std::chrono_literals;
+    switch (fault->kind) {
+    case Fault::Kind::Delay:
+        std::this_thread::sleep_for(std::chrono::milliseconds(fault->value));
+        return false;
+    case Fault::Kind::Status:
+        setJson(res, fault->value, {{"message", "fault: status " + std::to_string(fault->value)}});
+        return true;
+    case Fault::Kind::Html:
+        res.status = 200;
+        res.set_content("<!DOCTYPE html><html><head><title>Sign in</title></head>"
+                        "<body><p>Please sign in.</p></body></html>",
+                        "text/html; charset=utf-8");
+        return true;
+    case Fault::Kind::Empty:
+        res.status = 200;
+        res.set_content("", "application/json");
+        return true;
+    case Fault::Kind::Hang:
+        // The worker thread keeps the connection open without writing a byte.
+        while (!stopping && faults.find(req.path) == fault)
+            std::this_thread::sleep_for(50ms);
+        setJson(res, 503, {{"message", "fault lifted"}});
+        return true;
+    }
+    return false;
+}
+
+} // namespace devservice

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+namespace devservice {
+
+// One way of answering badly, chosen by tests for a path.
+struct Fault {
+    enum class Kind { Status, Delay, Hang, Html, Empty };
+    Kind kind = Kind::Status;
+    int value = 0; // the status code, or the delay in milliseconds
+
+    bool operator==(const Fault &) const = default;
+};
+
+// "status:500", "delay:250", "hang", "html" or "empty".
+std::optional<Fault> parseFault(std::string_view spec);
+std::string faultSpec(const Fault &fault);
+
+// True when `pattern` is `path` itself, or ends in '*' and `path` starts with what precedes it.
+bool pathMatches(std::string_view pattern, std::string_view path);
+
+// The faults currently set, shared by every server thread.
+class FaultTable {
+public:
+    // False when the spec is not understood (nothing is changed then).
+    bool set(const std::string &path, std::string_view spec);
+    void clear();
+    // The fault for a path: an exact entry wins, otherwise the longest matching prefix.
+    std::optional<Fault> find(std::string_view path) const;
+    nlohmann::json toJson() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::map<std::string, Fault, std::less<>> faults_;
+};
+
+// Applies the fault set for the request's path, if any. Returns true when the response is
+// complete and the route must not run; a delay returns false after waiting. A hang holds the
+// request until the fault is lifted or the service stops, and then answers 503.
+bool applyFault(const FaultTable &faults, const std::atomic_bool &stopping,
+                const httplib::Request &req, httplib::Response &res);
+
+} // namespace devservice

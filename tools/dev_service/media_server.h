@@ -1,0 +1,16 @@
+#pragma once
+
+#include "service_state.h"
+
+#include <memory>
+
+#include <httplib.h>
+
+namespace devservice {
+
+// The plain HTTP port: media files from the media folder and "/generated/<bytes>.bin",
+// both with Range and HEAD support and the bandwidth limit, plus the control endpoints.
+// Faults apply here too (except to the control endpoints); requests are not logged.
+std::unique_ptr<httplib::Server> makeMediaServer(ServiceState &state);
+
+} // namespace devservice

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "faults.h"
+#include "fixtures.h"
+#include "options.h"
+#include "request_log.h"
+
+#include <atomic>
+
+namespace devservice {
+
+// What every server thread shares for the whole run.
+struct ServiceState {
+    explicit ServiceState(Options opts) : options(std::move(opts)), fixtures(options.dataDir) {}
+
+    const Options options;
+    const Fixtures fixtures;
+    FaultTable faults;
+    RequestLog requests;
+    std::atomic_bool stopping{false};
+    std::atomic<long long> genuineTlsConnections{0};
+    std::atomic<long long> decoyTlsConnections{0};
+};
+
+// The HTTPS port a request came in on.
+struct RequestContext {
+    const ServiceState &state;
+    bool decoy = false;
+};
+
+} // namespace devservice
