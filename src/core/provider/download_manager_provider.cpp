@@ -69,9 +69,12 @@ QCoro::Task<> DownloadManagerProvider::readVideoAtDatabase()
 QCoro::Task<> DownloadManagerProvider::checkDownloadedVideo()
 {
     QPointer<DownloadManagerProvider> self(this);
+    const quint64 generation = ++m_checkGeneration;
     // One listing of the folder serves every record.
     const QSet<QString> present = co_await m_manager.listFiles();
-    if (!self)
+    // A check started later has the fresher listing; an older one finishing after it
+    // must not undo it.
+    if (!self || generation != m_checkGeneration)
         co_return;
     for (DownloadsModel& record : downloads) {
         if (record.fileName && !record.fileName->trimmed().isEmpty())
@@ -114,11 +117,13 @@ QCoro::Task<> DownloadManagerProvider::runDownload(DownloadQueueModel entry, std
 
     // The completion step.
     m_transferRunning = false;
-    if (path)
-        checkDownloadedVideo();
+    // The entry leaves the queue before the folder check, so the check never sees the
+    // finished file as still coming in.
     if (!downloadQueue.isEmpty() && downloadQueue.front().state == DownloadStateEnum::downloading
         && downloadQueue.front().id == entry.id)
         downloadQueue.removeFirst();
+    if (path)
+        checkDownloadedVideo();
     if (!token->isCancelled())
         resetProgress();
     startNextIfIdle();

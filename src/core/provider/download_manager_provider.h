@@ -72,4 +72,5 @@ private:
     VideoStorageApiProvider& m_storage;
     DownloadManager& m_manager;
     bool m_transferRunning = false;
+    quint64 m_checkGeneration = 0;
 };
