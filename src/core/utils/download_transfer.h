@@ -45,8 +45,10 @@ public:
                 qint64 startMs);
     ~TransferJob() override;
 
-    static constexpr qsizetype writeBufferSize = 4 * 1024 * 1024;
-    static constexpr qint64 readBufferSize = 16 * 1024 * 1024;
+    // Measured against curl on loopback: a buffer that stays in the CPU cache writes far
+    // faster than a multi-megabyte one, and the reply's own buffer bounds memory use.
+    static constexpr qsizetype writeBufferSize = 128 * 1024;
+    static constexpr qint64 readBufferSize = 4 * 1024 * 1024;
     static constexpr qsizetype errorBodyLimit = 4096;
 
     // Both run on the worker thread.
