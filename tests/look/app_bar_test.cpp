@@ -1,6 +1,8 @@
+#include "config/router/app_router.h"
 #include "core/widgets/app_bar.h"
 
 #include <QAbstractButton>
+#include <QStackedWidget>
 #include <QTest>
 
 class AppBarTest : public QObject {
@@ -20,6 +22,36 @@ private Q_SLOTS:
         QCOMPARE(bar->backButton()->x(), 10);
         QTest::mouseClick(bar->backButton(), Qt::LeftButton);
         QCOMPARE(backs, 1);
+    }
+
+    void withoutOnTapBackTheBarClosesTheCurrentPage()
+    {
+        QStackedWidget root;
+        auto* frame = new QWidget;
+        auto* frameStack = new QStackedWidget(frame);
+        root.addWidget(frame);
+        QPointer<AppBar> bar;
+        const QList<RouteDefinition> routes{
+            {QStringLiteral("/home"), false, [] { return new QWidget; }},
+            {QStringLiteral("/details"), true, [&bar] {
+                 auto* page = new QWidget;
+                 bar = appBar(QStringLiteral("جزئیات"), AppColors::black12, {}, true, page);
+                 return page;
+             }},
+        };
+        AppRouter router(&root, frame, frameStack, routes);
+        AppRouter::setInstance(&router);
+        router.replaceAll(QStringLiteral("/home"));
+        router.push(QStringLiteral("/details"), {});
+        root.resize(600, 400);
+        root.show();
+        QVERIFY(bar);
+        QCOMPARE(router.currentPath(), QStringLiteral("/details"));
+
+        QTest::mouseClick(bar->backButton(), Qt::LeftButton);
+        QTRY_COMPARE(router.currentPath(), QStringLiteral("/home"));
+        QCOMPARE(router.depth(), 1);
+        AppRouter::setInstance(nullptr);
     }
 
     void borderOnlyWhenAsked()

@@ -68,14 +68,27 @@ private Q_SLOTS:
     void buttonPressCallsOnTap()
     {
         int taps = 0;
+        // In a window, away from where the pointer rests, so that it is not hovered.
+        QWidget window;
+        window.resize(400, 300);
         AppButton* b = button({.color = AppColors::yellow0A, .onTap = [&] { ++taps; },
-                               .text = QStringLiteral("ثبت"), .height = 45, .width = 120});
-        std::unique_ptr<AppButton> owner(b);
+                               .text = QStringLiteral("ثبت"), .height = 45, .width = 120}, &window);
+        b->move(200, 150);
         QCOMPARE(b->size(), QSize(120, 45));
-        b->show();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // Focus given by showing the window is not keyboard focus: no overlay.
+        QVERIFY(closeTo(pixelAt(b, QPoint(12, 22)), AppColors::yellow0A, 1));
         QTest::mouseClick(b, Qt::LeftButton);
         QCOMPARE(taps, 1);
         QVERIFY(!b->loadingIndicator()->isVisible());
+        // Keyboard focus shows the overlay, and Space presses the button.
+        b->clearFocus();
+        QTest::keyClick(&window, Qt::Key_Tab);
+        QTRY_VERIFY(b->hasFocus());
+        QVERIFY(!closeTo(pixelAt(b, QPoint(12, 22)), AppColors::yellow0A, 1));
+        QTest::keyClick(b, Qt::Key_Space);
+        QCOMPARE(taps, 2);
     }
 
     void loadingButtonIgnoresPressesAndShowsTheIndicator()
@@ -322,6 +335,11 @@ private Q_SLOTS:
         QCOMPARE(host->geometry(), QRect(0, 255, 400, 45));
         QCOMPARE(host->message(), QStringLiteral("خطای غیر منتظره ایی رخ داده!"));
         QVERIFY(closeTo(pixelAt(host, QPoint(5, 5)), AppColors::red00));
+        // The message reads from the right-hand edge.
+        const QImage bar = host->grab().toImage();
+        const auto white = [](QColor c) { return c.value() > 200 && c.saturation() < 60; };
+        QVERIFY(countPixels(bar, QRect(bar.width() / 2, 0, bar.width() / 2, bar.height()), white) > 20);
+        QCOMPARE(countPixels(bar, QRect(0, 0, bar.width() / 4, bar.height()), white), 0);
 
         // A page added after the bar does not cover it.
         auto* page = new QWidget(&root);

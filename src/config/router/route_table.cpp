@@ -1,6 +1,7 @@
 #include "config/router/route_table.h"
 
 #include "config/router/placeholder_page.h"
+#include "features/introducation/presentation/splash_page.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ QList<RouteDefinition> buildTable()
         table.append({p, fullWindow, create ? std::move(create) : placeholder(p)});
     };
     // Full-window pages.
-    add("/splash", true);
+    add("/splash", true, [] { return new SplashPage; });
     add("/post-player", true);
     add("/update", true);
     // Pages inside the side-menu frame.

@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// Where a queued download stands: waiting its turn or being fetched.
+// Where a download record stands: waiting in the queue, or started by the engine.
 enum class DownloadStateEnum { inQueue, downloading };
 
-// "DownloadStateEnum.inQueue" and so on.
+// "DownloadStateEnum.inQueue" or "DownloadStateEnum.downloading".
 QString toString(DownloadStateEnum value);

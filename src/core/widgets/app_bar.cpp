@@ -5,6 +5,7 @@
 #include "core/widgets/paint_helpers.h"
 
 #include <QAbstractButton>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -27,7 +28,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        if (underMouse() || isDown() || hasFocus()) {
+        if (underMouse() || isDown() || m_keyboardFocus) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(AppColors::white12);
             painter.drawEllipse(QRectF(rect()));
@@ -36,6 +37,21 @@ protected:
         icon.moveCenter(QRectF(rect()).center());
         paintChevron(painter, icon, Qt::RightArrow, AppColors::white, 2.5);
     }
+
+    void focusInEvent(QFocusEvent* event) override
+    {
+        m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+        QAbstractButton::focusInEvent(event);
+    }
+
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        m_keyboardFocus = false;
+        QAbstractButton::focusOutEvent(event);
+    }
+
+private:
+    bool m_keyboardFocus = false; // focus reached with Tab shows the highlight
 };
 } // namespace
 

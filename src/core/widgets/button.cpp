@@ -4,6 +4,7 @@
 #include "core/widgets/loading_indicator.h"
 #include "core/widgets/paint_helpers.h"
 
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -134,6 +135,20 @@ void AppButton::resizeEvent(QResizeEvent* event)
     m_indicator->setGeometry(rect());
 }
 
+void AppButton::focusInEvent(QFocusEvent* event)
+{
+    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    update();
+    QAbstractButton::focusInEvent(event);
+}
+
+void AppButton::focusOutEvent(QFocusEvent* event)
+{
+    m_keyboardFocus = false;
+    update();
+    QAbstractButton::focusOutEvent(event);
+}
+
 QSize AppButton::iconSize() const
 {
     if (!m_params.iconPath)
@@ -190,7 +205,7 @@ void AppButton::paintEvent(QPaintEvent*)
     const QRectF box = QRectF(rect()).adjusted(bw / 2, bw / 2, -bw / 2, -bw / 2);
     const QPainterPath shape = roundedRectPath(box, AppSizes::buttonRadius);
     painter.fillPath(shape, m_params.color);
-    if (!m_params.isLoading && (m_hovered || isDown() || hasFocus()))
+    if (!m_params.isLoading && (m_hovered || isDown() || m_keyboardFocus))
         painter.fillPath(shape, AppColors::white12);
     if (bw > 0) {
         painter.setPen(QPen(m_params.borderColor.value_or(AppColors::transparent), bw));

@@ -64,6 +64,8 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     struct ContentLayout {
@@ -75,6 +77,7 @@ private:
 
     ButtonParams m_params;
     bool m_hovered = false;
+    bool m_keyboardFocus = false; // focus reached with Tab shows the overlay
     // 0 = content fully shown, 1 = loading indicator fully shown.
     qreal m_loadingProgress = 0;
     QVariantAnimation m_fade;

@@ -3,6 +3,7 @@
 #include "config/app_styles.h"
 #include "core/utils/snack_bar_queue.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,8 +11,12 @@
 
 SnackBarQueue& snackBarQueue()
 {
-    static SnackBarQueue queue;
-    return queue;
+    // Owned by the application object, so that it and its timer are destroyed with the
+    // application, not after it.
+    static QPointer<SnackBarQueue> queue;
+    if (!queue)
+        queue = new SnackBarQueue(SnackBarQueue::defaultDurationMs, QCoreApplication::instance());
+    return *queue;
 }
 
 void showSnackBar(const QString& message, const QColor& color)
@@ -89,7 +94,8 @@ void SnackBarHost::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), m_color);
-    QTextOption option(Qt::AlignRight | Qt::AlignVCenter);
+    // Absolute: with a right-to-left text direction a plain AlignRight would be mirrored.
+    QTextOption option(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     option.setTextDirection(Qt::RightToLeft);
     option.setWrapMode(QTextOption::NoWrap);
     painter.setPen(AppStyles::textColor);

@@ -1,0 +1,34 @@
+#include "config/di/register_http.h"
+
+#include "config/di/locator.h"
+#include "core/network/gateway_failure.h"
+#include "core/network/tls_config.h"
+
+#include <QDebug>
+
+std::unique_ptr<HttpClient> createClientWithCert(const QString& certificateChain, const QString& privateKey,
+                                                 const QString& caCertificate)
+{
+    return std::make_unique<HttpClient>(std::make_shared<HttpTransport>(
+        clientTlsConfiguration(certificateChain, privateKey, caCertificate)));
+}
+
+void registerHttpIn(Locator& target, const QString& certificateChain, const QString& privateKey,
+                    const QString& caCertificate)
+{
+    std::unique_ptr<HttpClient> client;
+    try {
+        client = createClientWithCert(certificateChain, privateKey, caCertificate);
+    } catch (const CertificateError& error) {
+        qWarning().noquote() << "HTTP client set-up failed:" << error.what();
+        client = std::make_unique<HttpClient>(HttpTransport::broken(QString::fromUtf8(error.what())));
+    }
+    target.unregister<HttpClient>();
+    target.registerSingleton(std::move(client));
+}
+
+QCoro::Task<> registerHttp(QString certificateChain, QString privateKey, QString caCertificate)
+{
+    registerHttpIn(locator(), certificateChain, privateKey, caCertificate);
+    co_return;
+}

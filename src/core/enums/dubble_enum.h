@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The language-version filter of the listing and search pages.
+enum class DubbleEnum { all, dubble, subTitle };
+
+// "DubbleEnum.all" and so on.
+QString toString(DubbleEnum value);
+// "همه", "دوبله فارسی", "زیرنویس فارسی".
+QString label(DubbleEnum value);
+// The filter's query values: none for all, "dub" for dubbed, "sub" for subtitled.
+QStringList dubbleQueryValues(DubbleEnum value);

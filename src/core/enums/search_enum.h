@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+// The tabs of the search page.
+enum class SearchEnum { all, movies, series, recentView };
+
+// "SearchEnum.all" and so on.
+QString toString(SearchEnum value);
+// "همه", "فیلم", "سریال", "تاریخچه".
+QString label(SearchEnum value);

@@ -1,0 +1,234 @@
+#include "core/images/image_loader.h"
+
+#include "core/images/image_checks.h"
+#include "core/images/image_decode.h"
+#include "core/images/image_disk_cache.h"
+#include "core/network/gateway_failure.h"
+#include "core/network/host_selection.h"
+#include "core/network/http_transport.h"
+#include "core/network/tls_config.h"
+#include "core/settings/app_settings.h"
+
+#include <QDebug>
+#include <QPromise>
+
+#include <QCoroFuture>
+
+#include <map>
+#include <tuple>
+
+namespace {
+
+constexpr int kMemoryImagesKb = 150 * 1024;
+constexpr int kMemorySvgKb = 8 * 1024;
+constexpr int kTransferTimeoutMs = 30'000; // a stalled picture must not hold a connection forever
+constexpr int kMaxRedirects = 5;
+
+int costKb(qsizetype bytes)
+{
+    return int(bytes / 1024) + 1;
+}
+
+QString addressOf(const QUrl& url)
+{
+    return url.toString(QUrl::FullyEncoded);
+}
+
+RawRequest pictureRequest(const QUrl& url)
+{
+    RawRequest request;
+    request.method = "GET";
+    request.url = url;
+    request.headers = {
+        {"User-Agent", "tavora"},
+        {"x-gate-pass", appSettings().gatePass.toUtf8()},
+        {"Environment", "development"},
+    };
+    request.transferTimeoutMs = kTransferTimeoutMs;
+    request.maxRedirects = kMaxRedirects;
+    return request;
+}
+
+QString noAnswerText(const RawReply& reply)
+{
+    return reply.errorText.isEmpty() ? QStringLiteral("the picture request failed") : reply.errorText;
+}
+
+} // namespace
+
+ImageLoader::ImageLoader(QString certificateChain, QString privateKey, QString caCertificate, ImageDiskCache* disk)
+    : m_certificateChain(std::move(certificateChain))
+    , m_privateKey(std::move(privateKey))
+    , m_disk(disk)
+    , m_images(kMemoryImagesKb)
+    , m_svgs(kMemorySvgKb)
+{
+    if (m_certificateChain.isEmpty() || m_privateKey.isEmpty()) {
+        m_transport = HttpTransport::broken(QStringLiteral("no service host is selected (no client certificate)"));
+        return;
+    }
+    try {
+        m_transport = std::make_shared<HttpTransport>(
+            clientTlsConfiguration(m_certificateChain, m_privateKey, caCertificate));
+    } catch (const CertificateError& error) {
+        m_transport = HttpTransport::broken(QString::fromUtf8(error.what()));
+    }
+}
+
+ImageLoader::~ImageLoader() = default;
+
+ImageLoader& ImageLoader::forCurrentHost()
+{
+    static std::map<std::tuple<QString, QString, QString>, std::unique_ptr<ImageLoader>> loaders;
+    const HostSelection& host = hostSelection();
+    auto key = std::make_tuple(host.certificateChain, host.privateKey, host.caCertificate);
+    auto it = loaders.find(key);
+    if (it == loaders.end())
+        it = loaders.emplace(key, std::make_unique<ImageLoader>(host.certificateChain, host.privateKey,
+                                                                 host.caCertificate, &ImageDiskCache::shared()))
+                 .first;
+    return *it->second;
+}
+
+std::optional<QImage> ImageLoader::cached(const QUrl& url) const
+{
+    if (const QImage* image = m_images.object(addressOf(url)))
+        return *image;
+    return std::nullopt;
+}
+
+std::optional<QByteArray> ImageLoader::cachedSvg(const QUrl& url) const
+{
+    if (const QByteArray* svg = m_svgs.object(addressOf(url)))
+        return *svg;
+    return std::nullopt;
+}
+
+void ImageLoader::clearMemory()
+{
+    m_images.clear();
+    m_svgs.clear();
+}
+
+QCoro::Task<QImage> ImageLoader::load(QUrl url)
+{
+    if (auto hit = cached(url))
+        co_return *hit;
+    const Outcome outcome = co_await shared(Kind::Raster, url);
+    if (!outcome.error.isEmpty())
+        throw ImageLoadError(outcome.error.toStdString());
+    co_return outcome.image;
+}
+
+QCoro::Task<QByteArray> ImageLoader::loadSvg(QUrl url)
+{
+    if (auto hit = cachedSvg(url))
+        co_return *hit;
+    const Outcome outcome = co_await shared(Kind::Svg, url);
+    if (!outcome.error.isEmpty())
+        throw ImageLoadError(outcome.error.toStdString());
+    co_return outcome.svg;
+}
+
+// One load per picture: a second request for a picture in flight waits for the first.
+QCoro::Task<ImageLoader::Outcome> ImageLoader::shared(Kind kind, QUrl url)
+{
+    const QString address = addressOf(url);
+    const QString key = (kind == Kind::Svg ? QLatin1String("svg ") : QLatin1String("raster ")) + address;
+    if (auto it = m_inFlight.constFind(key); it != m_inFlight.constEnd()) {
+        QFuture<Outcome> pending = *it;
+        co_return co_await pending;
+    }
+
+    QPromise<Outcome> promise;
+    m_inFlight.insert(key, promise.future());
+    promise.start();
+    Outcome outcome = co_await produce(kind, url);
+    m_inFlight.remove(key);
+
+    if (!outcome.error.isEmpty()) {
+        const QString line = QLatin1String("picture ") + address + QLatin1String(": ") + outcome.error;
+        qWarning().noquote() << line;
+    } else if (kind == Kind::Raster) {
+        m_images.insert(address, new QImage(outcome.image), costKb(outcome.image.sizeInBytes()));
+    } else {
+        m_svgs.insert(address, new QByteArray(outcome.svg), costKb(outcome.svg.size()));
+    }
+    promise.addResult(outcome);
+    promise.finish();
+    co_return outcome;
+}
+
+QCoro::Task<ImageLoader::Outcome> ImageLoader::produce(Kind kind, QUrl url)
+{
+    const QString diskKey = ImageDiskCache::keyFor(kind == Kind::Svg ? QStringLiteral("svg") : QStringLiteral("raster"),
+                                                   addressOf(url), m_certificateChain, m_privateKey);
+    if (kind == Kind::Svg)
+        co_return co_await fetchSvg(url, diskKey);
+    co_return co_await fetchRaster(url, diskKey);
+}
+
+QCoro::Task<ImageLoader::Outcome> ImageLoader::fetchRaster(QUrl url, QString diskKey)
+{
+    Outcome outcome;
+    if (m_disk) {
+        if (const auto stored = co_await m_disk->read(diskKey)) {
+            DecodedImage decoded = co_await decodeRaster(*stored);
+            if (decoded.error.isEmpty()) {
+                outcome.image = std::move(decoded.image);
+                co_return outcome;
+            }
+            m_disk->remove(diskKey);
+        }
+    }
+
+    auto transport = m_transport;
+    ++m_requestsSent;
+    const RawReply reply = co_await transport->send(pictureRequest(url));
+    if (!reply.status) {
+        outcome.error = noAnswerText(reply);
+        co_return outcome;
+    }
+    // The body counts whatever the status: the service sends some pictures with an error code.
+    if (const auto problem = rasterBodyProblem(reply.body)) {
+        outcome.error = *problem;
+        co_return outcome;
+    }
+    DecodedImage decoded = co_await decodeRaster(reply.body);
+    if (!decoded.error.isEmpty()) {
+        outcome.error = decoded.error;
+        co_return outcome;
+    }
+    if (m_disk)
+        m_disk->write(diskKey, reply.body);
+    outcome.image = std::move(decoded.image);
+    co_return outcome;
+}
+
+QCoro::Task<ImageLoader::Outcome> ImageLoader::fetchSvg(QUrl url, QString diskKey)
+{
+    Outcome outcome;
+    if (m_disk) {
+        if (const auto stored = co_await m_disk->read(diskKey)) {
+            outcome.svg = *stored;
+            co_return outcome;
+        }
+    }
+
+    auto transport = m_transport;
+    ++m_requestsSent;
+    const RawReply reply = co_await transport->send(pictureRequest(url));
+    if (!reply.status) {
+        outcome.error = noAnswerText(reply);
+        co_return outcome;
+    }
+    const SvgCheck check = checkSvgAnswer(*reply.status, reply.body);
+    if (!check.error.isEmpty()) {
+        outcome.error = check.error;
+        co_return outcome;
+    }
+    outcome.svg = check.text.toUtf8();
+    if (m_disk)
+        m_disk->write(diskKey, outcome.svg);
+    co_return outcome;
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCache>
+#include <QFuture>
+#include <QHash>
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <QUrl>
+
+#include <QCoroTask>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+class HttpTransport;
+class ImageDiskCache;
+
+// A picture that could not be loaded; what() is the text printed to the console.
+class ImageLoadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Loads the service's pictures over the selected host's client certificate. One loader per
+// certificate keeps one connection pool, so pictures reuse connections. Each picture is
+// fetched once however many views ask for it at the same time; loaded pictures are kept in
+// memory (by address, for this loader's certificate) and on disk. Decoding runs off the UI
+// thread. A request carries only "User-Agent", "x-gate-pass" and "Environment".
+class ImageLoader {
+public:
+    ImageLoader(QString certificateChain, QString privateKey, QString caCertificate, ImageDiskCache* disk);
+    ~ImageLoader();
+    ImageLoader(const ImageLoader&) = delete;
+    ImageLoader& operator=(const ImageLoader&) = delete;
+
+    // The loader of the selected host's certificate (see hostSelection()), made on first use.
+    // Without a selected certificate every load fails.
+    static ImageLoader& forCurrentHost();
+
+    // A raster picture at its own size. The answer's body is used whatever its status.
+    // Throws ImageLoadError ("Image bytes are empty", the HTML test, a decoding failure, a
+    // connection or TLS failure).
+    QCoro::Task<QImage> load(QUrl url);
+    // The picture if it is already in memory: a view shows it at once, without a fade.
+    [[nodiscard]] std::optional<QImage> cached(const QUrl& url) const;
+
+    // An SVG picture's text (UTF-8), checked. Throws ImageLoadError ("HTTP " + status,
+    // malformed UTF-8, "Invalid SVG content received from server", a connection failure).
+    QCoro::Task<QByteArray> loadSvg(QUrl url);
+    [[nodiscard]] std::optional<QByteArray> cachedSvg(const QUrl& url) const;
+
+    // Requests sent to the network so far (tests and benchmarks).
+    [[nodiscard]] int requestsSent() const { return m_requestsSent; }
+    // Forgets the pictures kept in memory (the disk cache stays).
+    void clearMemory();
+
+private:
+    struct Outcome {
+        QImage image;
+        QByteArray svg;
+        QString error;
+    };
+    enum class Kind { Raster, Svg };
+
+    QCoro::Task<Outcome> shared(Kind kind, QUrl url);
+    QCoro::Task<Outcome> produce(Kind kind, QUrl url);
+    QCoro::Task<Outcome> fetchRaster(QUrl url, QString diskKey);
+    QCoro::Task<Outcome> fetchSvg(QUrl url, QString diskKey);
+
+    QString m_certificateChain;
+    QString m_privateKey;
+    std::shared_ptr<HttpTransport> m_transport;
+    ImageDiskCache* m_disk;
+    QCache<QString, QImage> m_images;   // cost: kilobytes
+    QCache<QString, QByteArray> m_svgs; // cost: kilobytes
+    QHash<QString, QFuture<Outcome>> m_inFlight; // key: kind + address
+    int m_requestsSent = 0;
+};

@@ -1,0 +1,7 @@
+#include "core/network/host_selection.h"
+
+HostSelection& hostSelection()
+{
+    static HostSelection selection;
+    return selection;
+}

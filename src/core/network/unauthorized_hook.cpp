@@ -1,0 +1,20 @@
+#include "core/network/unauthorized_hook.h"
+
+namespace {
+std::function<void()>& handler()
+{
+    static std::function<void()> stored;
+    return stored;
+}
+}
+
+void setUnauthorizedHandler(std::function<void()> value)
+{
+    handler() = std::move(value);
+}
+
+void notifyUnauthorized()
+{
+    if (handler())
+        handler()();
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "core/enums/page_name_enum.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class PageProvider;
+class QStackedWidget;
+class QVariantAnimation;
+
+// One side-menu entry: the icon (accent when current, white otherwise), the label that
+// fades in over 300 ms on the current item only, and the tap target around both.
+class NavigationItem : public QWidget {
+    Q_OBJECT
+public:
+    NavigationItem(std::function<void()> onTap, const QString& iconAsset, const QString& label,
+                   PageNameEnum member, PageProvider& pages, QWidget* parent = nullptr);
+
+    [[nodiscard]] PageNameEnum member() const { return m_member; }
+    [[nodiscard]] bool isCurrent() const;
+    [[nodiscard]] qreal labelOpacity() const { return m_labelOpacity; }
+    [[nodiscard]] QString label() const { return m_label; }
+
+    // Re-reads the current page and starts the label's fade when the highlight moved.
+    void refresh();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    QSize sizeHint() const override;
+
+private:
+    std::function<void()> m_onTap;
+    QString m_icon;
+    QString m_label;
+    PageNameEnum m_member;
+    PageProvider& m_pages;
+    qreal m_labelOpacity = 0;
+    QVariantAnimation* m_fade = nullptr;
+};
+
+// The frame of every frame page: the menu column (85 wide) on the right, a thin divider,
+// then the page. Frame pages live in `pageStack()`.
+class SideMenuWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit SideMenuWidget(QWidget* parent = nullptr);
+
+    [[nodiscard]] QStackedWidget* pageStack() const { return m_pageStack; }
+    [[nodiscard]] NavigationItem* item(PageNameEnum member) const;
+
+    // A tap on the item of `member` (what a click does).
+    void tap(PageNameEnum member);
+
+private:
+    void refreshItems();
+    void openProfile();
+
+    PageProvider& m_pages;
+    QList<NavigationItem*> m_items;
+    QStackedWidget* m_pageStack = nullptr;
+};

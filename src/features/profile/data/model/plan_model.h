@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+// A subscription plan; prices are in toman.
+struct PlanModel {
+    std::optional<qint64> id;
+    std::optional<QString> name;
+    std::optional<QString> month;
+    std::optional<qint64> price;
+    std::optional<qint64> price_off; // the service sends 0 when the plan has no discount
+
+    static PlanModel fromJson(const nlohmann::ordered_json& j);
+    [[nodiscard]] nlohmann::ordered_json toJson() const;
+    bool operator==(const PlanModel&) const = default;
+};
+
+Q_DECLARE_METATYPE(PlanModel)

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+// One payment of the viewer.
+struct TransactionModel {
+    std::optional<QString> price;
+    std::optional<QString> refid; // the payment's reference number
+    std::optional<QString> date;  // when the order was placed
+    std::optional<QString> status; // shown as sent
+
+    static TransactionModel fromJson(const nlohmann::ordered_json& j);
+    [[nodiscard]] nlohmann::ordered_json toJson() const;
+    // The service marks a successful payment with the status "تراکنش موفق".
+    [[nodiscard]] bool isSuccessful() const;
+    bool operator==(const TransactionModel&) const = default;
+};
+
+Q_DECLARE_METATYPE(TransactionModel)

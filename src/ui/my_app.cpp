@@ -1,0 +1,55 @@
+#include "ui/my_app.h"
+
+#include "config/app_colors.h"
+#include "config/di/locator.h"
+#include "config/router/app_router.h"
+#include "core/provider/tool_bar_provider.h"
+#include "core/widgets/desktop_custom_title_bar.h"
+#include "core/widgets/side_menu_widget.h"
+
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+MyApp::MyApp(QWidget* parent)
+    : QWidget(parent)
+    , m_toolBar(locator().get<ToolBarProvider>())
+{
+    setObjectName(QStringLiteral("MyApp"));
+    setWindowTitle(QStringLiteral("Tavora"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, AppColors::black12);
+    setPalette(pal);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_titleBar = new DesktopCustomTitleBar(this);
+    layout->addWidget(m_titleBar);
+
+    m_rootStack = new QStackedWidget(this);
+    auto* frame = new SideMenuWidget(m_rootStack);
+    m_rootStack->addWidget(frame);
+    layout->addWidget(m_rootStack, 1);
+
+    m_router = new AppRouter(m_rootStack, frame, frame->pageStack(), routeTable(), this);
+    AppRouter::setInstance(m_router);
+
+    connect(&m_toolBar, &ToolBarProvider::changed, this, &MyApp::followToolBar);
+    followToolBar();
+
+    m_router->replaceAll(QStringLiteral("/splash"));
+}
+
+MyApp::~MyApp()
+{
+    if (AppRouter::instance() == m_router)
+        AppRouter::setInstance(nullptr);
+}
+
+void MyApp::followToolBar()
+{
+    // Hidden, the bar leaves a strip of zero height; the page takes the whole window.
+    m_titleBar->setVisible(m_toolBar.isShow());
+}

@@ -1,0 +1,123 @@
+// The application root as a viewer meets it: the splash first, full window; the title bar
+// following its state holder; the side menu's taps; the window's first size.
+#include "config/di/di.h"
+#include "config/di/locator.h"
+#include "config/router/app_router.h"
+#include "config/router/router.h"
+#include "core/provider/page_provider.h"
+#include "core/provider/tool_bar_provider.h"
+#include "core/storage/app_data.h"
+#include "core/utils/window_manager_helper.h"
+#include "core/widgets/desktop_custom_title_bar.h"
+#include "core/widgets/side_menu_widget.h"
+#include "ui/my_app.h"
+#include "ui/widget_window_handle.h"
+
+#include <QAbstractButton>
+#include <QCoroTask>
+#include <QStackedWidget>
+#include <QTest>
+
+class AppShellTest : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<MyApp> app;
+    SideMenuWidget* menu() const { return app->findChild<SideMenuWidget*>(); }
+    PageProvider& pages() const { return locator().get<PageProvider>(); }
+
+private Q_SLOTS:
+    void initTestCase() { setupLocator(); }
+
+    void init()
+    {
+        pages().currentPage = PageNameEnum::home;
+        app = std::make_unique<MyApp>();
+        app->resize(1050, 634);
+        app->show();
+        QVERIFY(QTest::qWaitForWindowExposed(app.get()));
+    }
+
+    void cleanup() { app.reset(); }
+
+    void startsOnSplashWithoutFrame()
+    {
+        QCOMPARE(currentRoute(), QStringLiteral("/splash"));
+        QVERIFY(app->router().currentIsFullWindow());
+        QVERIFY(!menu()->isVisible());
+        QVERIFY(app->titleBar()->isVisible());
+        QCOMPARE(app->titleBar()->height(), DesktopCustomTitleBar::barHeight);
+    }
+
+    void titleBarFollowsItsHolder()
+    {
+        auto& toolBar = locator().get<ToolBarProvider>();
+        toolBar.setIsShow(false);
+        QVERIFY(!app->titleBar()->isVisible()); // at once, no event loop turn needed
+        nextRoute(QStringLiteral("/home"), {}, true);
+        QVERIFY(menu()->isVisible()); // the side menu stays without the bar
+        toolBar.setIsShow(true);
+        QVERIFY(app->titleBar()->isVisible());
+    }
+
+    void menuTapsReplaceHistoryAndIgnoreCurrentItem()
+    {
+        nextRoute(QStringLiteral("/home"), {}, true);
+        auto pushed = nextRoute(QStringLiteral("/movie-details"), 12);
+        QCOMPARE(app->router().depth(), 2);
+
+        menu()->tap(PageNameEnum::home); // current item: nothing happens
+        QCOMPARE(currentRoute(), QStringLiteral("/movie-details"));
+
+        menu()->tap(PageNameEnum::movies);
+        QCOMPARE(currentRoute(), QStringLiteral("/movies"));
+        QVERIFY(!app->router().canPop());
+        QVERIFY(pages().currentPage == PageNameEnum::movies);
+        QVERIFY(menu()->item(PageNameEnum::movies)->isCurrent());
+        QTRY_COMPARE(menu()->item(PageNameEnum::movies)->labelOpacity(), 1.0);
+        QTRY_COMPARE(menu()->item(PageNameEnum::home)->labelOpacity(), 0.0);
+    }
+
+    void profileWithoutTokenOpensSignIn()
+    {
+        QCoro::waitFor(AppData::saveAccessToken(QString()));
+        nextRoute(QStringLiteral("/home"), {}, true);
+        menu()->tap(PageNameEnum::profile);
+        QTRY_COMPARE(currentRoute(), QStringLiteral("/register"));
+        QVERIFY(pages().currentPage == PageNameEnum::profile);
+        menu()->tap(PageNameEnum::profile); // again: nothing
+        QCOMPARE(app->router().depth(), 1);
+        QCOMPARE(currentRoute(), QStringLiteral("/register"));
+    }
+
+    void fullScreenTwiceRestoresSize()
+    {
+        const QSize before = app->size();
+        auto* bar = app->findChild<DesktopCustomTitleBar*>();
+        bar->fullScreenButton()->click();
+        QVERIFY(bar->isFullScreen());
+        QTRY_VERIFY(app->isFullScreen());
+        bar->fullScreenButton()->click();
+        QVERIFY(!bar->isFullScreen());
+        QTRY_VERIFY(!app->isFullScreen());
+        QTRY_COMPARE(app->size(), before);
+    }
+
+    void windowTakesItsFirstSizeAndCannotShrink()
+    {
+        app->hide();
+        WidgetWindowHandle handle(app.get());
+        WindowManagerHelper helper;
+        helper.attach(&handle);
+        QCoro::waitFor(helper.init());
+        QVERIFY(app->isVisible());
+        QCOMPARE(app->size(), QSize(1050, 634)); // 1049.6 × 633.6, whole pixels
+        QCOMPARE(app->minimumSize(), QSize(1050, 634));
+        QVERIFY(app->windowFlags().testFlag(Qt::FramelessWindowHint));
+        QCOMPARE(app->windowTitle(), QStringLiteral("Tavora"));
+        app->resize(800, 500);
+        QCOMPARE(app->size(), QSize(1050, 634));
+    }
+};
+
+QTEST_MAIN(AppShellTest)
+#include "app_shell_test.moc"
