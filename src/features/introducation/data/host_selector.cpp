@@ -13,7 +13,10 @@ using namespace std::chrono_literals;
 HostSelector::HostSelector(Lookup lookup, Install install, Probe probe)
     : m_lookup(lookup ? std::move(lookup) : Lookup(&lookupAddresses))
     , m_install(install ? std::move(install) : Install([](HostCandidate candidate) -> QCoro::Task<> {
-        co_await registerHttp(candidate.certificateChain, candidate.privateKey, candidate.caCertificate);
+        QString chain = candidate.certificateChain;
+        QString key = candidate.privateKey;
+        QString ca = candidate.caCertificate;
+        co_await registerHttp(std::move(chain), std::move(key), std::move(ca));
     }))
     , m_probe(probe ? std::move(probe) : Probe([]() { return locator().get<MainRepository>().checkVersionWithResponse(); }))
 {

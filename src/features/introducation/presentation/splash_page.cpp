@@ -32,13 +32,18 @@ QCoro::Task<> runCheckDomain()
     try {
         // Let the first frame appear.
         co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-        const AppSettings& settings = appSettings();
+        const AppSettings settings = appSettings();
         HostSelector selector;
-        if (!co_await selector.hasInternet(settings.probeHost)) {
+        const QString home = QStringLiteral("/home");
+        const QVariant none;
+        const bool online = co_await selector.hasInternet(settings.probeHost);
+        if (!online) {
             showSnackBar(QStringLiteral("از اتصال به اینترنت مطمئن بشید و مجدد وارد برنامه شوید"), AppColors::red);
             co_return;
         }
-        const auto selected = co_await selector.select(settings.candidates, settings.ingressMarker);
+        std::vector<HostCandidate> candidates = settings.candidates;
+        QString marker = settings.ingressMarker;
+        const auto selected = co_await selector.select(std::move(candidates), std::move(marker));
         if (!selected) {
             showSnackBar(QStringLiteral("یک مشکل غیرمنتظره رخ داده. لطفا کمی بعد تلاش کنید"), AppColors::red);
             co_return;
@@ -48,10 +53,10 @@ QCoro::Task<> runCheckDomain()
             co_await QCoro::sleepFor(std::chrono::seconds(2));
             const auto user = co_await locator().get<ProfileRepository>().getInfo();
             if (user)
-                co_await nextRoute(QStringLiteral("/home"), {}, true);
+                co_await nextRoute(home, none, true);
         } else {
             co_await QCoro::sleepFor(std::chrono::seconds(3));
-            co_await nextRoute(QStringLiteral("/home"), {}, true);
+            co_await nextRoute(home, none, true);
         }
     } catch (const std::exception& error) {
         qWarning().noquote() << "host selection stopped:" << error.what();
