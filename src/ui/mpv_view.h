@@ -6,7 +6,7 @@
 #include <QOpenGLWidget>
 #include <QPointer>
 
-class MpvPlayer;
+#include "core/player/mpv_player.h"
 struct mpv_render_context;
 
 // Shows the video of one MpvPlayer through libmpv's render API: fitted inside the widget

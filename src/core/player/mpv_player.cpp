@@ -346,10 +346,16 @@ void MpvPlayer::handleProperty(quint64 id, const mpv_event_property& property)
             Q_EMIT bufferingChanged(isBuffering());
         break;
     }
-    case obsTrackList:
-        m_tracks = parseTracks(node());
-        Q_EMIT tracksChanged(m_tracks);
+    case obsTrackList: {
+        // The list also changes when a track is selected; only a different set of tracks
+        // counts as a change.
+        PlayerTracks tracks = parseTracks(node());
+        if (tracks != m_tracks) {
+            m_tracks = std::move(tracks);
+            Q_EMIT tracksChanged(m_tracks);
+        }
         break;
+    }
     case obsPlaylist:
         m_playlist = parsePlaylist(node());
         Q_EMIT playlistChanged(m_playlist);
