@@ -35,3 +35,7 @@ struct PlayerMedia {
     std::optional<double> start;
     bool operator==(const PlayerMedia&) const = default;
 };
+
+#include <QMetaType>
+Q_DECLARE_METATYPE(PlayerTrack)
+Q_DECLARE_METATYPE(PlayerTracks)
