@@ -235,6 +235,18 @@ private Q_SLOTS:
         QCOMPARE(style.backgroundOpacity, 0.0);
         QCOMPARE(style.family, u"vazir"_qs);
         QVERIFY(page->settingsPanel()->findChild<QLabel*>() != nullptr);
+
+        // With TAVORA_PLAYER_SCREENSHOT set, a picture of both panels over a styled subtitle.
+        if (const QString shot = qEnvironmentVariable("TAVORA_PLAYER_SCREENSHOT"); !shot.isEmpty()) {
+            page->setSubtitleOpacity(0.7);
+            page->setSubtitleColor(PostPlayerWidget::subtitleColors().at(2));
+            page->toggleQualityPanel();
+            page->player()->seek(1.5);
+            QTRY_VERIFY_WITH_TIMEOUT(!page->view()->subtitleOverlay()->text().isEmpty(), 5000);
+            page->player()->pause();
+            QTest::qWait(800);
+            QVERIFY(page->grab().save(shot));
+        }
     }
 
     void qualityChangeReopensAtTheSamePosition()
