@@ -22,14 +22,7 @@ say "starting the stand-in service (HTTPS $SERVICE_PORT, decoy $DECOY_PORT, medi
   >"$log_dir/ports.json" 2>"$log_dir/stderr.log" &
 service_pid=$!
 client_pid=
-stop_all() {
-  local pid
-  for pid in $client_pid $service_pid; do
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
-}
-trap stop_all EXIT
+trap 'stop_processes "$client_pid" "$service_pid"' EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 

@@ -12,14 +12,7 @@ while [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]]; do n=$((n + 1)); done
 Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp &
 xvfb_pid=$!
 run_pid=
-cleanup() {
-  local pid
-  for pid in $run_pid $xvfb_pid; do
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
-}
-trap cleanup EXIT
+trap 'stop_processes "$run_pid" "$xvfb_pid"' EXIT
 
 DISPLAY=":$n" bash "$ROOT/scripts/run.sh" &
 run_pid=$!

@@ -1,9 +1,12 @@
+#include "config/app_colors.h"
 #include "config/app_styles.h"
 #include "config/di/di.h"
 #include "config/di/locator.h"
 #include "config/router/app_router.h"
 #include "config/router/router.h"
 #include "core/network/unauthorized_hook.h"
+#include "core/provider/download_manager_provider.h"
+#include "core/settings/app_settings.h"
 #include "core/utils/window_manager_helper.h"
 #include "core/widgets/snack_bar.h"
 #include "features/introducation/presentation/splash_page.h"
@@ -40,6 +43,8 @@ int main(int argc, char** argv)
     std::setlocale(LC_NUMERIC, "C");
 
     registerAppFonts();
+    // A missing or broken file is shown on the splash; it never stops the program.
+    loadAppSettings(app.arguments());
     setupLocator();
 
     MyApp root;
@@ -47,6 +52,8 @@ int main(int argc, char** argv)
     auto& windowHelper = locator().get<WindowManagerHelper>();
     windowHelper.attach(&handle);
     installSnackBarHost(&root);
+    QObject::connect(&locator().get<DownloadManagerProvider>(), &DownloadManagerProvider::errorMessage, &root,
+                     [](const QString& message) { showSnackBar(message, AppColors::red00); });
     // A refused access token sends the viewer to sign-in with a fresh history.
     setUnauthorizedHandler([] { nextRoute(QStringLiteral("/register"), {}, true); });
 

@@ -1,9 +1,21 @@
 # Configures build/ with Ninja once and builds the given targets (everything when none).
 build_targets() {
-  if [[ ! -f $ROOT/build/build.ninja ]]; then
+  local build="$ROOT/build"
+  if [[ ! -f $build/build.ninja ]]; then
     say "configuring build/"
-    cmake -S "$ROOT" -B "$ROOT/build" -G Ninja >/dev/null
+    cmake -S "$ROOT" -B "$build" -G Ninja >/dev/null
   fi
+  # Re-globs the sources and reconfigures when needed. CMake 3.25's AUTOMOC under Ninja then
+  # misses headers added since its last run (the moc step is not dirty), so every moc step
+  # whose settings were rewritten by the reconfigure is made to run again.
+  ninja -C "$build" build.ninja >/dev/null
+  local info stamp
+  while IFS= read -r info; do
+    stamp="${info%/CMakeFiles/*}/$(basename "$(dirname "$info")" .dir)/timestamp"
+    if [[ -f $stamp && $info -nt $stamp ]]; then
+      rm -f "$stamp"
+    fi
+  done < <(find "$build" -path '*/CMakeFiles/*_autogen.dir/AutogenInfo.json')
   say "building ${*:-everything}"
-  ninja -C "$ROOT/build" -j2 "$@"
+  ninja -C "$build" -j2 "$@"
 }

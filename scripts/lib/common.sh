@@ -15,3 +15,13 @@ as_root() {
     die "root rights needed for: $*"
   fi
 }
+
+# Stops the given background processes (empty arguments are skipped) and waits for them.
+stop_processes() {
+  local pid
+  for pid in "$@"; do
+    [[ -n $pid ]] || continue
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+}

@@ -335,7 +335,7 @@ void ServiceInfraTest::mediaRange()
 void ServiceInfraTest::faults_data()
 {
     QTest::addColumn<QString>("faultPath");
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("fault");
     QTest::addColumn<bool>("answered");
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("bodyStart");
@@ -355,12 +355,12 @@ void ServiceInfraTest::faults_data()
 void ServiceInfraTest::faults()
 {
     QFETCH(QString, faultPath);
-    QFETCH(QString, spec);
+    QFETCH(QString, fault);
     QFETCH(bool, answered);
     QFETCH(int, status);
     QFETCH(QByteArray, bodyStart);
     QFETCH(int, atLeastMs);
-    QVERIFY(service_->setFault(faultPath, spec));
+    QVERIFY(service_->setFault(faultPath, fault));
 
     const auto tls = testsupport::clientTls(QStringLiteral("client-2"));
     Exchange exchange;
@@ -375,7 +375,7 @@ void ServiceInfraTest::faults()
         QVERIFY2(answer.body.startsWith(bodyStart), answer.body.constData());
         QCOMPARE(answer.body.isEmpty(), bodyStart.isEmpty());
     }
-    if (spec == QStringLiteral("html"))
+    if (fault == QStringLiteral("html"))
         QVERIFY(answer.reply->header(QNetworkRequest::ContentTypeHeader).toString().startsWith(QStringLiteral("text/html")));
 
     // Once the faults are lifted the same path answers normally again.

@@ -11,6 +11,8 @@
 #include <QSslKey>
 #include <QTimer>
 
+#include <memory>
+
 namespace testsupport {
 namespace {
 
@@ -147,62 +149,55 @@ QUrl DevService::mediaUrl(const QString &path) const
     return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(mediaPort_).arg(path));
 }
 
-QByteArray DevService::control(const QByteArray &verb, const QString &path, const QByteArray &body,
-                               bool *ok)
+std::optional<QByteArray> DevService::control(const QByteArray &verb, const QString &path,
+                                              const QByteArray &body)
 {
     QNetworkAccessManager network;
     QNetworkRequest request(mediaUrl(path));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     request.setTransferTimeout(10000);
-    QNetworkReply *reply = network.sendCustomRequest(request, verb, body);
+    std::unique_ptr<QNetworkReply> reply(network.sendCustomRequest(request, verb, body));
     QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     loop.exec();
-    const auto answer = reply->readAll();
-    if (ok)
-        *ok = reply->error() == QNetworkReply::NoError;
-    reply->deleteLater();
-    return answer;
+    if (reply->error() != QNetworkReply::NoError)
+        return std::nullopt;
+    return reply->readAll();
 }
 
-bool DevService::setFault(const QString &path, const QString &spec)
+bool DevService::setFault(const QString &path, const QString &fault)
 {
-    bool ok = false;
-    const QJsonObject fault{{QStringLiteral("path"), path}, {QStringLiteral("spec"), spec}};
-    control("POST", QStringLiteral("/__control/faults"),
-            QJsonDocument(QJsonArray{fault}).toJson(QJsonDocument::Compact), &ok);
-    return ok;
+    const QJsonObject entry{{QStringLiteral("path"), path}, {QStringLiteral("fault"), fault}};
+    return control("POST", QStringLiteral("/__control/faults"),
+                   QJsonDocument(QJsonArray{entry}).toJson(QJsonDocument::Compact))
+        .has_value();
 }
 
 bool DevService::clearFaults()
 {
-    bool ok = false;
-    control("DELETE", QStringLiteral("/__control/faults"), {}, &ok);
-    return ok;
+    return control("DELETE", QStringLiteral("/__control/faults")).has_value();
 }
 
 QJsonArray DevService::requests()
 {
-    return QJsonDocument::fromJson(control("GET", QStringLiteral("/__control/requests"))).array();
+    return QJsonDocument::fromJson(control("GET", QStringLiteral("/__control/requests")).value_or(""))
+        .array();
 }
 
 bool DevService::clearRequests()
 {
-    bool ok = false;
-    control("DELETE", QStringLiteral("/__control/requests"), {}, &ok);
-    return ok;
+    return control("DELETE", QStringLiteral("/__control/requests")).has_value();
 }
 
 QJsonObject DevService::stats()
 {
-    return QJsonDocument::fromJson(control("GET", QStringLiteral("/__control/stats"))).object();
+    return QJsonDocument::fromJson(control("GET", QStringLiteral("/__control/stats")).value_or(""))
+        .object();
 }
 
 bool DevService::resetStats()
 {
-    bool ok = false;
-    control("DELETE", QStringLiteral("/__control/stats"), {}, &ok);
-    return ok;
+    return control("DELETE", QStringLiteral("/__control/stats")).has_value();
 }
 
 } // namespace testsupport

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <optional>
+
 namespace testsupport {
 
 // Certificates made for this test run: $TAVORA_TEST_CERTS, else <source>/.local/certs.
@@ -61,7 +63,8 @@ public:
     QUrl mediaUrl(const QString &path) const;
 
     // The control endpoints on the plain port (synchronous; false or empty on failure).
-    bool setFault(const QString &path, const QString &spec);
+    // `fault`: "status:500", "delay:300", "hang", "html" or "empty"; `path` exact or ending in '*'.
+    bool setFault(const QString &path, const QString &fault);
     bool clearFaults();
     QJsonArray requests();
     bool clearRequests();
@@ -69,9 +72,9 @@ public:
     bool resetStats();
 
 private:
-    // One control call: the answer's body; `ok` tells whether it came with a 2xx status.
-    QByteArray control(const QByteArray &verb, const QString &path, const QByteArray &body = {},
-                       bool *ok = nullptr);
+    // One control call: the answer's body, or nothing when it failed or was not a 2xx.
+    std::optional<QByteArray> control(const QByteArray &verb, const QString &path,
+                                      const QByteArray &body = {});
 
     Config config_;
     QProcess process_;

@@ -14,13 +14,13 @@ void faults(ServiceState &state, const httplib::Request &req, httplib::Response 
         if (body.is_object())
             body = nlohmann::json::array({body});
         if (!body.is_array()) {
-            setMessage(res, 400, "expected a JSON list of {path, spec}");
+            setMessage(res, 400, "expected a JSON list of {path, fault}");
             return;
         }
         for (const auto &entry : body) {
             const auto path = entry.is_object() ? entry.value("path", "") : "";
-            const auto spec = entry.is_object() ? entry.value("spec", "") : "";
-            if (!state.faults.set(path, spec)) {
+            const auto fault = entry.is_object() ? entry.value("fault", "") : "";
+            if (!state.faults.set(path, fault)) {
                 setMessage(res, 400, "bad fault: " + entry.dump());
                 return;
             }

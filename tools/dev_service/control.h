@@ -7,7 +7,7 @@
 namespace devservice {
 
 // The tests' handle on a running service, on the plain port under "/__control/":
-//   GET|POST|DELETE /__control/faults    list | add [{path, spec}] | clear
+//   GET|POST|DELETE /__control/faults    list | add [{path, fault}] | clear
 //   GET|DELETE      /__control/requests  the HTTPS request log | clear it
 //   GET|DELETE      /__control/stats     {"tlsConnections": N, ...} | reset the counters
 // Returns false when the path is not a control path.

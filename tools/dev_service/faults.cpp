@@ -9,11 +9,11 @@
 namespace devservice {
 namespace {
 
-std::optional<int> numberAfter(std::string_view spec, std::string_view prefix)
+std::optional<int> numberAfter(std::string_view text, std::string_view prefix)
 {
-    if (spec.substr(0, prefix.size()) != prefix)
+    if (text.substr(0, prefix.size()) != prefix)
         return std::nullopt;
-    const auto digits = spec.substr(prefix.size());
+    const auto digits = text.substr(prefix.size());
     int value = 0;
     auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (digits.empty() || ec != std::errc() || ptr != digits.data() + digits.size() || value < 0)
@@ -23,22 +23,22 @@ std::optional<int> numberAfter(std::string_view spec, std::string_view prefix)
 
 } // namespace
 
-std::optional<Fault> parseFault(std::string_view spec)
+std::optional<Fault> parseFault(std::string_view text)
 {
-    if (spec == "hang")
+    if (text == "hang")
         return Fault{Fault::Kind::Hang, 0};
-    if (spec == "html")
+    if (text == "html")
         return Fault{Fault::Kind::Html, 0};
-    if (spec == "empty")
+    if (text == "empty")
         return Fault{Fault::Kind::Empty, 0};
-    if (auto code = numberAfter(spec, "status:"); code && *code >= 100 && *code <= 599)
+    if (auto code = numberAfter(text, "status:"); code && *code >= 100 && *code <= 599)
         return Fault{Fault::Kind::Status, *code};
-    if (auto ms = numberAfter(spec, "delay:"))
+    if (auto ms = numberAfter(text, "delay:"))
         return Fault{Fault::Kind::Delay, *ms};
     return std::nullopt;
 }
 
-std::string faultSpec(const Fault &fault)
+std::string faultText(const Fault &fault)
 {
     switch (fault.kind) {
     case Fault::Kind::Status: return "status:" + std::to_string(fault.value);
@@ -59,9 +59,9 @@ bool pathMatches(std::string_view pattern, std::string_view path)
     return pattern == path;
 }
 
-bool FaultTable::set(const std::string &path, std::string_view spec)
+bool FaultTable::set(const std::string &path, std::string_view text)
 {
-    const auto fault = parseFault(spec);
+    const auto fault = parseFault(text);
     if (!fault || path.empty())
         return false;
     std::lock_guard lock(mutex_);
@@ -96,7 +96,7 @@ nlohmann::json FaultTable::toJson() const
     std::lock_guard lock(mutex_);
     auto list = nlohmann::json::array();
     for (const auto &[path, fault] : faults_)
-        list.push_back({{"path", path}, {"spec", faultSpec(fault)}});
+        list.push_back({{"path", path}, {"fault", faultText(fault)}});
     return list;
 }
 

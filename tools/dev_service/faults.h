@@ -22,8 +22,8 @@ struct Fault {
 };
 
 // "status:500", "delay:250", "hang", "html" or "empty".
-std::optional<Fault> parseFault(std::string_view spec);
-std::string faultSpec(const Fault &fault);
+std::optional<Fault> parseFault(std::string_view text);
+std::string faultText(const Fault &fault);
 
 // True when `pattern` is `path` itself, or ends in '*' and `path` starts with what precedes it.
 bool pathMatches(std::string_view pattern, std::string_view path);
@@ -31,8 +31,8 @@ bool pathMatches(std::string_view pattern, std::string_view path);
 // The faults currently set, shared by every server thread.
 class FaultTable {
 public:
-    // False when the spec is not understood (nothing is changed then).
-    bool set(const std::string &path, std::string_view spec);
+    // False when the fault text is not understood (nothing is changed then).
+    bool set(const std::string &path, std::string_view text);
     void clear();
     // The fault for a path: an exact entry wins, otherwise the longest matching prefix.
     std::optional<Fault> find(std::string_view path) const;

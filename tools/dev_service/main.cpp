@@ -6,10 +6,13 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 using namespace devservice;
 
@@ -40,12 +43,17 @@ int main(int argc, char **argv)
     sigaddset(&stopSignals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+    // A test or script that dies without stopping us takes us along.
+    const pid_t parent = getppid();
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent)
+        return 0;
 
     ServiceState state(*options);
     for (const auto &fault : options->faults) {
-        if (!state.faults.set(fault.path, fault.spec)) {
+        if (!state.faults.set(fault.path, fault.fault)) {
             std::fprintf(stderr, "tavora-dev-service: bad fault %s=%s\n", fault.path.c_str(),
-                         fault.spec.c_str());
+                         fault.fault.c_str());
             return 2;
         }
     }
@@ -82,16 +90,16 @@ int main(int argc, char **argv)
     std::printf("%s\n", ports.dump().c_str());
     std::fflush(stdout);
 
-    std::vector<std::thread> threads;
     for (auto &listener : listeners)
-        threads.emplace_back([server = listener.server.get()] { server->listen_after_bind(); });
+        std::thread([server = listener.server.get()] { server->listen_after_bind(); }).detach();
 
     int signal = 0;
     sigwait(&stopSignals, &signal);
     state.stopping = true;
     for (auto &listener : listeners)
         listener.server->stop();
-    for (auto &thread : threads)
-        thread.join();
-    return 0;
+    // Idle kept-alive connections would hold the worker threads for up to the keep-alive
+    // time-out; nothing is left to flush, so the process ends without joining them.
+    std::fflush(nullptr);
+    std::_Exit(0);
 }

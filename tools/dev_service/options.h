@@ -6,10 +6,10 @@
 
 namespace devservice {
 
-// A fault given on the command line as PATH=SPEC.
+// A fault given on the command line as PATH=FAULT.
 struct FaultOption {
     std::string path;
-    std::string spec;
+    std::string fault;
 };
 
 // Everything the stand-in service can be told at start-up.

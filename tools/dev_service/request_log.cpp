@@ -1,5 +1,8 @@
 #include "request_log.h"
 
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+
 #include <algorithm>
 #include <cctype>
 
@@ -18,6 +21,20 @@ bool isPseudoHeader(const std::string &name)
 {
     return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR"
         || name == "LOCAL_PORT";
+}
+
+// The common name of the client certificate presented on this connection ("" without one).
+std::string clientCommonName(const httplib::Request &req)
+{
+    if (!req.ssl)
+        return {};
+    X509 *peer = SSL_get1_peer_certificate(req.ssl);
+    if (!peer)
+        return {};
+    char name[256] = {};
+    X509_NAME_get_text_by_NID(X509_get_subject_name(peer), NID_commonName, name, sizeof name);
+    X509_free(peer);
+    return name;
 }
 
 } // namespace
@@ -41,6 +58,7 @@ void RequestLog::record(const httplib::Request &req, const std::string &server)
         {"body", req.body},
         {"server", server},
         {"port", req.local_port},
+        {"clientCertificate", clientCommonName(req)},
     };
     std::lock_guard lock(mutex_);
     entries_.push_back(std::move(entry));

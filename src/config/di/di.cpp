@@ -1,10 +1,17 @@
 #include "config/di/di.h"
 
 #include "config/di/locator.h"
+#include "core/provider/download_manager_provider.h"
 #include "core/provider/page_provider.h"
 #include "core/provider/tool_bar_provider.h"
 #include "core/provider/user_provider.h"
+#include "core/utils/download_manager.h"
 #include "core/utils/window_manager_helper.h"
+#include "features/home/data/data_source/main_api_provider.h"
+#include "features/home/repositories/main_repository.h"
+#include "features/profile/data/data_source/local/video_storage_api_provider.h"
+#include "features/profile/data/data_source/remote/profile_api_provider.h"
+#include "features/profile/repositories/profile_repository.h"
 
 #include <stdexcept>
 
@@ -36,12 +43,16 @@ void setupLocator(Locator& target)
 
 void registerApiProvider(Locator& target)
 {
-    (void)target;
+    target.registerSingleton(std::make_unique<MainApiProvider>());
+    target.registerSingleton(std::make_unique<ProfileApiProvider>());
+    // Starts opening the "video-storage" store; callers await `opened()`.
+    target.registerSingleton(std::make_unique<VideoStorageApiProvider>());
 }
 
 void registerRepositury(Locator& target)
 {
-    (void)target;
+    target.registerSingleton(std::make_unique<MainRepository>(target.get<MainApiProvider>()));
+    target.registerSingleton(std::make_unique<ProfileRepository>(target.get<ProfileApiProvider>()));
 }
 
 void registerProvider(Locator& target)
@@ -49,4 +60,6 @@ void registerProvider(Locator& target)
     target.registerSingleton(std::make_unique<PageProvider>());
     target.registerSingleton(std::make_unique<UserProvider>());
     target.registerSingleton(std::make_unique<ToolBarProvider>());
+    auto& engine = target.registerSingleton(std::make_unique<DownloadManager>());
+    target.registerSingleton(std::make_unique<DownloadManagerProvider>(target.get<VideoStorageApiProvider>(), engine));
 }

@@ -3,6 +3,7 @@
 #include "config/router/placeholder_page.h"
 #include "features/home/presentation/page/post_details_page/post_player_page.h"
 #include "features/introducation/presentation/splash_page.h"
+#include "features/profile/presentation/page/download_manager_page.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ QList<RouteDefinition> buildTable()
     add("/post-link", false);
     add("/profie", false);
     add("/buy-plan", false);
-    add("/download-manager", false);
+    add("/download-manager", false, [] { return new DownloadManagerPage; });
     add("/see-all-directors", false);
     return table;
 }

@@ -24,7 +24,13 @@ DecodedImage decodeRasterNow(const QByteArray& bytes)
 
 QCoro::Task<DecodedImage> decodeRaster(QByteArray bytes)
 {
-    co_return co_await QtConcurrent::run([bytes = std::move(bytes)] { return decodeRasterNow(bytes); });
+    // The worker writes into a shared holder and the future carries no value: with GCC 12 a
+    // value returned through an awaited QFuture loses a reference count.
+    auto result = std::make_shared<DecodedImage>();
+    auto work = [bytes = std::move(bytes), result] { *result = decodeRasterNow(bytes); };
+    QFuture<void> future = QtConcurrent::run(std::move(work));
+    co_await future;
+    co_return std::move(*result);
 }
 
 QImage renderSvgNow(const QByteArray& svg, QSize size)
@@ -45,5 +51,9 @@ QImage renderSvgNow(const QByteArray& svg, QSize size)
 
 QCoro::Task<QImage> renderSvg(QByteArray svg, QSize size)
 {
-    co_return co_await QtConcurrent::run([svg = std::move(svg), size] { return renderSvgNow(svg, size); });
+    auto result = std::make_shared<QImage>();
+    auto work = [svg = std::move(svg), size, result] { *result = renderSvgNow(svg, size); };
+    QFuture<void> future = QtConcurrent::run(std::move(work));
+    co_await future;
+    co_return std::move(*result);
 }

@@ -21,6 +21,19 @@ struct ImageDiskCache::State {
 
 namespace {
 
+std::optional<QByteArray> readAndTouch(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
+    // Reading counts as use: the file moves to the back of the removal order.
+    file.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
+    if (bytes.isEmpty())
+        return std::nullopt;
+    return bytes;
+}
+
 QFileInfoList cacheFiles(const QString& directory)
 {
     return QDir(directory).entryInfoList(QDir::Files | QDir::NoDotAndDotDot);
@@ -65,18 +78,14 @@ QString ImageDiskCache::keyFor(const QString& kind, const QString& address, cons
 QCoro::Task<std::optional<QByteArray>> ImageDiskCache::read(QString key)
 {
     const QString path = m_directory + QLatin1Char('/') + key;
-    co_return co_await QtConcurrent::run(&m_pool, [path]() -> std::optional<QByteArray> {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadWrite))
-            return std::nullopt;
-        QByteArray bytes = file.readAll();
-        // Reading counts as use: the file moves to the back of the removal order.
-        file.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
-        if (bytes.isEmpty())
-            return std::nullopt;
-        return bytes;
-    });
+    // The worker writes into a shared holder and the future carries no value (see decodeRaster).
+    auto result = std::make_shared<std::optional<QByteArray>>();
+    auto work = [path, result] { *result = readAndTouch(path); };
+    QFuture<void> future = QtConcurrent::run(&m_pool, std::move(work));
+    co_await future;
+    co_return std::move(*result);
 }
+
 
 void ImageDiskCache::write(QString key, QByteArray bytes)
 {

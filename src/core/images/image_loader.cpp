@@ -114,7 +114,7 @@ QCoro::Task<QImage> ImageLoader::load(QUrl url)
 {
     if (auto hit = cached(url))
         co_return *hit;
-    const Outcome outcome = co_await shared(Kind::Raster, url);
+    Outcome outcome = co_await shared(Kind::Raster, std::move(url));
     if (!outcome.error.isEmpty())
         throw ImageLoadError(outcome.error.toStdString());
     co_return outcome.image;
@@ -124,7 +124,7 @@ QCoro::Task<QByteArray> ImageLoader::loadSvg(QUrl url)
 {
     if (auto hit = cachedSvg(url))
         co_return *hit;
-    const Outcome outcome = co_await shared(Kind::Svg, url);
+    Outcome outcome = co_await shared(Kind::Svg, std::move(url));
     if (!outcome.error.isEmpty())
         throw ImageLoadError(outcome.error.toStdString());
     co_return outcome.svg;
@@ -137,13 +137,15 @@ QCoro::Task<ImageLoader::Outcome> ImageLoader::shared(Kind kind, QUrl url)
     const QString key = (kind == Kind::Svg ? QLatin1String("svg ") : QLatin1String("raster ")) + address;
     if (auto it = m_inFlight.constFind(key); it != m_inFlight.constEnd()) {
         QFuture<Outcome> pending = *it;
-        co_return co_await pending;
+        Outcome waited = co_await pending;
+        co_return waited;
     }
 
     QPromise<Outcome> promise;
     m_inFlight.insert(key, promise.future());
     promise.start();
-    Outcome outcome = co_await produce(kind, url);
+    QUrl target = url;
+    Outcome outcome = co_await produce(kind, std::move(target));
     m_inFlight.remove(key);
 
     if (!outcome.error.isEmpty()) {
@@ -161,19 +163,24 @@ QCoro::Task<ImageLoader::Outcome> ImageLoader::shared(Kind kind, QUrl url)
 
 QCoro::Task<ImageLoader::Outcome> ImageLoader::produce(Kind kind, QUrl url)
 {
-    const QString diskKey = ImageDiskCache::keyFor(kind == Kind::Svg ? QStringLiteral("svg") : QStringLiteral("raster"),
+    QString diskKey = ImageDiskCache::keyFor(kind == Kind::Svg ? QStringLiteral("svg") : QStringLiteral("raster"),
                                                    addressOf(url), m_certificateChain, m_privateKey);
+    // No co_await inside a conditional expression: GCC 12 destroys its result too early.
+    Outcome outcome;
     if (kind == Kind::Svg)
-        co_return co_await fetchSvg(url, diskKey);
-    co_return co_await fetchRaster(url, diskKey);
+        outcome = co_await fetchSvg(std::move(url), std::move(diskKey));
+    else
+        outcome = co_await fetchRaster(std::move(url), std::move(diskKey));
+    co_return outcome;
 }
 
 QCoro::Task<ImageLoader::Outcome> ImageLoader::fetchRaster(QUrl url, QString diskKey)
 {
     Outcome outcome;
     if (m_disk) {
-        if (const auto stored = co_await m_disk->read(diskKey)) {
-            DecodedImage decoded = co_await decodeRaster(*stored);
+        std::optional<QByteArray> stored = co_await m_disk->read(diskKey);
+        if (stored) {
+            DecodedImage decoded = co_await decodeRaster(std::move(*stored));
             if (decoded.error.isEmpty()) {
                 outcome.image = std::move(decoded.image);
                 co_return outcome;
@@ -184,7 +191,8 @@ QCoro::Task<ImageLoader::Outcome> ImageLoader::fetchRaster(QUrl url, QString dis
 
     auto transport = m_transport;
     ++m_requestsSent;
-    const RawReply reply = co_await transport->send(pictureRequest(url));
+    RawRequest request = pictureRequest(url);
+    RawReply reply = co_await transport->send(std::move(request));
     if (!reply.status) {
         outcome.error = noAnswerText(reply);
         co_return outcome;
@@ -194,7 +202,8 @@ QCoro::Task<ImageLoader::Outcome> ImageLoader::fetchRaster(QUrl url, QString dis
         outcome.error = *problem;
         co_return outcome;
     }
-    DecodedImage decoded = co_await decodeRaster(reply.body);
+    QByteArray body = reply.body;
+    DecodedImage decoded = co_await decodeRaster(std::move(body));
     if (!decoded.error.isEmpty()) {
         outcome.error = decoded.error;
         co_return outcome;
@@ -209,15 +218,17 @@ QCoro::Task<ImageLoader::Outcome> ImageLoader::fetchSvg(QUrl url, QString diskKe
 {
     Outcome outcome;
     if (m_disk) {
-        if (const auto stored = co_await m_disk->read(diskKey)) {
-            outcome.svg = *stored;
+        std::optional<QByteArray> stored = co_await m_disk->read(diskKey);
+        if (stored) {
+            outcome.svg = std::move(*stored);
             co_return outcome;
         }
     }
 
     auto transport = m_transport;
     ++m_requestsSent;
-    const RawReply reply = co_await transport->send(pictureRequest(url));
+    RawRequest request = pictureRequest(url);
+    RawReply reply = co_await transport->send(std::move(request));
     if (!reply.status) {
         outcome.error = noAnswerText(reply);
         co_return outcome;

@@ -36,7 +36,7 @@ QCoro::Task<HttpResponse> perform(std::shared_ptr<HttpTransport> transport, RawR
                                   std::optional<bool> isRedirectingStatusCode)
 {
     const QUrl requested = request.url;
-    const RawReply reply = co_await transport->send(std::move(request));
+    RawReply reply = co_await transport->send(std::move(request));
     if (reply.deadlineExpired)
         throw OverallTimeout();
 
@@ -128,7 +128,9 @@ nlohmann::ordered_json decodeResponseBody(const QByteArray& bytes, const QString
 QCoro::Task<HttpResponse> httpGet(QString url, HttpGetOptions options)
 {
     auto transport = registeredTransport();
-    co_return co_await get(std::move(transport), std::move(url), std::move(options), overallDeadline());
+    const QDeadlineTimer deadline = overallDeadline();
+    HttpResponse response = co_await get(std::move(transport), std::move(url), std::move(options), deadline);
+    co_return response;
 }
 
 QCoro::Task<HttpResponse> httpGetWithToken(QString url)
@@ -144,8 +146,10 @@ QCoro::Task<HttpResponse> httpGetWithToken(QString url)
 QCoro::Task<HttpResponse> httpPost(QString url, nlohmann::ordered_json body, HttpPostOptions options)
 {
     auto transport = registeredTransport();
-    co_return co_await post(std::move(transport), std::move(url), std::move(body), std::move(options),
-                            overallDeadline());
+    const QDeadlineTimer deadline = overallDeadline();
+    HttpResponse response = co_await post(std::move(transport), std::move(url), std::move(body), std::move(options),
+                                          deadline);
+    co_return response;
 }
 
 QCoro::Task<HttpResponse> httpPostWithToken(QString url, nlohmann::ordered_json body, bool isRedirectingStatusCode)

@@ -110,8 +110,12 @@ QCoro::Task<RawReply> HttpTransport::send(RawRequest request)
             started = m_manager->sendCustomRequest(wire, request.method, request.body);
         std::unique_ptr<QNetworkReply, DeleteLater> reply(started);
         bool finished = reply->isFinished();
-        if (!finished && !(request.deadline.hasExpired() && !request.deadline.isForever()))
-            finished = co_await qCoro(reply.get()).waitForFinished(remaining(request.deadline));
+        if (!finished && !(request.deadline.hasExpired() && !request.deadline.isForever())) {
+            // Named before the co_await: GCC 12 mishandles temporaries inside it.
+            auto waiter = qCoro(reply.get());
+            auto waiting = waiter.waitForFinished(remaining(request.deadline));
+            finished = co_await std::move(waiting);
+        }
         if (!finished) {
             reply->disconnect();
             reply->abort();

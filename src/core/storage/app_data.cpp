@@ -40,10 +40,13 @@ struct JobDeleter {
 
 } // namespace
 
+// QCoro 0.8 moves from an lvalue given to co_return: the stored token is copied first.
 QCoro::Task<QString> AppData::getAccessToken()
 {
-    if (state().known)
-        co_return *state().known;
+    if (state().known) {
+        QString known = *state().known;
+        co_return known;
+    }
     if (state().storeUnavailable)
         co_return QString();
 
@@ -55,8 +58,10 @@ QCoro::Task<QString> AppData::getAccessToken()
     job->start();
     co_await std::move(finished);
 
-    if (state().known) // a save finished meanwhile: it is the newer value
-        co_return *state().known;
+    if (state().known) { // a save finished meanwhile: it is the newer value
+        QString known = *state().known;
+        co_return known;
+    }
     switch (job->error()) {
     case QKeychain::NoError:
         state().known = job->textData();
@@ -68,7 +73,8 @@ QCoro::Task<QString> AppData::getAccessToken()
         markStoreUnavailable(*job);
         co_return QString();
     }
-    co_return *state().known;
+    QString known = *state().known;
+    co_return known;
 }
 
 QCoro::Task<> AppData::saveAccessToken(QString token)
@@ -87,6 +93,11 @@ QCoro::Task<> AppData::saveAccessToken(QString token)
     co_await std::move(finished);
     if (job->error() != QKeychain::NoError)
         markStoreUnavailable(*job);
+}
+
+bool AppData::storeUnavailable()
+{
+    return state().storeUnavailable;
 }
 
 void AppData::resetForTests()

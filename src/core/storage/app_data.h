@@ -13,6 +13,9 @@ public:
     // Stores `token` (the empty text signs out).
     static QCoro::Task<> saveAccessToken(QString token);
 
+    // True once this run found no Secret Service (the token then lives in memory).
+    static bool storeUnavailable();
+
     // Forgets what this run has read or kept in memory (tests).
     static void resetForTests();
 };

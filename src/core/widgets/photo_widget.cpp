@@ -1,5 +1,7 @@
 #include "core/widgets/photo_widget.h"
 
+#include "core/widgets/network_picture_binding.h"
+
 AssetImageView* ImageWidget::imageAssets(const QString& path, int width, std::optional<int> height,
                                          BoxFit fit, QWidget* parent)
 {
@@ -9,8 +11,9 @@ AssetImageView* ImageWidget::imageAssets(const QString& path, int width, std::op
 NetworkImageView* ImageWidget::imageNetwork(const QString& address, int width, BoxFit fit,
                                             std::optional<int> height, qreal radius, QWidget* parent)
 {
-    // Until the certificate-bound loader is attached the view keeps its placeholder.
-    return new NetworkImageView(address, ViewBox{width, height}, fit, radius, parent);
+    auto* view = new NetworkImageView(address, ViewBox{width, height}, fit, radius, parent);
+    bindToPictureLoader(view);
+    return view;
 }
 
 SvgIconView* SvgWidget::svgAssets(const QString& path, std::optional<QColor> color,
@@ -21,5 +24,7 @@ SvgIconView* SvgWidget::svgAssets(const QString& path, std::optional<QColor> col
 
 NetworkSvgView* SvgWidget::svgNetwork(const QString& address, int height, int width, QWidget* parent)
 {
-    return new NetworkSvgView(address, height, width, parent);
+    auto* view = new NetworkSvgView(address, height, width, parent);
+    bindToPictureLoader(view);
+    return view;
 }

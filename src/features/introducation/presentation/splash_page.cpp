@@ -2,8 +2,17 @@
 
 #include "config/app_colors.h"
 #include "config/app_styles.h"
+#include "config/di/locator.h"
+#include "config/router/router.h"
+#include "core/settings/app_settings.h"
+#include "core/storage/app_data.h"
 #include "core/widgets/common.h"
 #include "core/widgets/paint_helpers.h"
+#include "features/introducation/data/host_selector.h"
+#include "features/profile/repositories/profile_repository.h"
+
+#include <QCoroTimer>
+#include <QDebug>
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -15,6 +24,44 @@ namespace {
 constexpr int kLogoWidth = 250;
 constexpr int kGap = 20;
 constexpr int kFadeMs = 1000;
+
+// Selects the service host and hands over to the home page. It goes on after the splash is
+// gone: a candidate refusing the token opens sign-in while the selection continues.
+QCoro::Task<> runCheckDomain()
+{
+    try {
+        // Let the first frame appear.
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        const AppSettings settings = appSettings();
+        HostSelector selector;
+        const QString home = QStringLiteral("/home");
+        const QVariant none;
+        const bool online = co_await selector.hasInternet(settings.probeHost);
+        if (!online) {
+            showSnackBar(QStringLiteral("از اتصال به اینترنت مطمئن بشید و مجدد وارد برنامه شوید"), AppColors::red);
+            co_return;
+        }
+        std::vector<HostCandidate> candidates = settings.candidates;
+        QString marker = settings.ingressMarker;
+        const auto selected = co_await selector.select(std::move(candidates), std::move(marker));
+        if (!selected) {
+            showSnackBar(QStringLiteral("یک مشکل غیرمنتظره رخ داده. لطفا کمی بعد تلاش کنید"), AppColors::red);
+            co_return;
+        }
+        const QString token = co_await AppData::getAccessToken();
+        if (!token.isEmpty()) {
+            co_await QCoro::sleepFor(std::chrono::seconds(2));
+            const auto user = co_await locator().get<ProfileRepository>().getInfo();
+            if (user)
+                co_await nextRoute(home, none, true);
+        } else {
+            co_await QCoro::sleepFor(std::chrono::seconds(3));
+            co_await nextRoute(home, none, true);
+        }
+    } catch (const std::exception& error) {
+        qWarning().noquote() << "host selection stopped:" << error.what();
+    }
+}
 }
 
 SplashPage::SplashPage(QWidget* parent)
@@ -56,6 +103,27 @@ SplashPage::SplashPage(QWidget* parent)
     column->addStretch(1);
 
     m_items = {logo, title, spinner};
+
+    const QString settingsError = appSettingsError();
+    if (!settingsError.isEmpty() || appSettings().candidates.empty()) {
+        // Without settings there is no host to try: say so instead of spinning forever.
+        auto* message = new QLabel(settingsError.isEmpty()
+                                       ? QStringLiteral("تنظیمات برنامه پیدا نشد؛ فایل تنظیمات را بررسی کنید.")
+                                       : settingsError,
+                                   this);
+        message->setObjectName(QStringLiteral("splashSettingsError"));
+        message->setFont(regular14Style());
+        message->setWordWrap(true);
+        message->setAlignment(Qt::AlignCenter);
+        QPalette messagePalette = message->palette();
+        messagePalette.setColor(QPalette::WindowText, AppColors::red);
+        message->setPalette(messagePalette);
+        column->insertWidget(column->count() - 1, message, 0, Qt::AlignHCenter);
+        spinner->hide();
+        m_items.removeLast();
+        return;
+    }
+    runCheckDomain();
 }
 
 void SplashPage::fadeIn(QWidget* item)

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QThread>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QNetworkAccessManager;
+
+// Cancels the transfer it was handed to. A fresh token is made for every download.
+class CancelToken : public QObject {
+    Q_OBJECT
+public:
+    void cancel()
+    {
+        if (m_cancelled)
+            return;
+        m_cancelled = true;
+        Q_EMIT cancelled();
+    }
+    [[nodiscard]] bool isCancelled() const { return m_cancelled; }
+
+Q_SIGNALS:
+    void cancelled();
+
+private:
+    bool m_cancelled = false;
+};
+
+// (percent, size text, speed text, remaining-time text)
+using DownloadProgressCallback = std::function<void(int, QString, QString, QString)>;
+
+// The download engine: fetches one address into the download folder (the per-user
+// application data folder) over a plain connection, reporting progress at most once a
+// second, and tells whether a file is already there. The network and the disk are worked
+// on the engine's own thread; results and reports arrive on the caller's thread.
+class DownloadManager : public QObject {
+    Q_OBJECT
+public:
+    // `folder` overrides the application data folder (tests).
+    explicit DownloadManager(QString folder = {}, QObject* parent = nullptr);
+    ~DownloadManager() override;
+
+    [[nodiscard]] const QString& folder() const { return m_folder; }
+
+    // The name the file of a record is saved under: the record's own `fileName` (made
+    // safe) when it has one, otherwise the name `downloadFileName` gives its address.
+    static QString fileNameFor(const QString& url, const std::optional<QString>& fileName = {});
+    [[nodiscard]] QString filePathFor(const QString& url, const std::optional<QString>& fileName = {}) const;
+
+    // Fetches `url` unless its file is already present; the file's path when the file is
+    // there at the end, nothing otherwise (failure, cancellation, a status other than 200).
+    QCoro::Task<std::optional<QString>> download(QString url, DownloadProgressCallback onProgress,
+                                                 std::shared_ptr<CancelToken> cancelToken = {},
+                                                 std::optional<QString> fileName = {});
+
+    // True when the download folder holds a complete file with exactly this name. A
+    // partial ".part" file never counts.
+    QCoro::Task<bool> findFile(QString name);
+    // The names of the complete files in the download folder, listed once.
+    QCoro::Task<QSet<QString>> listFiles();
+    // Removes a record's file and any partial file it left; true when nothing is left.
+    QCoro::Task<bool> removeFile(QString url, std::optional<QString> fileName = {});
+
+    static QString calcDownloadSpeed(qint64 startMs, qint64 received, QList<qint64>& samples);
+    static QString calcRemainingTime(qint64 startMs, qint64 received, QList<qint64>& samples, qint64 total);
+
+    static inline const QString partSuffix = QStringLiteral(".part");
+
+Q_SIGNALS:
+    // A Persian message for the viewer about a failed download (shown as a red snackbar).
+    void failed(const QString& message);
+
+private:
+    QNetworkAccessManager* network();
+    void reportFailure(const struct TransferOutcome& outcome);
+
+    QString m_folder;
+    QThread m_thread;
+    QObject* m_threadContext = nullptr;       // lives on m_thread
+    QNetworkAccessManager* m_network = nullptr;  // lives on m_thread
+};

@@ -1,0 +1,74 @@
+#include "core/widgets/network_picture_binding.h"
+
+#include "core/images/image_loader.h"
+#include "core/widgets/image_views.h"
+#include "core/widgets/svg_views.h"
+
+#include <QCoroTask>
+#include <QDebug>
+#include <QPointer>
+
+namespace {
+
+QCoro::Task<> feedImage(QPointer<NetworkImageView> view, QUrl url)
+{
+    try {
+        QCoro::Task<QImage> pending = ImageLoader::forCurrentHost().load(url);
+        QImage image = co_await pending;
+        if (view && view->address() == url.toString())
+            view->setImage(image, false);
+    } catch (const std::exception&) {
+        if (view && view->address() == url.toString())
+            view->setFailed();
+    }
+}
+
+QCoro::Task<> feedSvg(QPointer<NetworkSvgView> view, QUrl url)
+{
+    try {
+        QCoro::Task<QByteArray> pending = ImageLoader::forCurrentHost().loadSvg(url);
+        QByteArray svg = co_await pending;
+        if (view && view->address() == url.toString())
+            view->setSvg(svg);
+    } catch (const std::exception& error) {
+        const QString message = QString::fromUtf8(error.what());
+        if (view && view->address() == url.toString())
+            view->setFailed(message);
+    }
+}
+
+void requestImage(NetworkImageView* view)
+{
+    const QUrl url(view->address());
+    if (view->address().isEmpty() || !url.isValid()) {
+        view->setFailed();
+        return;
+    }
+    if (const auto image = ImageLoader::forCurrentHost().cached(url)) {
+        view->setImage(*image, true);
+        return;
+    }
+    feedImage(QPointer<NetworkImageView>(view), url);
+}
+
+} // namespace
+
+void bindToPictureLoader(NetworkImageView* view)
+{
+    QObject::connect(view, &NetworkImageView::addressChanged, view, [view] { requestImage(view); });
+    requestImage(view);
+}
+
+void bindToPictureLoader(NetworkSvgView* view)
+{
+    const QUrl url(view->address());
+    if (view->address().isEmpty() || !url.isValid()) {
+        view->setFailed();
+        return;
+    }
+    if (const auto svg = ImageLoader::forCurrentHost().cachedSvg(url)) {
+        view->setSvg(*svg);
+        return;
+    }
+    feedSvg(QPointer<NetworkSvgView>(view), url);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "config/router/route_page.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QWidget>
+
+class AppButton;
+class DownloadManagerProvider;
+class DownloadRowWidget;
+class QVBoxLayout;
+struct DownloadsModel;
+
+// The viewer's downloads, by tab ("همه", "در حال دانلود", "دانلود شده"), where downloads
+// are started, followed, cancelled, opened and deleted. All queue logic is the state
+// holder's; the page maps taps to its operations and re-renders on every notification.
+class DownloadManagerPage : public QWidget, public RouteArgumentReceiver {
+    Q_OBJECT
+public:
+    // The state holder comes from the registry.
+    explicit DownloadManagerPage(QWidget* parent = nullptr);
+    explicit DownloadManagerPage(DownloadManagerProvider& provider, QWidget* parent = nullptr);
+
+    // An optional boolean: true shows the app bar "دانلود منیجر" with a back control.
+    void setRouteArgument(const QVariant& argument) override;
+
+    int selectedTab = 0;  // 0 all, 1 downloading, 2 downloaded
+    bool showAppBar = false;
+
+    void render();
+    void selectTab(int tab);
+    [[nodiscard]] const QList<DownloadRowWidget*>& rows() const { return m_rows; }
+    [[nodiscard]] QWidget* appBarWidget() const { return m_appBar; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void build();
+    void open();
+    QCoro::Task<> openFolder(DownloadsModel record);
+    QCoro::Task<> play(DownloadsModel record);
+
+    DownloadManagerProvider& m_provider;
+    bool m_opened = false;
+    QWidget* m_appBar = nullptr;
+    QList<AppButton*> m_tabs;
+    QVBoxLayout* m_list = nullptr;
+    QList<DownloadRowWidget*> m_rows;
+};

@@ -1,0 +1,28 @@
+// Starts one download and keeps going until it is killed; the queue test kills it midway
+// to check that a cut transfer never counts as a downloaded file.
+//   download_crash_helper <folder> <url> <file name>
+
+#include "core/utils/download_manager.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 4) {
+        std::fputs("usage: download_crash_helper <folder> <url> <file name>\n", stderr);
+        return 2;
+    }
+    DownloadManager manager(QString::fromLocal8Bit(argv[1]));
+    QTimer::singleShot(0, &app, [&] {
+        [](DownloadManager& m, QString url, QString name) -> QCoro::Task<> {
+            const auto path = co_await m.download(url, {}, {}, name);
+            std::printf("finished: %s\n", path ? qPrintable(*path) : "nothing");
+            QCoreApplication::exit(0);
+        }(manager, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    });
+    return app.exec();
+}

@@ -1,0 +1,109 @@
+// The download manager page: which rows each tab shows and what a waiting and a running
+// row look like. A local server that accepts and never answers keeps one download running.
+
+#include "core/provider/download_manager_provider.h"
+#include "core/widgets/button.h"
+#include "features/profile/data/data_source/local/video_storage_api_provider.h"
+#include "features/profile/presentation/page/download_manager_page.h"
+#include "features/profile/presentation/widgets/download_row_widget.h"
+
+#include <QApplication>
+#include <QCoroTask>
+#include <QLabel>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+template <class T>
+T wait(QCoro::Task<T>&& task)
+{
+    return QCoro::waitFor(std::move(task));
+}
+
+int visibleRows(const DownloadManagerPage& page)
+{
+    int n = 0;
+    for (auto* row : page.rows())
+        n += !row->isHidden();
+    return n;
+}
+
+}  // namespace
+
+class DownloadPageTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void tabsAndRowStates()
+    {
+        QTcpServer silent;  // accepts connections and never answers
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        QTemporaryDir storeDir;
+        QTemporaryDir fileDir;
+        VideoStorageApiProvider storage(storeDir.path());
+        DownloadManager engine(fileDir.path());
+        DownloadManagerProvider provider(storage, engine);
+        DownloadManagerPage page(provider);
+        page.resize(900, 700);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+
+        // No records: nothing under any tab.
+        QTRY_VERIFY(wait(storage.opened()));
+        for (int tab = 0; tab < 3; ++tab) {
+            page.selectTab(tab);
+            QCOMPARE(visibleRows(page), 0);
+        }
+
+        for (const char* name : {"first.mp4", "second.mp4"}) {
+            DownloadsModel r;
+            r.id = r.fileName = QString::fromLatin1(name);
+            r.title = QStringLiteral("فیلم");
+            r.downloadUrl = QStringLiteral("http://127.0.0.1:%1/%2").arg(silent.serverPort()).arg(QLatin1String(name));
+            QVERIFY(wait(storage.addRecord(r)).ok());
+        }
+        wait(provider.readVideoAtDatabase());
+        page.selectTab(0);
+        QCOMPARE(page.rows().size(), 2);
+        // Newest first: rows[0] is "second.mp4".
+        const DownloadsModel first = provider.downloads[1];
+        const DownloadsModel second = provider.downloads[0];
+        wait(provider.addToQueue(first));
+        wait(provider.addToQueue(second));
+
+        DownloadRowWidget* running = page.rows()[1];
+        DownloadRowWidget* waiting = page.rows()[0];
+        QCOMPARE(waiting->downloadButton()->buttonText(), QStringLiteral("لغو دانلود"));
+        QVERIFY(waiting->badge()->isHidden());
+        QVERIFY(!running->badge()->isHidden());
+        QCOMPARE(running->badge()->text(), QStringLiteral("0%"));
+        QVERIFY(!running->progressPart()->isHidden());
+        QVERIFY(running->remainingLabel()->isHidden());  // no report yet
+
+        page.selectTab(1);  // only the running row
+        QVERIFY(!running->isHidden());
+        QVERIFY(waiting->isHidden());
+        page.selectTab(2);
+        QCOMPARE(visibleRows(page), 0);
+        page.selectTab(0);
+        QCOMPARE(visibleRows(page), 2);
+        QVERIFY(provider.isTransferRunning());  // switching tabs left it alone
+
+        // Cancelling the waiting row takes it out of the queue; the running one goes on.
+        waiting->downloadButton()->click();
+        QCOMPARE(waiting->downloadButton()->buttonText(), QStringLiteral("دانلود"));
+        QVERIFY(provider.isTransferRunning());
+        QCOMPARE(provider.downloadQueue.size(), 1);
+
+        // The delete icon on the running row cancels it and removes the record.
+        static_cast<QAbstractButton*>(running->deleteButton())->click();
+        QTRY_COMPARE(page.rows().size(), 1);
+        QTRY_VERIFY(!provider.isTransferRunning());
+        QTRY_COMPARE(wait(storage.allRecords()).size(), 1);
+    }
+};
+
+QTEST_MAIN(DownloadPageTest)
+#include "download_page_test.moc"

@@ -1,0 +1,57 @@
+// The picture views fed by the certificate-bound loader from the stand-in service: a poster
+// arrives and fades in, an HTML answer ends on the fallback box, a second view of a loaded
+// poster shows it at once, and an SVG portrait renders.
+#include "core/network/host_selection.h"
+#include "core/widgets/image_views.h"
+#include "core/widgets/photo_widget.h"
+#include "core/widgets/svg_views.h"
+#include "support/dev_service.h"
+#include "support/host_fixture.h"
+
+#include <QTest>
+
+using testsupport::DevService;
+
+class PictureViewsTest : public QObject {
+    Q_OBJECT
+private:
+    DevService service;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(service.start(), qPrintable(service.errorString()));
+        testsupport::selectHost(testsupport::hostCandidate(service.host(), QStringLiteral("client-2")));
+    }
+
+    void posterArrivesThenShowsAtOnceElsewhere()
+    {
+        const QString address = service.baseUrl() + QStringLiteral("/images/poster-300x450.jpg");
+        std::unique_ptr<NetworkImageView> first(ImageWidget::imageNetwork(address, 150, BoxFit::cover, 225, 8));
+        QCOMPARE(first->state(), NetworkImageView::State::loading);
+        QTRY_COMPARE(first->state(), NetworkImageView::State::ready);
+        QTRY_COMPARE(first->imageOpacity(), 1.0);
+
+        std::unique_ptr<NetworkImageView> second(ImageWidget::imageNetwork(address, 150, BoxFit::cover, 225, 8));
+        QCOMPARE(second->state(), NetworkImageView::State::ready); // from memory, no fade
+        QCOMPARE(second->imageOpacity(), 1.0);
+    }
+
+    void htmlAnswerEndsOnFallback()
+    {
+        QVERIFY(service.setFault(QStringLiteral("/images/poster-600x900.jpg"), QStringLiteral("html")));
+        std::unique_ptr<NetworkImageView> view(ImageWidget::imageNetwork(
+            service.baseUrl() + QStringLiteral("/images/poster-600x900.jpg"), 150, BoxFit::cover, 225));
+        QTRY_COMPARE(view->state(), NetworkImageView::State::failed);
+        service.clearFaults();
+    }
+
+    void svgPortraitRenders()
+    {
+        std::unique_ptr<NetworkSvgView> view(SvgWidget::svgNetwork(service.baseUrl() + QStringLiteral("/images/logo.svg"), 120, 120));
+        QTRY_COMPARE(view->state(), NetworkSvgView::State::ready);
+    }
+};
+
+QTEST_MAIN(PictureViewsTest)
+#include "picture_views_test.moc"
