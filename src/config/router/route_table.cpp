@@ -1,6 +1,7 @@
 #include "config/router/route_table.h"
 
 #include "config/router/placeholder_page.h"
+#include "features/home/presentation/page/post_details_page/post_player_page.h"
 #include "features/introducation/presentation/splash_page.h"
 #include "features/profile/presentation/page/download_manager_page.h"
 
@@ -20,7 +21,7 @@ QList<RouteDefinition> buildTable()
     };
     // Full-window pages.
     add("/splash", true, [] { return new SplashPage; });
-    add("/post-player", true);
+    add("/post-player", true, [] { return new PostPlayerPage; });
     add("/update", true);
     // Pages inside the side-menu frame.
     add("/register", false);
