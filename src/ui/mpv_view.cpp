@@ -96,6 +96,10 @@ void MpvView::initializeGL()
                                       Qt::QueuedConnection);
         },
         this);
+    if (!m_videoTrackToRestore.isEmpty()) {
+        m_player->setProperty(QString::fromLatin1(MpvNames::vid), m_videoTrackToRestore);
+        m_videoTrackToRestore.clear();
+    }
 }
 
 void MpvView::paintGL()
@@ -128,6 +132,13 @@ void MpvView::freeRenderContext()
 {
     if (!m_render)
         return;
+    // Freeing the render context makes the engine drop the video track: note it, so that a
+    // new render context (another window) picks the picture up again.
+    if (m_player && m_player->handle()) {
+        const QString vid = m_player->propertyString(QString::fromLatin1(MpvNames::vid));
+        if (!vid.isEmpty() && vid != QLatin1String("no"))
+            m_videoTrackToRestore = vid;
+    }
     // The render context is freed with its GL context current, before the engine goes.
     const bool current = context() && context()->isValid();
     if (current)

@@ -53,4 +53,8 @@ private:
     QPointer<QWidget> m_watchedWindow;
     int m_renderedFrames = 0;
     bool m_waitingFirstFrame = true;
+    // The video track that played when the render context went with its GL context (the view
+    // moved to another window); the engine drops video then, and it is selected again once a
+    // new render context exists.
+    QString m_videoTrackToRestore;
 };

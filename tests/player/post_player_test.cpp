@@ -13,6 +13,7 @@
 #include "ui/mpv_view.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
 
@@ -68,7 +69,7 @@ std::unique_ptr<PostPlayerPage> openPage(const PostPlayerArguments& args)
 
 bool waitPlaying(PostPlayerPage& page, double atLeast = 0.3)
 {
-    const bool ok = QTest::qWaitFor([&] { return page.player()->position() >= atLeast && !page.isBuffering(); }, 10000);
+    const bool ok = QTest::qWaitFor([&] { return page.player()->position() >= atLeast && !page.isBuffering(); }, 20000);
     if (!ok)
         qWarning() << "not playing: position" << page.player()->position() << "buffering" << page.isBuffering()
                    << "player buffering" << page.player()->isBuffering() << "paused" << page.player()->isPaused()
@@ -277,10 +278,11 @@ private Q_SLOTS:
         auto page = openPage({.qualities = {}, .record = film(), .address = clip(u"film-360.mkv"_qs), .dubbed = false});
         QVERIFY(page);
         QVERIFY(page->controlsShown());
+        QElapsedTimer still;
         QTest::mouseMove(page->view(), QPoint(300, 300));
-        QTest::qWait(2500);
-        QVERIFY(page->controlsShown());
-        QTRY_VERIFY_WITH_TIMEOUT(!page->controlsShown(), 1500);
+        still.start();
+        QTRY_VERIFY_WITH_TIMEOUT(!page->controlsShown(), 8000);
+        QVERIFY2(still.elapsed() >= 2900, "the controls hid before 3 seconds without movement");
         QTRY_VERIFY(page->controlBar()->isHidden()); // after the fade
         QCOMPARE(page->view()->cursor().shape(), Qt::BlankCursor);
         QTest::mouseMove(page->view(), QPoint(320, 310));

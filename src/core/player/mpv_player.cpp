@@ -99,6 +99,11 @@ QString playableUri(const QString& uri)
 } // namespace
 
 MpvPlayer::MpvPlayer(QObject* parent)
+    : MpvPlayer(Config{}, parent)
+{
+}
+
+MpvPlayer::MpvPlayer(const Config& config, QObject* parent)
     : QObject(parent)
 {
     m_positionTrailer.setSingleShot(true);
@@ -119,7 +124,7 @@ MpvPlayer::MpvPlayer(QObject* parent)
     mpv_set_option_string(m_mpv, MpvNames::idle, "yes");
     mpv_set_option_string(m_mpv, MpvNames::hwdec, "no");
     mpv_set_option_string(m_mpv, MpvNames::inputDefaultBindings, "no");
-    mpv_set_option_string(m_mpv, MpvNames::ytdl, "no");
+    mpv_set_option_string(m_mpv, MpvNames::ytdl, config.ytdl ? "yes" : "no");
     if (mpv_initialize(m_mpv) < 0) {
         qWarning("mpv: the engine could not be started");
         mpv_terminate_destroy(m_mpv);
@@ -212,6 +217,13 @@ void MpvPlayer::openPlaylist(const QList<PlayerMedia>& media, int index)
     setLoading(true);
 }
 
+void MpvPlayer::stop()
+{
+    command({QString::fromLatin1(MpvNames::stop)});
+    m_hasMedia = false;
+    setLoading(false);
+}
+
 void MpvPlayer::jump(int index)
 {
     if (index < 0 || index >= m_playlist.size())
@@ -299,6 +311,8 @@ void MpvPlayer::handleEvent(const mpv_event& event)
         break;
     case MPV_EVENT_END_FILE: {
         const auto* end = static_cast<const mpv_event_end_file*>(event.data);
+        // Nothing plays until the next item starts (a failed item leaves the engine idle).
+        m_hasMedia = false;
         setLoading(false);
         if (end->reason == MPV_END_FILE_REASON_ERROR)
             Q_EMIT loadFailed(QString::fromUtf8(mpv_error_string(end->error)));

@@ -22,7 +22,15 @@ struct mpv_event_property;
 class MpvPlayer : public QObject {
     Q_OBJECT
 public:
+    // What an engine may do beyond playing addresses that it can open by itself.
+    struct Config {
+        // Hand addresses of video sites (YouTube) to yt-dlp through mpv's ytdl hook. Off by
+        // default: only the players of video-site entries run an outside program.
+        bool ytdl = false;
+    };
+
     explicit MpvPlayer(QObject* parent = nullptr);
+    explicit MpvPlayer(const Config& config, QObject* parent = nullptr);
     // Stops playback and frees the engine. Views still rendering it are told first (destroying).
     ~MpvPlayer() override;
 
@@ -38,6 +46,8 @@ public:
     void open(const PlayerMedia& media);
     // Replaces the playlist with `media` and starts the entry at `index`.
     void openPlaylist(const QList<PlayerMedia>& media, int index);
+    // Stops playback and empties the playlist.
+    void stop();
     // Starts the playlist entry at `index`.
     void jump(int index);
     // Seeks to `seconds` from the start of the item that plays.

@@ -14,6 +14,7 @@ inline constexpr const char* osc = "osc";
 inline constexpr const char* stopScreensaver = "stop-screensaver";
 inline constexpr const char* ytdl = "ytdl";
 inline constexpr const char* slang = "slang";
+inline constexpr const char* ytdlRawOptions = "ytdl-raw-options";
 
 // Streaming options that a page sets before it opens anything.
 inline constexpr const char* cache = "cache";
@@ -38,6 +39,7 @@ inline constexpr const char* eofReached = "eof-reached";
 
 // Track selection and the subtitle drawing switch.
 inline constexpr const char* aid = "aid";
+inline constexpr const char* vid = "vid";
 inline constexpr const char* sid = "sid";
 inline constexpr const char* subVisibility = "sub-visibility";
 

@@ -130,6 +130,12 @@ void PlayerControlBar::setPlaylistButtonsShown(bool shown)
     m_next->setVisible(shown);
 }
 
+void PlayerControlBar::setPageButtonsShown(bool shown)
+{
+    for (PlayerIconButton* b : {m_settings, m_back5, m_forward5, m_quality})
+        b->setVisible(shown);
+}
+
 void PlayerControlBar::setFullScreen(bool fullScreen)
 {
     m_fullScreen->setIcon(fullScreen ? PlayerIcon::fullScreenExit : PlayerIcon::fullScreen);

@@ -35,6 +35,9 @@ public:
 
     // Previous and next show only for a playlist of two entries or more.
     void setPlaylistButtonsShown(bool shown);
+    // Settings, back 5 s, forward 5 s and quality belong to the player page; a small video
+    // panel hides them and keeps the standard set (seek, play/pause, volume, time, full screen).
+    void setPageButtonsShown(bool shown);
     void setFullScreen(bool fullScreen);
 
     [[nodiscard]] PlayerSeekBar* seekBar() const { return m_seek; }
