@@ -1,6 +1,9 @@
 #include "config/router/route_table.h"
 
 #include "config/router/placeholder_page.h"
+#include "features/home/presentation/page/actor_details_page/actor_details_page.h"
+#include "features/home/presentation/page/post_details_page/post_details_page.h"
+#include "features/home/presentation/page/post_details_page/post_link_page.h"
 #include "features/introducation/presentation/splash_page.h"
 #include "features/profile/presentation/page/download_manager_page.h"
 
@@ -36,9 +39,9 @@ QList<RouteDefinition> buildTable()
     add("/search", false);
     add("/categories", false);
     add("/bookmark", false);
-    add("/actor-details", false);
-    add("/movie-details", false);
-    add("/post-link", false);
+    add("/actor-details", false, [] { return new ActorDetailsPage; });
+    add("/movie-details", false, [] { return new PostDetailsPage; });
+    add("/post-link", false, [] { return new PostLinkPage; });
     add("/profie", false);
     add("/buy-plan", false);
     add("/download-manager", false, [] { return new DownloadManagerPage; });
