@@ -24,7 +24,7 @@ QWidget* rootWindow()
 } // namespace
 
 ReportDialog::ReportDialog(qint64 postId, QWidget* parent)
-    : QDialog(parent, parent ? Qt::Widget : Qt::FramelessWindowHint)
+    : QDialog(parent, Qt::FramelessWindowHint)
     , m_postId(postId)
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -90,8 +90,10 @@ ReportDialog* PostLinkWidget::showReportDialog(qint64 postId)
 {
     QWidget* root = rootWindow();
     auto* dialog = new ReportDialog(postId, root);
-    if (root)
+    if (root) {
+        dialog->setWindowFlags(Qt::Widget); // an overlay inside the window, not a window of its own
         dialog->setGeometry(root->rect());
+    }
     dialog->show();
     dialog->raise();
     dialog->input()->setFocus();
