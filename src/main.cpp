@@ -6,6 +6,7 @@
 #include "config/router/router.h"
 #include "core/network/unauthorized_hook.h"
 #include "core/provider/download_manager_provider.h"
+#include "core/utils/user_message.h"
 #include "core/settings/app_settings.h"
 #include "core/utils/window_manager_helper.h"
 #include "core/widgets/snack_bar.h"
@@ -54,6 +55,8 @@ int main(int argc, char** argv)
     installSnackBarHost(&root);
     QObject::connect(&locator().get<DownloadManagerProvider>(), &DownloadManagerProvider::errorMessage, &root,
                      [](const QString& message) { showSnackBar(message, AppColors::red00); });
+    // What the service classes tell the viewer appears as a snackbar.
+    setUserMessageSink([](const QString& message, const QColor& color) { showSnackBar(message, color); });
     // A refused access token sends the viewer to sign-in with a fresh history.
     setUnauthorizedHandler([] { nextRoute(QStringLiteral("/register"), {}, true); });
 

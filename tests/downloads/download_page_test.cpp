@@ -90,6 +90,9 @@ private Q_SLOTS:
         page.selectTab(0);
         QCOMPARE(visibleRows(page), 2);
         QVERIFY(provider.isTransferRunning());  // switching tabs left it alone
+        // For review by eye: TAVORA_DOWNLOADS_SCREENSHOT=<file.png> saves the page here.
+        if (const QString shot = qEnvironmentVariable("TAVORA_DOWNLOADS_SCREENSHOT"); !shot.isEmpty())
+            page.grab().save(shot);
 
         // Cancelling the waiting row takes it out of the queue; the running one goes on.
         waiting->downloadButton()->click();

@@ -14,6 +14,7 @@
 #include "core/widgets/side_menu_widget.h"
 #include "core/widgets/snack_bar.h"
 #include "support/dev_service.h"
+#include "support/host_fixture.h"
 #include "ui/my_app.h"
 
 #include <QCoroTask>
@@ -21,17 +22,6 @@
 
 using testsupport::DevService;
 
-namespace {
-HostCandidate candidate(const QString& host, const QString& client)
-{
-    HostCandidate c;
-    c.host = host;
-    c.privateKey = QString::fromLatin1(testsupport::readPem(client + QStringLiteral(".key")));
-    c.certificateChain = QString::fromLatin1(testsupport::readPem(client + QStringLiteral(".pem"))) + c.privateKey;
-    c.caCertificate = QString::fromLatin1(testsupport::readPem(QStringLiteral("ca.pem")));
-    return c;
-}
-}
 
 class StartupE2ETest : public QObject {
     Q_OBJECT
@@ -53,8 +43,8 @@ private Q_SLOTS:
     {
         QVERIFY2(service.start(), qPrintable(service.errorString()));
         AppSettings settings;
-        settings.candidates = {candidate(service.decoyHost(), QStringLiteral("client-1")),
-                               candidate(service.host(), QStringLiteral("client-2"))};
+        settings.candidates = {testsupport::hostCandidate(service.decoyHost(), QStringLiteral("client-1")),
+                               testsupport::hostCandidate(service.host(), QStringLiteral("client-2"))};
         settings.probeHost = QStringLiteral("localhost");
         settings.ingressMarker = service.config().marker;
         settings.gatePass = QStringLiteral("e2e-gate");

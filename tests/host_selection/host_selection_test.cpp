@@ -8,6 +8,7 @@
 #include "core/settings/app_settings.h"
 #include "features/introducation/data/host_selector.h"
 #include "support/dev_service.h"
+#include "support/host_fixture.h"
 
 #include <QCoroTask>
 #include <QTest>
@@ -17,15 +18,6 @@ using testsupport::DevService;
 
 namespace {
 
-HostCandidate candidate(const QString& host, const QString& client)
-{
-    HostCandidate c;
-    c.host = host;
-    c.privateKey = QString::fromLatin1(testsupport::readPem(client + QStringLiteral(".key")));
-    c.certificateChain = QString::fromLatin1(testsupport::readPem(client + QStringLiteral(".pem"))) + c.privateKey;
-    c.caCertificate = QString::fromLatin1(testsupport::readPem(QStringLiteral("ca.pem")));
-    return c;
-}
 
 // Probe requests a service received, as (port, client certificate) pairs.
 QList<QPair<int, QString>> probes(DevService& service)
@@ -83,8 +75,8 @@ private Q_SLOTS:
 
     void genuineFirstCandidateIsKeptWithoutContactingSecond()
     {
-        const auto chosen = select({candidate(first.host(), QStringLiteral("client-1")),
-                                    candidate(second.host(), QStringLiteral("client-2"))});
+        const auto chosen = select({testsupport::hostCandidate(first.host(), QStringLiteral("client-1")),
+                                    testsupport::hostCandidate(second.host(), QStringLiteral("client-2"))});
         QCOMPARE(chosen, std::optional<int>(0));
         QCOMPARE(probes(first), (QList<QPair<int, QString>>{{first.httpsPort(), QStringLiteral("tavora-client-1")}}));
         QVERIFY(probes(second).isEmpty());
@@ -109,8 +101,8 @@ private Q_SLOTS:
         if (!fault.isEmpty())
             QVERIFY(first.setFault(QStringLiteral("/wp-json/api/v1/p/windows/checkversion"), fault));
         unauthorized = 0;
-        const auto chosen = select({candidate(useDecoy ? first.decoyHost() : first.host(), QStringLiteral("client-1")),
-                                    candidate(second.host(), QStringLiteral("client-2"))});
+        const auto chosen = select({testsupport::hostCandidate(useDecoy ? first.decoyHost() : first.host(), QStringLiteral("client-1")),
+                                    testsupport::hostCandidate(second.host(), QStringLiteral("client-2"))});
         QCOMPARE(chosen, std::optional<int>(1));
         QCOMPARE(probes(second), (QList<QPair<int, QString>>{{second.httpsPort(), QStringLiteral("tavora-client-2")}}));
         QCOMPARE(probes(first).size(), 1);
@@ -136,16 +128,16 @@ private Q_SLOTS:
     {
         QFETCH(std::optional<QList<QHostAddress>>, addresses);
         QFETCH(int, expected);
-        const auto chosen = select({candidate(first.host(), QStringLiteral("client-1")),
-                                    candidate(second.host(), QStringLiteral("client-2"))},
+        const auto chosen = select({testsupport::hostCandidate(first.host(), QStringLiteral("client-1")),
+                                    testsupport::hostCandidate(second.host(), QStringLiteral("client-2"))},
                                    fakeFirstAddressCheck(addresses));
         QCOMPARE(chosen, std::optional<int>(expected));
     }
 
     void everyCandidateRejectedLeavesSelectionOnTheLast()
     {
-        const auto chosen = select({candidate(first.decoyHost(), QStringLiteral("client-1")),
-                                    candidate(first.decoyHost(), QStringLiteral("client-2"))});
+        const auto chosen = select({testsupport::hostCandidate(first.decoyHost(), QStringLiteral("client-1")),
+                                    testsupport::hostCandidate(first.decoyHost(), QStringLiteral("client-2"))});
         QVERIFY(!chosen);
         QCOMPARE(hostSelection().domain, first.decoyHost());
         QVERIFY(hostSelection().certificateChain.contains(QString::fromLatin1(testsupport::readPem(QStringLiteral("client-2.pem")))));

@@ -6,6 +6,7 @@
 #include "core/widgets/photo_widget.h"
 #include "core/widgets/svg_views.h"
 #include "support/dev_service.h"
+#include "support/host_fixture.h"
 
 #include <QTest>
 
@@ -20,11 +21,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY2(service.start(), qPrintable(service.errorString()));
-        HostSelection& selection = hostSelection();
-        selection.domain = service.host();
-        selection.privateKey = QString::fromLatin1(testsupport::readPem(QStringLiteral("client-2.key")));
-        selection.certificateChain = QString::fromLatin1(testsupport::readPem(QStringLiteral("client-2.pem"))) + selection.privateKey;
-        selection.caCertificate = QString::fromLatin1(testsupport::readPem(QStringLiteral("ca.pem")));
+        testsupport::selectHost(testsupport::hostCandidate(service.host(), QStringLiteral("client-2")));
     }
 
     void posterArrivesThenShowsAtOnceElsewhere()

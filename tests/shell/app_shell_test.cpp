@@ -14,6 +14,7 @@
 #include "ui/widget_window_handle.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QCoroTask>
 #include <QStackedWidget>
 #include <QTest>
@@ -46,6 +47,10 @@ private Q_SLOTS:
         QVERIFY(!menu()->isVisible());
         QVERIFY(app->titleBar()->isVisible());
         QCOMPARE(app->titleBar()->height(), DesktopCustomTitleBar::barHeight);
+        // No settings were loaded: the splash says so instead of spinning.
+        auto* message = app->findChild<QLabel*>(QStringLiteral("splashSettingsError"));
+        QVERIFY(message && message->isVisible());
+        QVERIFY(!message->text().isEmpty());
     }
 
     void titleBarFollowsItsHolder()

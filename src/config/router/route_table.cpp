@@ -4,6 +4,7 @@
 #include "features/home/presentation/page/actor_details_page/actor_details_page.h"
 #include "features/home/presentation/page/post_details_page/post_details_page.h"
 #include "features/home/presentation/page/post_details_page/post_link_page.h"
+#include "features/home/presentation/page/post_details_page/post_player_page.h"
 #include "features/introducation/presentation/splash_page.h"
 #include "features/profile/presentation/page/download_manager_page.h"
 
@@ -23,7 +24,7 @@ QList<RouteDefinition> buildTable()
     };
     // Full-window pages.
     add("/splash", true, [] { return new SplashPage; });
-    add("/post-player", true);
+    add("/post-player", true, [] { return new PostPlayerPage; });
     add("/update", true);
     // Pages inside the side-menu frame.
     add("/register", false);

@@ -1,0 +1,401 @@
+#include "core/player/mpv_player.h"
+
+#include "core/player/mpv_properties.h"
+
+#include <QByteArrayList>
+#include <QDebug>
+#include <QMetaObject>
+#include <QThreadPool>
+
+#include <mpv/client.h>
+
+#include <clocale>
+#include <vector>
+
+namespace {
+
+constexpr int positionIntervalMs = 200;
+
+// Reply ids of the observed properties.
+enum Observed : quint64 {
+    obsTimePos = 1,
+    obsDuration,
+    obsPause,
+    obsPausedForCache,
+    obsTrackList,
+    obsPlaylist,
+    obsPlaylistPos,
+    obsSubText,
+    obsVolume,
+    obsMute,
+    obsCacheTime,
+};
+
+const mpv_node* mapValue(const mpv_node& map, const char* key)
+{
+    if (map.format != MPV_FORMAT_NODE_MAP)
+        return nullptr;
+    for (int i = 0; i < map.u.list->num; ++i) {
+        if (qstrcmp(map.u.list->keys[i], key) == 0)
+            return &map.u.list->values[i];
+    }
+    return nullptr;
+}
+
+std::optional<QString> nodeText(const mpv_node* node)
+{
+    if (!node || node->format != MPV_FORMAT_STRING)
+        return std::nullopt;
+    return QString::fromUtf8(node->u.string);
+}
+
+QString nodeId(const mpv_node* node)
+{
+    if (node && node->format == MPV_FORMAT_INT64)
+        return QString::number(node->u.int64);
+    return nodeText(node).value_or(QString());
+}
+
+PlayerTracks parseTracks(const mpv_node& list)
+{
+    PlayerTracks tracks;
+    if (list.format != MPV_FORMAT_NODE_ARRAY)
+        return tracks;
+    for (int i = 0; i < list.u.list->num; ++i) {
+        const mpv_node& entry = list.u.list->values[i];
+        const std::optional<QString> type = nodeText(mapValue(entry, "type"));
+        PlayerTrack track{nodeId(mapValue(entry, "id")), nodeText(mapValue(entry, "title")),
+                          nodeText(mapValue(entry, "lang"))};
+        if (type == QLatin1String("audio"))
+            tracks.audio.append(track);
+        else if (type == QLatin1String("sub"))
+            tracks.subtitle.append(track);
+    }
+    return tracks;
+}
+
+QStringList parsePlaylist(const mpv_node& list)
+{
+    QStringList out;
+    if (list.format != MPV_FORMAT_NODE_ARRAY)
+        return out;
+    for (int i = 0; i < list.u.list->num; ++i)
+        out << nodeText(mapValue(list.u.list->values[i], "filename")).value_or(QString());
+    return out;
+}
+
+QString startOption(const PlayerMedia& media)
+{
+    return media.start ? QStringLiteral("start=%1").arg(*media.start, 0, 'f', 3) : QString();
+}
+
+// mpv refuses to queue an empty address; this one fails to open when its turn comes, so the
+// playlist keeps one entry per item and the indices stay those of the caller.
+QString playableUri(const QString& uri)
+{
+    return uri.isEmpty() ? QStringLiteral("memory://") : uri;
+}
+
+} // namespace
+
+MpvPlayer::MpvPlayer(QObject* parent)
+    : QObject(parent)
+{
+    m_positionTrailer.setSingleShot(true);
+    connect(&m_positionTrailer, &QTimer::timeout, this, &MpvPlayer::emitPosition);
+
+    // libmpv reads and writes numbers in the C locale.
+    std::setlocale(LC_NUMERIC, "C");
+    m_mpv = mpv_create();
+    if (!m_mpv) {
+        qWarning("mpv: the engine could not be created");
+        return;
+    }
+    mpv_set_option_string(m_mpv, MpvNames::vo, "libmpv");
+    if (qEnvironmentVariableIsSet("TAVORA_NO_AUDIO"))
+        mpv_set_option_string(m_mpv, MpvNames::ao, "null");
+    // A single item stays on its last frame when it ends instead of going idle.
+    mpv_set_option_string(m_mpv, MpvNames::keepOpen, "yes");
+    mpv_set_option_string(m_mpv, MpvNames::idle, "yes");
+    mpv_set_option_string(m_mpv, MpvNames::hwdec, "no");
+    mpv_set_option_string(m_mpv, MpvNames::inputDefaultBindings, "no");
+    mpv_set_option_string(m_mpv, MpvNames::ytdl, "no");
+    if (mpv_initialize(m_mpv) < 0) {
+        qWarning("mpv: the engine could not be started");
+        mpv_terminate_destroy(m_mpv);
+        m_mpv = nullptr;
+        return;
+    }
+    mpv_observe_property(m_mpv, obsTimePos, MpvNames::timePos, MPV_FORMAT_DOUBLE);
+    mpv_observe_property(m_mpv, obsDuration, MpvNames::duration, MPV_FORMAT_DOUBLE);
+    mpv_observe_property(m_mpv, obsPause, MpvNames::pause, MPV_FORMAT_FLAG);
+    mpv_observe_property(m_mpv, obsPausedForCache, MpvNames::pausedForCache, MPV_FORMAT_FLAG);
+    mpv_observe_property(m_mpv, obsTrackList, MpvNames::trackList, MPV_FORMAT_NODE);
+    mpv_observe_property(m_mpv, obsPlaylist, MpvNames::playlist, MPV_FORMAT_NODE);
+    mpv_observe_property(m_mpv, obsPlaylistPos, MpvNames::playlistPos, MPV_FORMAT_INT64);
+    mpv_observe_property(m_mpv, obsSubText, MpvNames::subText, MPV_FORMAT_STRING);
+    mpv_observe_property(m_mpv, obsVolume, MpvNames::volume, MPV_FORMAT_DOUBLE);
+    mpv_observe_property(m_mpv, obsMute, MpvNames::mute, MPV_FORMAT_FLAG);
+    mpv_observe_property(m_mpv, obsCacheTime, MpvNames::demuxerCacheTime, MPV_FORMAT_DOUBLE);
+    mpv_set_wakeup_callback(
+        m_mpv, [](void* self) { static_cast<MpvPlayer*>(self)->queueDrain(); }, this);
+}
+
+MpvPlayer::~MpvPlayer()
+{
+    if (!m_mpv)
+        return;
+    Q_EMIT destroying();
+    mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
+    // Stopping the core may wait for a network read to give up: never on this thread.
+    mpv_handle* mpv = m_mpv;
+    m_mpv = nullptr;
+    QThreadPool::globalInstance()->start([mpv] { mpv_terminate_destroy(mpv); });
+}
+
+bool MpvPlayer::setProperty(const QString& name, const QString& value)
+{
+    if (!m_mpv)
+        return false;
+    const int rc = mpv_set_property_string(m_mpv, name.toUtf8().constData(), value.toUtf8().constData());
+    if (rc < 0)
+        qWarning().noquote() << "mpv: cannot set" << name << "to" << value << ":" << mpv_error_string(rc);
+    return rc >= 0;
+}
+
+QString MpvPlayer::propertyString(const QString& name) const
+{
+    if (!m_mpv)
+        return {};
+    char* value = mpv_get_property_string(m_mpv, name.toUtf8().constData());
+    const QString out = value ? QString::fromUtf8(value) : QString();
+    mpv_free(value);
+    return out;
+}
+
+void MpvPlayer::command(const QStringList& args)
+{
+    if (!m_mpv)
+        return;
+    QByteArrayList utf8;
+    for (const QString& arg : args)
+        utf8 << arg.toUtf8();
+    std::vector<const char*> argv;
+    for (const QByteArray& arg : utf8)
+        argv.push_back(arg.constData());
+    argv.push_back(nullptr);
+    // Asynchronous: opening and seeking never block this thread.
+    const int rc = mpv_command_async(m_mpv, 0, argv.data());
+    if (rc < 0)
+        qWarning().noquote() << "mpv:" << args.value(0) << "refused:" << mpv_error_string(rc);
+}
+
+void MpvPlayer::open(const PlayerMedia& media)
+{
+    openPlaylist({media}, 0);
+}
+
+void MpvPlayer::openPlaylist(const QList<PlayerMedia>& media, int index)
+{
+    if (!m_mpv || media.isEmpty())
+        return;
+    index = qBound(0, index, int(media.size()) - 1);
+    // Queue every entry on an emptied playlist, then start the chosen one: the engine opens
+    // exactly one file and the playlist position never passes through another entry. The
+    // commands run in the order they were sent.
+    command({QString::fromLatin1(MpvNames::stop)});
+    for (const PlayerMedia& entry : media) {
+        command({QString::fromLatin1(MpvNames::loadfile), playableUri(entry.uri),
+                 QStringLiteral("append"), startOption(entry)});
+    }
+    command({QStringLiteral("set"), QString::fromLatin1(MpvNames::playlistPos), QString::number(index)});
+    setLoading(true);
+}
+
+void MpvPlayer::jump(int index)
+{
+    if (index < 0 || index >= m_playlist.size())
+        return;
+    command({QStringLiteral("set"), QString::fromLatin1(MpvNames::playlistPos), QString::number(index)});
+}
+
+void MpvPlayer::seek(double seconds)
+{
+    command({QString::fromLatin1(MpvNames::seek), QString::number(qMax(0.0, seconds), 'f', 3),
+             QStringLiteral("absolute+exact")});
+}
+
+void MpvPlayer::play()
+{
+    setProperty(QString::fromLatin1(MpvNames::pause), QStringLiteral("no"));
+}
+
+void MpvPlayer::pause()
+{
+    setProperty(QString::fromLatin1(MpvNames::pause), QStringLiteral("yes"));
+}
+
+void MpvPlayer::playOrPause()
+{
+    m_paused ? play() : pause();
+}
+
+void MpvPlayer::setVolume(double volume)
+{
+    setProperty(QString::fromLatin1(MpvNames::volume), QString::number(qBound(0.0, volume, 100.0), 'f', 1));
+}
+
+void MpvPlayer::setMute(bool mute)
+{
+    setProperty(QString::fromLatin1(MpvNames::mute), mute ? QStringLiteral("yes") : QStringLiteral("no"));
+}
+
+void MpvPlayer::setAudioTrack(const PlayerTrack& track)
+{
+    m_audioTrack = track;
+    setProperty(QString::fromLatin1(MpvNames::aid), track.id);
+}
+
+void MpvPlayer::setSubtitleTrack(const PlayerTrack& track)
+{
+    m_subtitleTrack = track;
+    setProperty(QString::fromLatin1(MpvNames::sid), track.id);
+}
+
+void MpvPlayer::queueDrain()
+{
+    // Called on libmpv's threads: only queue one drain at a time onto ours.
+    if (!m_drainQueued.exchange(true))
+        QMetaObject::invokeMethod(this, &MpvPlayer::drainEvents, Qt::QueuedConnection);
+}
+
+void MpvPlayer::drainEvents()
+{
+    m_drainQueued = false;
+    while (m_mpv) {
+        const mpv_event* event = mpv_wait_event(m_mpv, 0);
+        if (!event || event->event_id == MPV_EVENT_NONE)
+            break;
+        handleEvent(*event);
+    }
+}
+
+void MpvPlayer::handleEvent(const mpv_event& event)
+{
+    switch (event.event_id) {
+    case MPV_EVENT_PROPERTY_CHANGE:
+        handleProperty(event.reply_userdata, *static_cast<const mpv_event_property*>(event.data));
+        break;
+    case MPV_EVENT_START_FILE:
+        m_hasMedia = true;
+        setLoading(true);
+        break;
+    case MPV_EVENT_FILE_LOADED:
+        Q_EMIT fileLoaded();
+        break;
+    case MPV_EVENT_PLAYBACK_RESTART:
+        setLoading(false);
+        emitPosition();
+        break;
+    case MPV_EVENT_END_FILE: {
+        const auto* end = static_cast<const mpv_event_end_file*>(event.data);
+        setLoading(false);
+        if (end->reason == MPV_END_FILE_REASON_ERROR)
+            Q_EMIT loadFailed(QString::fromUtf8(mpv_error_string(end->error)));
+        else if (end->reason == MPV_END_FILE_REASON_EOF)
+            Q_EMIT endOfFile();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void MpvPlayer::handleProperty(quint64 id, const mpv_event_property& property)
+{
+    const bool none = property.format == MPV_FORMAT_NONE;
+    auto real = [&] { return none ? 0.0 : *static_cast<double*>(property.data); };
+    // MPV_FORMAT_FLAG is an int.
+    auto flag = [&] { return !none && *static_cast<int*>(property.data) != 0; };
+    auto text = [&] { return none ? QString() : QString::fromUtf8(*static_cast<char**>(property.data)); };
+    auto node = [&]() -> const mpv_node& {
+        static const mpv_node empty{};
+        return none ? empty : *static_cast<mpv_node*>(property.data);
+    };
+
+    switch (id) {
+    case obsTimePos:
+        m_position = real();
+        if (!m_positionClock.isValid() || m_positionClock.elapsed() >= positionIntervalMs)
+            emitPosition();
+        else if (!m_positionTrailer.isActive())
+            m_positionTrailer.start(positionIntervalMs - int(m_positionClock.elapsed()));
+        break;
+    case obsDuration:
+        m_duration = real();
+        Q_EMIT durationChanged(m_duration);
+        break;
+    case obsPause:
+        m_paused = flag();
+        Q_EMIT pausedChanged(m_paused);
+        break;
+    case obsPausedForCache: {
+        const bool was = isBuffering();
+        m_pausedForCache = flag();
+        if (was != isBuffering())
+            Q_EMIT bufferingChanged(isBuffering());
+        break;
+    }
+    case obsTrackList: {
+        // The list also changes when a track is selected; only a different set of tracks
+        // counts as a change.
+        PlayerTracks tracks = parseTracks(node());
+        if (tracks != m_tracks) {
+            m_tracks = std::move(tracks);
+            Q_EMIT tracksChanged(m_tracks);
+        }
+        break;
+    }
+    case obsPlaylist:
+        m_playlist = parsePlaylist(node());
+        Q_EMIT playlistChanged(m_playlist);
+        break;
+    case obsPlaylistPos:
+        m_playlistPos = none ? -1 : int(*static_cast<qint64*>(property.data));
+        Q_EMIT playlistPosChanged(m_playlistPos);
+        break;
+    case obsSubText:
+        m_subText = text();
+        Q_EMIT subtitleTextChanged(m_subText);
+        break;
+    case obsVolume:
+        m_volume = real();
+        Q_EMIT volumeChanged(m_volume, m_muted);
+        break;
+    case obsMute:
+        m_muted = flag();
+        Q_EMIT volumeChanged(m_volume, m_muted);
+        break;
+    case obsCacheTime:
+        m_bufferedUntil = real();
+        Q_EMIT bufferedChanged(m_bufferedUntil);
+        break;
+    default:
+        break;
+    }
+}
+
+void MpvPlayer::setLoading(bool loading)
+{
+    const bool was = isBuffering();
+    m_loading = loading;
+    if (was != isBuffering())
+        Q_EMIT bufferingChanged(isBuffering());
+}
+
+void MpvPlayer::emitPosition()
+{
+    m_positionTrailer.stop();
+    m_positionClock.restart();
+    Q_EMIT positionChanged(m_position);
+}

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "config/router/route_page.h"
+#include "core/enums/subtitle_font_enum.h"
+#include "core/player/post_player_arguments.h"
+#include "core/player/player_track.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QTimer>
+#include <QVariantAnimation>
+#include <QWidget>
+
+#include <optional>
+
+class AppBar;
+class LoadingIndicator;
+class MpvPlayer;
+class MpvView;
+class PlayerControlBar;
+class SidePanel;
+class QGraphicsOpacityEffect;
+
+// "/post-player": plays one address, or a whole season as a playlist, with its own control bar
+// over the video and the quality and settings panels at the sides.
+class PostPlayerPage : public QWidget, public RouteArgumentReceiver {
+    Q_OBJECT
+public:
+    static constexpr int hideControlsMs = 3000;
+    static constexpr int fadeMs = 300;
+
+    explicit PostPlayerPage(QWidget* parent = nullptr);
+    ~PostPlayerPage() override;
+
+    void setRouteArgument(const QVariant& argument) override;
+
+    // The control bar's actions.
+    void previous();
+    void next();
+    void back5();
+    void forward5();
+    void toggleFullScreen();
+    void toggleQualityPanel();
+    void toggleSettingsPanel();
+    // A quality picked in the quality panel.
+    void selectQuality(const QString& address, const QString& label);
+    // The settings panel's choices.
+    void chooseAudio(const PlayerTrack& track);
+    void chooseSubtitle(const PlayerTrack& track);
+    void setSubtitleColor(const QColor& color);
+    void setSubtitleSize(int size);
+    void setSubtitleOpacity(qreal opacity);
+    void setSubtitleFont(SubtitleFontEnum font);
+
+    // State, for the panels and for tests.
+    [[nodiscard]] MpvPlayer* player() const { return m_player; }
+    [[nodiscard]] MpvView* view() const { return m_view; }
+    [[nodiscard]] PlayerControlBar* controlBar() const { return m_controls; }
+    [[nodiscard]] SidePanel* qualityPanel() const { return m_qualityPanel; }
+    [[nodiscard]] SidePanel* settingsPanel() const { return m_settingsPanel; }
+    [[nodiscard]] AppBar* bar() const { return m_appBar; }
+    [[nodiscard]] const QualityList& qualities() const { return m_qualities; }
+    [[nodiscard]] const QString& currentAddress() const { return m_currentAddress; }
+    [[nodiscard]] std::optional<int> episodeIndex() const { return m_episodeIndex; }
+    [[nodiscard]] bool isBuffering() const { return m_buffering; }
+    [[nodiscard]] bool controlsShown() const { return m_controlsShown; }
+    [[nodiscard]] bool isFullScreen() const { return m_fullScreen; }
+    [[nodiscard]] std::optional<PlayerTrack> audioChoice() const { return m_audioChoice; }
+    [[nodiscard]] std::optional<PlayerTrack> subtitleChoice() const { return m_subtitleChoice; }
+    [[nodiscard]] QColor subtitleColor() const { return m_subtitleColor; }
+    [[nodiscard]] int subtitleSize() const { return m_subtitleSize; }
+    [[nodiscard]] qreal subtitleOpacity() const { return m_subtitleOpacity; }
+    [[nodiscard]] SubtitleFontEnum subtitleFont() const { return m_subtitleFont; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void setStreamingProperties();
+    void openMedia();
+    bool isSeasonPlaylist() const;
+    void onTracksChanged(const PlayerTracks& tracks);
+    void onPlaylistPos(int index);
+    void followEpisode(int index);
+    void onMouseMoved();
+    void setControlsShown(bool shown);
+    void render();
+    void layoutStage();
+
+    // Arguments and playback state.
+    QualityList m_qualities;
+    std::optional<PostDetailsModel> m_record;
+    QString m_currentAddress;
+    bool m_dubbed = false;
+    std::optional<int> m_seasonIndex;
+    std::optional<int> m_episodeIndex;
+    QString m_label;
+    QStringList m_playlistAddresses; // what each playlist entry was opened with
+    bool m_qualityPanelOpen = false;
+    bool m_settingsPanelOpen = false;
+    std::optional<PlayerTrack> m_audioChoice;
+    std::optional<PlayerTrack> m_subtitleChoice;
+    QColor m_subtitleColor = Qt::white;
+    int m_subtitleSize = 30;
+    qreal m_subtitleOpacity = 0.8;
+    SubtitleFontEnum m_subtitleFont = SubtitleFontEnum::iranSans;
+    bool m_controlsShown = true;
+    bool m_buffering = true;
+    bool m_fullScreen = false;
+
+    // Widgets and engine.
+    MpvPlayer* m_player = nullptr;
+    AppBar* m_appBar = nullptr;
+    QWidget* m_stage = nullptr;
+    MpvView* m_view = nullptr;
+    LoadingIndicator* m_spinner = nullptr;
+    PlayerControlBar* m_controls = nullptr;
+    QGraphicsOpacityEffect* m_controlsOpacity = nullptr;
+    QVariantAnimation m_fade;
+    SidePanel* m_qualityPanel = nullptr;
+    SidePanel* m_settingsPanel = nullptr;
+    QTimer m_hideTimer;
+};

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+#include "core/player/mpv_player.h"
+class PlayerIconButton;
+class PlayerSeekBar;
+class QLabel;
+
+// The player's control layer at the bottom of the video: the seek bar strip (36 high) over a
+// bar 56 high holding, from left to right, settings, volume (button and bar), elapsed / total
+// time, a gap, previous, back 5 s, play/pause, forward 5 s, next, a gap, quality and full
+// screen. Laid out left to right whatever the reading direction. Seek bar, volume, time and
+// play/pause act on the player directly; the other buttons call the page's callbacks.
+class PlayerControlBar : public QWidget {
+    Q_OBJECT
+public:
+    struct Actions {
+        std::function<void()> onSettings;
+        std::function<void()> onPrevious;
+        std::function<void()> onBack5;
+        std::function<void()> onForward5;
+        std::function<void()> onNext;
+        std::function<void()> onQuality;
+        std::function<void()> onFullScreen;
+    };
+
+    static constexpr int seekStripHeight = 36;
+    static constexpr int barHeight = 56;
+
+    PlayerControlBar(MpvPlayer* player, Actions actions, QWidget* parent = nullptr);
+
+    // Previous and next show only for a playlist of two entries or more.
+    void setPlaylistButtonsShown(bool shown);
+    void setFullScreen(bool fullScreen);
+
+    [[nodiscard]] PlayerSeekBar* seekBar() const { return m_seek; }
+    [[nodiscard]] PlayerIconButton* settingsButton() const { return m_settings; }
+    [[nodiscard]] PlayerIconButton* previousButton() const { return m_previous; }
+    [[nodiscard]] PlayerIconButton* back5Button() const { return m_back5; }
+    [[nodiscard]] PlayerIconButton* playPauseButton() const { return m_playPause; }
+    [[nodiscard]] PlayerIconButton* forward5Button() const { return m_forward5; }
+    [[nodiscard]] PlayerIconButton* nextButton() const { return m_next; }
+    [[nodiscard]] PlayerIconButton* qualityButton() const { return m_quality; }
+    [[nodiscard]] PlayerIconButton* fullScreenButton() const { return m_fullScreen; }
+    [[nodiscard]] PlayerIconButton* volumeButton() const { return m_volumeButton; }
+    [[nodiscard]] QLabel* positionLabel() const { return m_time; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void refreshTime();
+
+    QPointer<MpvPlayer> m_player;
+    PlayerSeekBar* m_seek = nullptr;
+    PlayerIconButton* m_settings = nullptr;
+    PlayerIconButton* m_volumeButton = nullptr;
+    PlayerSeekBar* m_volume = nullptr;
+    QLabel* m_time = nullptr;
+    PlayerIconButton* m_previous = nullptr;
+    PlayerIconButton* m_back5 = nullptr;
+    PlayerIconButton* m_playPause = nullptr;
+    PlayerIconButton* m_forward5 = nullptr;
+    PlayerIconButton* m_next = nullptr;
+    PlayerIconButton* m_quality = nullptr;
+    PlayerIconButton* m_fullScreen = nullptr;
+};

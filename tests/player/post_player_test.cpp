@@ -1,0 +1,321 @@
+// The player page against the real libmpv, rendering through Mesa under Xvfb, on the
+// generated clips (local files, and the stand-in service's plain media port over HTTP).
+#include "config/app_styles.h"
+#include "config/di/locator.h"
+#include "core/player/mpv_player.h"
+#include "core/provider/tool_bar_provider.h"
+#include "features/home/presentation/page/post_details_page/post_player_page.h"
+#include "features/home/presentation/widgets/post_details_widget/player_control_bar.h"
+#include "features/home/presentation/widgets/post_details_widget/player_controls.h"
+#include "features/home/presentation/widgets/post_details_widget/post_player_widget.h"
+#include "features/home/presentation/widgets/post_details_widget/side_panel.h"
+#include "support/dev_service.h"
+#include "ui/mpv_view.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+QString clip(const QString& name)
+{
+    return testsupport::mediaDir() + QLatin1Char('/') + name;
+}
+
+PostDetailsModel film()
+{
+    PostDetailsModel record;
+    record.post_type = u"movies"_qs;
+    record.title = u"فیلم آزمایشی"_qs;
+    return record;
+}
+
+ListElement episode(std::optional<QString> fullHd, std::optional<QString> q720)
+{
+    ListElement e;
+    Dub dub;
+    dub.q1080FullHd = std::move(fullHd);
+    dub.q720 = std::move(q720);
+    e.dub = dub;
+    return e;
+}
+
+PostDetailsModel series(QList<ListElement> episodes)
+{
+    PostDetailsModel record;
+    record.post_type = u"series"_qs;
+    record.title = u"سریال"_qs;
+    LinkDownload season;
+    season.list = std::move(episodes);
+    record.link_download = {season};
+    return record;
+}
+
+// A page as the router shows it: full size, argument after the first frame.
+std::unique_ptr<PostPlayerPage> openPage(const PostPlayerArguments& args)
+{
+    auto page = std::make_unique<PostPlayerPage>();
+    page->resize(1280, 720);
+    page->show();
+    if (!QTest::qWaitForWindowExposed(page.get()))
+        return nullptr;
+    page->setRouteArgument(args.toRouteArgument());
+    return page;
+}
+
+bool waitPlaying(PostPlayerPage& page, double atLeast = 0.3)
+{
+    const bool ok = QTest::qWaitFor([&] { return page.player()->position() >= atLeast && !page.isBuffering(); }, 10000);
+    if (!ok)
+        qWarning() << "not playing: position" << page.player()->position() << "buffering" << page.isBuffering()
+                   << "player buffering" << page.player()->isBuffering() << "paused" << page.player()->isPaused()
+                   << "playlist" << page.player()->playlist();
+    return ok;
+}
+
+} // namespace
+
+class PostPlayerTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        registerAppFonts();
+        if (!locator().isRegistered<ToolBarProvider>())
+            locator().registerSingleton(std::make_unique<ToolBarProvider>());
+        QVERIFY2(QFile::exists(clip(u"film-360.mkv"_qs)), "run scripts/setup.sh to make the clips");
+    }
+
+    void previewPlaysOneAddressWithoutQualitiesOrPlaylistButtons()
+    {
+        const QString address = clip(u"film-360.mkv"_qs);
+        auto page = openPage({.qualities = {}, .record = film(), .address = address, .dubbed = false});
+        QVERIFY(page);
+        QVERIFY(page->isBuffering()); // the spinner shows until the engine has a picture
+        QVERIFY(waitPlaying(*page));
+        QCOMPARE(page->player()->playlist(), QStringList{address});
+        QTRY_VERIFY(page->view()->renderedFrames() > 0);
+        QVERIFY(page->qualities().isEmpty());
+        QVERIFY(page->controlBar()->previousButton()->isHidden());
+        QVERIFY(page->controlBar()->nextButton()->isHidden());
+        QCOMPARE(page->player()->propertyString(u"cache-secs"_qs), u"30.000000"_qs);
+        QCOMPARE(page->player()->propertyString(u"demuxer-seekable-cache"_qs), u"auto"_qs);
+
+        // The quality panel lists nothing but its header.
+        page->toggleQualityPanel();
+        QTRY_COMPARE(page->qualityPanel()->geometry(), page->qualityPanel()->geometryAt(1.0));
+        QVERIFY(page->qualityPanel()->findChildren<PostPlayerWidget::SettingButton*>().isEmpty());
+    }
+
+    void seasonQueuedAtTheLabelOrBestQualityAndFollowsThePlayingEpisode()
+    {
+        const QString e1 = clip(u"series-s01e01-1080.mkv"_qs), e1low = clip(u"series-s01e01-720.mkv"_qs);
+        const QString e2 = clip(u"series-s01e02-720.mkv"_qs);
+        const QString e3 = clip(u"series-s01e03-1080.mkv"_qs), e3low = clip(u"series-s01e03-720.mkv"_qs);
+        const PostDetailsModel record = series({episode(e1, e1low), episode({}, e2), episode(e3, e3low)});
+        auto page = openPage({.qualities = {}, .record = record, .address = e2, .dubbed = true,
+                              .seasonIndex = 0, .episodeIndex = 1, .label = u"1080 Full HD"_qs});
+        QVERIFY(page);
+        QTRY_COMPARE(page->player()->playlist(), (QStringList{e1, e2, e3}));
+        QTRY_COMPARE(page->player()->playlistPos(), 1);
+        QVERIFY(waitPlaying(*page));
+        QCOMPARE(page->qualities(), (QualityList{{u"720"_qs, e2}}));
+        QVERIFY(page->controlBar()->previousButton()->isVisible());
+        QVERIFY(page->controlBar()->nextButton()->isVisible());
+
+        // Let the episode end: the next one starts and the page follows it.
+        page->player()->seek(page->player()->duration() - 0.5);
+        QTRY_COMPARE_WITH_TIMEOUT(page->player()->playlistPos(), 2, 10000);
+        QTRY_COMPARE(page->episodeIndex(), std::optional<int>(2));
+        QCOMPARE(page->currentAddress(), e3);
+        QCOMPARE(page->qualities(), (QualityList{{u"1080 Full HD"_qs, e3}, {u"720"_qs, e3low}}));
+        // The quality panel marks the playing episode's quality.
+
+        QTRY_COMPARE(page->qualityPanel()->findChildren<PostPlayerWidget::SettingButton*>().size(), 2);
+
+        // Previous goes back one episode and the engine follows.
+        page->previous();
+        QCOMPARE(page->episodeIndex(), std::optional<int>(1));
+        QCOMPARE(page->currentAddress(), e2);
+        QTRY_COMPARE(page->player()->playlistPos(), 1);
+    }
+
+    void seasonOfOneEpisodeHasNoPlaylistButtons()
+    {
+        const QString e1 = clip(u"series-s01e01-360.mkv"_qs);
+        auto page = openPage({.qualities = {}, .record = series({episode({}, e1)}), .address = e1,
+                              .dubbed = true, .seasonIndex = 0, .episodeIndex = 0, .label = u"720"_qs});
+        QVERIFY(page);
+        QVERIFY(waitPlaying(*page));
+        QCOMPARE(page->player()->playlist(), QStringList{e1});
+        QVERIFY(page->controlBar()->previousButton()->isHidden());
+        QVERIFY(page->controlBar()->nextButton()->isHidden());
+        page->next(); // does nothing
+        QCOMPARE(page->episodeIndex(), std::optional<int>(0));
+    }
+
+    void fiveSecondJumpsStopAtBothEnds()
+    {
+        auto page = openPage({.qualities = {}, .record = film(), .address = clip(u"film-360.mkv"_qs), .dubbed = false});
+        QVERIFY(page);
+        QVERIFY(waitPlaying(*page));
+        const double duration = page->player()->duration();
+        QVERIFY(duration > 10);
+
+        page->player()->pause();
+        page->player()->seek(duration - 3);
+        QTRY_VERIFY(qAbs(page->player()->position() - (duration - 3)) < 0.2);
+        page->forward5();
+        QTRY_VERIFY(page->player()->position() >= duration - 0.1);
+
+        page->player()->seek(2);
+        QTRY_VERIFY(qAbs(page->player()->position() - 2) < 0.2);
+        page->back5();
+        QTRY_VERIFY(page->player()->position() < 0.05);
+    }
+
+    void automaticTracks_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("dubbed");
+        QTest::addColumn<QString>("audioLanguage");
+        QTest::addColumn<QString>("subtitle"); // a language, or "auto"
+        QTest::addColumn<QString>("subtitleText");
+        QTest::newRow("dubbed") << u"film-360.mkv"_qs << true << u"per"_qs << u"eng"_qs << u"Hello"_qs;
+        QTest::newRow("subtitled") << u"film-360.mkv"_qs << false << u"eng"_qs << u"per"_qs << u"سلام"_qs;
+        QTest::newRow("untagged") << u"untagged-360.mkv"_qs << false << QString() << u"auto"_qs << QString();
+    }
+
+    void automaticTracks()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, dubbed);
+        QFETCH(QString, audioLanguage);
+        QFETCH(QString, subtitle);
+        QFETCH(QString, subtitleText);
+        auto page = openPage({.qualities = {}, .record = film(), .address = clip(file), .dubbed = dubbed});
+        QVERIFY(page);
+        QTRY_VERIFY_WITH_TIMEOUT(page->subtitleChoice().has_value(), 10000);
+        QCOMPARE(page->audioChoice() ? page->audioChoice()->language.value_or(QString()) : QString(), audioLanguage);
+        const PlayerTrack sub = *page->subtitleChoice();
+        QCOMPARE(sub.isAuto() ? u"auto"_qs : sub.language.value_or(QString()), subtitle);
+        // The engine really plays that track.
+        if (page->audioChoice())
+            QTRY_COMPARE(page->player()->propertyString(u"aid"_qs), page->audioChoice()->id);
+        if (!subtitleText.isEmpty()) {
+            // mpv draws no subtitles; our overlay draws its text from "sub-text".
+            QCOMPARE(page->player()->propertyString(u"sub-visibility"_qs), u"no"_qs);
+            QTRY_VERIFY_WITH_TIMEOUT(page->view()->subtitleOverlay()->text().contains(subtitleText), 8000);
+            QTRY_VERIFY(!page->view()->subtitleOverlay()->lineBoxes().isEmpty());
+        }
+    }
+
+    void settingsPanelOffersTheTracksAndAppliesTheStyleAtOnce()
+    {
+        auto page = openPage({.qualities = {}, .record = film(), .address = clip(u"film-360.mkv"_qs), .dubbed = true});
+        QVERIFY(page);
+        QTRY_VERIFY_WITH_TIMEOUT(page->subtitleChoice().has_value(), 10000);
+        page->toggleSettingsPanel();
+        auto rowTexts = [&] {
+            QStringList out;
+            for (auto* row : page->settingsPanel()->findChildren<PostPlayerWidget::SettingButton*>())
+                out << row->text() + (row->isCurrent() ? u"*"_qs : QString());
+            return out;
+        };
+        QTRY_COMPARE(rowTexts(), (QStringList{u"فارسی*"_qs, u"انگلیسی"_qs, u"غیرفعال"_qs, u"فارسی"_qs,
+                                              u"انگلیسی*"_qs, u"پیش فرض"_qs, u"غیرفعال"_qs}));
+        page->setSubtitleSize(45);
+        page->setSubtitleOpacity(0.0);
+        page->setSubtitleFont(SubtitleFontEnum::vazir);
+        const SubtitleStyle style = page->view()->subtitleOverlay()->subtitleStyle();
+        QCOMPARE(style.pixelSize, 45);
+        QCOMPARE(style.backgroundOpacity, 0.0);
+        QCOMPARE(style.family, u"vazir"_qs);
+        QVERIFY(page->settingsPanel()->findChild<QLabel*>() != nullptr);
+
+        // With TAVORA_PLAYER_SCREENSHOT set, a picture of both panels over a styled subtitle.
+        if (const QString shot = qEnvironmentVariable("TAVORA_PLAYER_SCREENSHOT"); !shot.isEmpty()) {
+            page->setSubtitleOpacity(0.7);
+            page->setSubtitleColor(PostPlayerWidget::subtitleColors().at(2));
+            page->toggleQualityPanel();
+            page->player()->seek(1.5);
+            QTRY_VERIFY_WITH_TIMEOUT(!page->view()->subtitleOverlay()->text().isEmpty(), 5000);
+            page->player()->pause();
+            QTest::qWait(800);
+            QVERIFY(page->grab().save(shot));
+        }
+    }
+
+    void qualityChangeReopensAtTheSamePosition()
+    {
+        testsupport::DevService service;
+        QVERIFY2(service.start(), qPrintable(service.errorString()));
+        const QString low = service.mediaUrl(u"/film-360.mkv"_qs).toString();
+        const QString high = service.mediaUrl(u"/film-720.mkv"_qs).toString();
+        auto page = openPage({.qualities = {{u"720"_qs, high}, {u"360"_qs, low}}, .record = film(),
+                              .address = low, .dubbed = false});
+        QVERIFY(page);
+        QVERIFY(waitPlaying(*page));
+        page->player()->seek(6);
+        QTRY_VERIFY(page->player()->position() >= 6);
+        page->player()->pause();
+        QTest::qWait(100);
+        const double at = page->player()->position();
+
+        page->selectQuality(high, u"720"_qs);
+        QCOMPARE(page->currentAddress(), high);
+        QTRY_COMPARE(page->player()->playlist(), QStringList{high});
+        QTRY_VERIFY_WITH_TIMEOUT(!page->isBuffering() && page->player()->duration() > 0, 10000);
+        QTRY_VERIFY(qAbs(page->player()->position() - at) < 1.0);
+    }
+
+    void controlsAndCursorHideAfterThreeStillSeconds()
+    {
+        auto page = openPage({.qualities = {}, .record = film(), .address = clip(u"film-360.mkv"_qs), .dubbed = false});
+        QVERIFY(page);
+        QVERIFY(page->controlsShown());
+        QTest::mouseMove(page->view(), QPoint(300, 300));
+        QTest::qWait(2500);
+        QVERIFY(page->controlsShown());
+        QTRY_VERIFY_WITH_TIMEOUT(!page->controlsShown(), 1500);
+        QTRY_VERIFY(page->controlBar()->isHidden()); // after the fade
+        QCOMPARE(page->view()->cursor().shape(), Qt::BlankCursor);
+        QTest::mouseMove(page->view(), QPoint(320, 310));
+        QTRY_VERIFY(page->controlsShown());
+        QVERIFY(page->controlBar()->isVisible());
+        QCOMPARE(page->view()->cursor().shape(), Qt::ArrowCursor);
+    }
+
+    void fullScreenHidesAndRestoresTheTitleBar()
+    {
+        auto& bar = locator().get<ToolBarProvider>();
+        auto page = openPage({.qualities = {}, .record = film(), .address = clip(u"film-360.mkv"_qs), .dubbed = false});
+        QVERIFY(page);
+        page->toggleFullScreen();
+        QVERIFY(!bar.isShow());
+        QTRY_VERIFY(page->window()->isFullScreen());
+        page->toggleFullScreen();
+        QVERIFY(bar.isShow());
+        QTRY_VERIFY(!page->window()->isFullScreen());
+
+        // Closing the page in full screen gives the title bar back too.
+        page->toggleFullScreen();
+        QVERIFY(!bar.isShow());
+        page.reset();
+        QVERIFY(bar.isShow());
+    }
+};
+
+int main(int argc, char** argv)
+{
+    qputenv("TAVORA_NO_AUDIO", "1");
+    qputenv("TAVORA_NO_WAKE_LOCK", "1");
+    QApplication app(argc, argv);
+    PostPlayerTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "post_player_test.moc"

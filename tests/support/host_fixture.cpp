@@ -1,0 +1,30 @@
+#include "support/host_fixture.h"
+
+#include "config/di/locator.h"
+#include "config/di/register_http.h"
+#include "core/network/host_selection.h"
+#include "support/dev_service.h"
+
+namespace testsupport {
+
+HostCandidate hostCandidate(const QString& host, const QString& client)
+{
+    HostCandidate candidate;
+    candidate.host = host;
+    candidate.privateKey = QString::fromLatin1(readPem(client + QStringLiteral(".key")));
+    candidate.certificateChain = QString::fromLatin1(readPem(client + QStringLiteral(".pem"))) + candidate.privateKey;
+    candidate.caCertificate = QString::fromLatin1(readPem(QStringLiteral("ca.pem")));
+    return candidate;
+}
+
+void selectHost(const HostCandidate& candidate)
+{
+    HostSelection& selection = hostSelection();
+    selection.domain = candidate.host;
+    selection.certificateChain = candidate.certificateChain;
+    selection.privateKey = candidate.privateKey;
+    selection.caCertificate = candidate.caCertificate;
+    registerHttpIn(locator(), candidate.certificateChain, candidate.privateKey, candidate.caCertificate);
+}
+
+} // namespace testsupport

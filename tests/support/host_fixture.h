@@ -1,0 +1,15 @@
+#pragma once
+
+#include "core/settings/app_settings.h"
+
+#include <QString>
+
+namespace testsupport {
+// A candidate host answering to the client certificate `client` ("client-1", "client-2") of
+// this run, with our CA as its extra trust anchor.
+HostCandidate hostCandidate(const QString& host, const QString& client);
+
+// Makes `candidate` the selected host (`hostSelection()`), as the splash does, and registers
+// an HTTP client presenting its certificate.
+void selectHost(const HostCandidate& candidate);
+}
