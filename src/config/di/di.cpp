@@ -7,10 +7,16 @@
 #include "core/provider/user_provider.h"
 #include "core/utils/download_manager.h"
 #include "core/utils/window_manager_helper.h"
+#include "features/authentication/data/data_source/auth_api_provider.h"
+#include "features/authentication/repositories/auth_repository.h"
+#include "features/bookmark_page/data/data_source/bookmark_api_provider.h"
+#include "features/bookmark_page/repositories/bookmark_repository.h"
 #include "features/home/data/data_source/main_api_provider.h"
 #include "features/home/repositories/main_repository.h"
 #include "features/profile/data/data_source/local/video_storage_api_provider.h"
+#include "features/profile/data/data_source/remote/plan_api_provider.h"
 #include "features/profile/data/data_source/remote/profile_api_provider.h"
+#include "features/profile/repositories/plan_repository.h"
 #include "features/profile/repositories/profile_repository.h"
 
 #include <stdexcept>
@@ -43,16 +49,22 @@ void setupLocator(Locator& target)
 
 void registerApiProvider(Locator& target)
 {
+    target.registerSingleton(std::make_unique<AuthApiProvider>());
     target.registerSingleton(std::make_unique<MainApiProvider>());
+    target.registerSingleton(std::make_unique<BookmarkApiProvider>());
     target.registerSingleton(std::make_unique<ProfileApiProvider>());
+    target.registerSingleton(std::make_unique<PlanApiProvider>());
     // Starts opening the "video-storage" store; callers await `opened()`.
     target.registerSingleton(std::make_unique<VideoStorageApiProvider>());
 }
 
 void registerRepositury(Locator& target)
 {
+    target.registerSingleton(std::make_unique<AuthRepository>(target.get<AuthApiProvider>()));
     target.registerSingleton(std::make_unique<MainRepository>(target.get<MainApiProvider>()));
+    target.registerSingleton(std::make_unique<BookmarkRepository>(target.get<BookmarkApiProvider>()));
     target.registerSingleton(std::make_unique<ProfileRepository>(target.get<ProfileApiProvider>()));
+    target.registerSingleton(std::make_unique<PlanRepository>(target.get<PlanApiProvider>()));
 }
 
 void registerProvider(Locator& target)
