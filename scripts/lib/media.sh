@@ -4,6 +4,9 @@
 #   series-s01e0<n>-<q>.mkv      10 s each, n = 1..3, tagged like the film
 #   subtitles/<lang>.srt         the subtitle texts
 #   images/poster-*, backdrop-*, avatar-*  PNG and JPEG of several sizes, plus logo.svg
+#   images/poster-0N.jpg, backdrop-0N.jpg, tile-0N.jpg, person-0N.png, portrait-0N.svg
+#                                the stand-in catalogue's pictures (posters, backdrops, term and
+#                                collection tiles, people; the portraits are vector drawings)
 # for the qualities q = 360, 480, 720, 1080. Each file is made only when missing.
 QUALITIES=(360 480 720 1080)
 
@@ -77,6 +80,21 @@ _image() {
   mv -f "$out.part.$ext" "$out"
 }
 
+# _portrait OUT N: a small vector portrait whose colours depend on N
+_portrait() {
+  local out=$1 n=$2
+  [[ -f $out ]] && return
+  local hues=(0 "#2b4c7e" "#7e2b4c" "#2b7e5d" "#7e6a2b" "#4c2b7e" "#2b6f7e")
+  cat > "$out" <<SVG
+<svg xmlns="http://www.w3.org/2000/svg" width="150" height="150" viewBox="0 0 150 150">
+  <rect width="150" height="150" fill="${hues[$n]}"/>
+  <circle cx="75" cy="58" r="28" fill="#f1d2b6"/>
+  <path d="M25 150 C30 105 120 105 125 150 Z" fill="#f5b70a"/>
+  <text x="75" y="140" font-size="14" text-anchor="middle" fill="#ffffff">$n</text>
+</svg>
+SVG
+}
+
 make_media() {
   local media="$LOCAL_DIR/media" q n
   mkdir -p "$media/images"
@@ -96,6 +114,18 @@ make_media() {
   _image "$img/backdrop-1280x720.jpg" 1280 720 "Backdrop 720" testsrc2=rate=1
   _image "$img/backdrop-1920x1080.png" 1920 1080 "Backdrop 1080" testsrc2=rate=1
   _image "$img/avatar-128.png" 128 128 A gradients=seed=3
+  local i
+  for i in 1 2 3 4 5 6 7 8; do
+    _image "$img/poster-0$i.jpg" 300 450 "Poster $i" "gradients=seed=$((20 + i))"
+  done
+  for i in 1 2 3 4; do
+    _image "$img/backdrop-0$i.jpg" 1280 720 "Backdrop $i" "gradients=seed=$((40 + i))"
+    _image "$img/person-0$i.png" 256 256 "P$i" "gradients=seed=$((60 + i))"
+  done
+  for i in 1 2 3 4 5 6; do
+    _image "$img/tile-0$i.jpg" 640 400 "Tile $i" "gradients=seed=$((80 + i))"
+    _portrait "$img/portrait-0$i.svg" "$i"
+  done
   [[ -f $img/logo.svg ]] || cat > "$img/logo.svg" <<'SVG'
 <svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">
   <rect width="64" height="64" rx="12" fill="#1d1f2b"/>

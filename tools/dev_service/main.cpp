@@ -5,6 +5,7 @@
 #include "tls_server.h"
 
 #include <csignal>
+#include <string_view>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -85,6 +86,8 @@ int main(int argc, char **argv)
             return 1;
         }
         ports[listener.name] = listener.port;
+        if (std::string_view(listener.name) == "mediaPort")
+            state.mediaPort = listener.port;
     }
     // The sockets already listen, so whoever reads this line may connect at once.
     std::printf("%s\n", ports.dump().c_str());

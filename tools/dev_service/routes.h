@@ -14,10 +14,13 @@ struct Route {
     const char *path;
     RouteHandler handler;
     bool open; // served without the gate pass
+    // A fixture file named after the path, when there is one, answers instead of the handler
+    // (tests and demos replace a generated answer this way).
+    bool fixtureFirst = false;
 };
 
-// Answers a request that reached an HTTPS port: the matching route, else the fixture named
-// after the path, else 404. Routes that are not open demand the gate pass (403 otherwise).
+// Answers a request that reached an HTTPS port: the matching route (or its fixture, when the
+// route lets one replace it), else the fixture named after the path, else 404. Routes that are not open demand the gate pass (403 otherwise).
 void dispatch(const RequestContext &ctx, const httplib::Request &req, httplib::Response &res);
 
 } // namespace devservice

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account_store.h"
 #include "faults.h"
 #include "fixtures.h"
 #include "options.h"
@@ -17,6 +18,10 @@ struct ServiceState {
     const Fixtures fixtures;
     FaultTable faults;
     RequestLog requests;
+    // Users and what the service remembers for them; written by the account and title handlers.
+    mutable AccountStore accounts;
+    // The media port actually bound (the option may ask for any free one).
+    std::atomic<int> mediaPort{0};
     std::atomic_bool stopping{false};
     std::atomic<long long> genuineTlsConnections{0};
     std::atomic<long long> decoyTlsConnections{0};

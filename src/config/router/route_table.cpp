@@ -1,7 +1,14 @@
 #include "config/router/route_table.h"
 
 #include "config/router/placeholder_page.h"
+#include "features/categories_page/presentation/page/categories_page.h"
+#include "features/home/presentation/page/actor_details_page/actor_details_page.h"
+#include "features/home/presentation/page/home_page.h"
+#include "features/home/presentation/page/post_details_page/post_details_page.h"
+#include "features/home/presentation/page/post_details_page/post_link_page.h"
 #include "features/home/presentation/page/post_details_page/post_player_page.h"
+#include "features/movies/presentation/page/movies_page.h"
+#include "features/series/presentation/page/series_page.h"
 #include "features/introducation/presentation/splash_page.h"
 #include "features/profile/presentation/page/download_manager_page.h"
 
@@ -26,20 +33,20 @@ QList<RouteDefinition> buildTable()
     // Pages inside the side-menu frame.
     add("/register", false);
     add("/forgot-password", false);
-    add("/home", false);
-    add("/movies", false);
-    add("/series", false);
+    add("/home", false, [] { return new HomePage; });
+    add("/movies", false, [] { return new MoviesPage; });
+    add("/series", false, [] { return new SeriesPage; });
     add("/see-all", false);
     add("/see-all-actors", false);
     add("/see-all-mazmon", false);
     add("/see-all-collection", false);
     add("/see-all-trales", false);
     add("/search", false);
-    add("/categories", false);
+    add("/categories", false, [] { return new CategoriesPage; });
     add("/bookmark", false);
-    add("/actor-details", false);
-    add("/movie-details", false);
-    add("/post-link", false);
+    add("/actor-details", false, [] { return new ActorDetailsPage; });
+    add("/movie-details", false, [] { return new PostDetailsPage; });
+    add("/post-link", false, [] { return new PostLinkPage; });
     add("/profie", false);
     add("/buy-plan", false);
     add("/download-manager", false, [] { return new DownloadManagerPage; });

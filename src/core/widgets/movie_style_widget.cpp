@@ -1,0 +1,284 @@
+#include "core/widgets/movie_style_widget.h"
+
+#include "config/app_colors.h"
+#include "config/app_styles.h"
+#include "core/extensions/text_direction.h"
+#include "core/widgets/movie_style_widget_pictures.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTextLayout>
+
+using namespace Qt::StringLiterals;
+namespace S = PosterCardSizes;
+
+namespace {
+
+QString text(const std::optional<QString>& value)
+{
+    return value.value_or(QString());
+}
+
+QColor dimmed()
+{
+    QColor c = AppColors::white;
+    c.setAlphaF(0.6f);
+    return c;
+}
+
+QRect contentRect(const QRect& cell, int leftPadding)
+{
+    return cell.adjusted(leftPadding, 0, 0, 0);
+}
+
+// The picture area of the vertical, horizontal and trailer cards.
+QRect imageRect(PosterCardStyle style, const QRect& content)
+{
+    switch (style) {
+    case PosterCardStyle::vertical: {
+        const int side = qMax(0, qMin(content.width(), content.height() - S::imageTextGap - S::textBlock));
+        return QRect(content.center().x() - side / 2 + 1, content.top(), side, side);
+    }
+    case PosterCardStyle::horizontal: {
+        const int height = qMax(0, qMin(content.width() / 2, content.height() - S::imageTextGap - S::textBlock));
+        const int width = qMin(content.width(), height * 2);
+        return QRect(content.center().x() - width / 2 + 1, content.top(), width, height);
+    }
+    case PosterCardStyle::trales:
+        return content.adjusted(0, 0, 0, -S::tralesTextBlock);
+    case PosterCardStyle::series:
+        break;
+    }
+    return content;
+}
+
+void paintPlaySymbol(QPainter& painter, const QPointF& centre)
+{
+    const qreal size = S::playSymbol;
+    QPainterPath triangle;
+    triangle.moveTo(centre + QPointF(-size * 0.28, -size * 0.34));
+    triangle.lineTo(centre + QPointF(size * 0.38, 0));
+    triangle.lineTo(centre + QPointF(-size * 0.28, size * 0.34));
+    triangle.closeSubpath();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (int i = 3; i >= 1; --i) { // soft shadow
+        painter.setPen(QPen(QColor(0, 0, 0, 30), i * 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPath(triangle.translated(0, 2));
+    }
+    painter.setPen(Qt::NoPen);
+    painter.fillPath(triangle, AppColors::white);
+    painter.restore();
+}
+
+void paintSeriesTile(QPainter& painter, const QRect& cell, const Post& post, CardPictures& pictures)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(roundedRectPath(cell, S::imageRadius), AppColors::black22);
+    painter.restore();
+
+    const QRect inner = cell.adjusted(S::seriesTilePadding, S::seriesTilePadding,
+                                      -S::seriesTilePadding, -S::seriesTilePadding);
+    const int posterWidth = inner.height() * 3 / 4;
+    // The poster stands at the start of the reading direction: the right edge.
+    const QRect poster(inner.right() - posterWidth + 1, inner.top(), posterWidth, inner.height());
+    pictures.paint(painter, text(post.image), poster, BoxFit::cover, S::seriesPosterRadius);
+
+    const QRect column(inner.left(), inner.top(), inner.width() - posterWidth - S::seriesTilePadding,
+                       inner.height());
+    const QFont titleFont = bold14Style();
+    const int titleHeight = QFontMetrics(titleFont).lineSpacing() * 2;
+    paintElidedText(painter, QRect(column.left(), column.top(), column.width(), titleHeight),
+                    text(post.title), titleFont, AppColors::yellow0A, Qt::AlignRight, 2);
+    paintElidedText(painter, column.adjusted(0, titleHeight + 4, 0, 0),
+                    posterSecondLine(PosterCardStyle::series, post), regular12Style(), dimmed(),
+                    Qt::AlignRight, 2);
+}
+
+} // namespace
+
+qreal posterCardAspect(PosterCardStyle style)
+{
+    switch (style) {
+    case PosterCardStyle::vertical:
+        return 1.0 / 2.0;
+    case PosterCardStyle::horizontal:
+    case PosterCardStyle::trales:
+        return 4.0 / 3.0;
+    case PosterCardStyle::series:
+        return 16.0 / 7.0;
+    }
+    return 1.0;
+}
+
+QString seasonLine(const Post& post)
+{
+    if (post.post_type != u"series"_s || !post.season)
+        return {};
+    const QString episode = post.episode ? QString::number(*post.episode) : u"-"_s;
+    return u"فصل "_s + QString::number(*post.season) + u" قسمت "_s + episode;
+}
+
+QString posterSecondLine(PosterCardStyle style, const Post& post)
+{
+    switch (style) {
+    case PosterCardStyle::vertical:
+        return seasonLine(post);
+    case PosterCardStyle::horizontal:
+        if (post.post_type == u"series"_s)
+            return seasonLine(post);
+        if (post.post_type == u"trales_box"_s)
+            return text(post.content);
+        return {};
+    case PosterCardStyle::trales:
+        return text(post.content).trimmed();
+    case PosterCardStyle::series: {
+        const QString note = text(post.update_text_app).trimmed();
+        return note.isEmpty() ? seasonLine(post) : note;
+    }
+    }
+    return {};
+}
+
+QRect posterCardTapArea(PosterCardStyle style, const QRect& cell, int leftPadding)
+{
+    if (style == PosterCardStyle::series)
+        return cell;
+    return imageRect(style, contentRect(cell, leftPadding));
+}
+
+void paintElidedText(QPainter& painter, const QRect& box, const QString& value, const QFont& font,
+                     const QColor& color, Qt::Alignment alignment, int maxLines)
+{
+    if (value.isEmpty() || box.width() <= 0 || maxLines <= 0)
+        return;
+    const QFontMetrics metrics(font);
+    QTextOption option(alignment);
+    option.setTextDirection(Qt::RightToLeft);
+    option.setWrapMode(QTextOption::WordWrap);
+
+    QTextLayout layout(value, font);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QStringList lines;
+    int consumed = 0;
+    while (lines.size() < maxLines) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(box.width());
+        if (lines.size() == maxLines - 1) {
+            lines << metrics.elidedText(value.mid(line.textStart()).simplified(), Qt::ElideRight, box.width());
+            consumed = int(value.size());
+            break;
+        }
+        lines << value.mid(line.textStart(), line.textLength()).trimmed();
+        consumed = line.textStart() + line.textLength();
+    }
+    layout.endLayout();
+    Q_UNUSED(consumed);
+
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(color);
+    QRect row(box.left(), box.top(), box.width(), metrics.lineSpacing());
+    for (const QString& lineText : lines) {
+        if (row.top() > box.bottom() + 1)
+            break;
+        painter.drawText(row, lineText, option);
+        row.translate(0, metrics.lineSpacing());
+    }
+    painter.restore();
+}
+
+void paintPosterCard(QPainter& painter, const QRect& cell, PosterCardStyle style, const Post& post,
+                     CardPictures& pictures, int leftPadding)
+{
+    if (style == PosterCardStyle::series) {
+        paintSeriesTile(painter, cell, post, pictures);
+        return;
+    }
+    const QRect content = contentRect(cell, leftPadding);
+    const QRect image = imageRect(style, content);
+    const QString address = text(style == PosterCardStyle::horizontal ? post.movie_bg : post.image);
+    pictures.paint(painter, address, image, BoxFit::cover, S::imageRadius);
+
+    if (style == PosterCardStyle::trales) {
+        paintPlaySymbol(painter, QRectF(image).center());
+        const QFont titleFont = bold14Style();
+        const int lineHeight = QFontMetrics(titleFont).lineSpacing();
+        const QRect block(content.left(), image.bottom() + 1 + 4, content.width(), S::tralesTextBlock - 4);
+        paintElidedText(painter, block, text(post.title).trimmed(), titleFont, AppColors::white,
+                        Qt::AlignRight);
+        paintElidedText(painter, block.adjusted(0, lineHeight, 0, 0), posterSecondLine(style, post),
+                        regular12Style(), dimmed(), Qt::AlignRight);
+        return;
+    }
+
+    const QFont titleFont = regular14Style();
+    const int lineHeight = QFontMetrics(titleFont).lineSpacing();
+    const QRect titleBox(content.left(), image.bottom() + 1 + S::imageTextGap, content.width(), lineHeight);
+    paintElidedText(painter, titleBox, text(post.title), titleFont, AppColors::white, Qt::AlignHCenter);
+    paintElidedText(painter, titleBox.translated(0, lineHeight), posterSecondLine(style, post),
+                    regular12Style(), dimmed(), Qt::AlignHCenter);
+}
+
+PosterCard::PosterCard(PosterCardStyle style, Post post, std::function<void()> onTap,
+                       int leftPadding, QWidget* parent)
+    : QWidget(parent)
+    , m_style(style)
+    , m_post(std::move(post))
+    , m_onTap(std::move(onTap))
+    , m_leftPadding(style == PosterCardStyle::series ? 0 : leftPadding)
+    , m_pictures(new CardPictures(this))
+{
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(hasHeightForWidth());
+    setSizePolicy(policy);
+}
+
+int PosterCard::heightForWidth(int width) const
+{
+    return qRound((width - m_leftPadding) / posterCardAspect(m_style));
+}
+
+QSize PosterCard::sizeHint() const
+{
+    const int width = 160 + m_leftPadding;
+    return {width, heightForWidth(width)};
+}
+
+void PosterCard::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    paintPosterCard(painter, rect(), m_style, m_post, *m_pictures, m_leftPadding);
+}
+
+void PosterCard::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && tapArea().contains(event->position().toPoint()) && m_onTap)
+        m_onTap();
+}
+
+PosterCard* movieVerticalUi(const Post& post, std::function<void()> onTap, int leftPadding)
+{
+    return new PosterCard(PosterCardStyle::vertical, post, std::move(onTap), leftPadding);
+}
+
+PosterCard* movieHorizontalUi(const Post& post, std::function<void()> onTap)
+{
+    return new PosterCard(PosterCardStyle::horizontal, post, std::move(onTap), S::defaultLeftPadding);
+}
+
+PosterCard* movieTralesUi(const Post& post, std::function<void()> onTap, int leftPadding)
+{
+    return new PosterCard(PosterCardStyle::trales, post, std::move(onTap), leftPadding);
+}
+
+PosterCard* movieSeriesUi(const Post& post, std::function<void()> onTap)
+{
+    return new PosterCard(PosterCardStyle::series, post, std::move(onTap), 0);
+}

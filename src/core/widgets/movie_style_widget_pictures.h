@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QCache>
+#include <QObject>
+#include <QPixmap>
+#include <QPointer>
+#include <QSet>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+#include "core/widgets/paint_helpers.h"
+
+// Pictures for views that paint many cards (rows and grids of posters). A picture is asked
+// for only when a card is painted, so only cards in sight are requested; when it arrives the
+// host widget is redrawn. While it is on its way the placeholder is painted; when it fails,
+// a grey53 box with the logo.
+class CardPictures : public QObject {
+    Q_OBJECT
+public:
+    explicit CardPictures(QWidget* host);
+
+    // Paints the picture at `address` into `box` under `fit`, clipped to `radius`.
+    void paint(QPainter& painter, const QString& address, const QRectF& box, BoxFit fit,
+               qreal radius);
+
+    // The same for a vector picture (".svg") drawn at the box's size.
+    void paintVector(QPainter& painter, const QString& address, const QRectF& box);
+
+    // Pictures asked for so far (tests).
+    int requested() const { return int(m_requested.size()); }
+
+private:
+    void request(const QString& address, bool vector = false);
+    void paintFailure(QPainter& painter, const QRectF& box, qreal radius);
+    void arrived(const QString& address, const QImage& image);
+    void failed(const QString& address);
+
+    QPointer<QWidget> m_host;
+    QSet<QString> m_requested;
+    QSet<QString> m_failed;
+    QCache<QString, QPixmap> m_scaled; // key: address + size + fit; cost: kilobytes
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "features/home/data/model/filter_item_model.h"
+
+#include <QCoroTask>
+#include <QWidget>
+
+class CardRowView;
+
+// The main article categories as a paged grid of tiles, three to a row; a tile opens the
+// filtered listing of its category. The next page is asked for whenever the grid is scrolled
+// to within 100 units of its end and no page is loading.
+class CategoriesPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit CategoriesPage(QWidget* parent = nullptr);
+
+    QList<FilterItemModel> items;
+    bool loading = false;
+    int page = 0;
+
+    // Loads the next page of categories.
+    void getData();
+    // What a tap on tile `index` does.
+    void openCategory(int index);
+    CardRowView* grid() const { return m_grid; }
+
+    // The section record and term passed to the listing for a category.
+    static QVariant listingArguments(const FilterItemModel& category);
+
+Q_SIGNALS:
+    void pageLoaded();
+
+protected:
+    // One page of categories (the repository's paged taxonomy list).
+    virtual QCoro::Task<QList<FilterItemModel>> fetchPage(int page);
+
+private:
+    void onScroll();
+    void appendPage(const QList<FilterItemModel>& answer);
+
+    CardRowView* m_grid;
+};

@@ -1,0 +1,101 @@
+#include "features/home/presentation/page/feed_page.h"
+
+#include "core/widgets/common.h"
+#include "features/home/presentation/widgets/lazy_section_list.h"
+
+#include <QDebug>
+#include <QLabel>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QCoro::Task<> loadFeed(QPointer<FeedPage> page, QCoro::Task<QList<IndexModel>> pending)
+{
+    try {
+        QList<IndexModel> result = co_await pending;
+        if (!page)
+            co_return;
+        page->sections = result;
+        page->fillingUiWidget();
+        page->loading = false;
+        page->render();
+    } catch (const std::exception& error) {
+        qWarning() << "Feed could not be loaded:" << error.what();
+        if (page) {
+            page->loading = false;
+            page->showError();
+        }
+    }
+}
+
+} // namespace
+
+FeedPage::FeedPage(QWidget* parent)
+    : QWidget(parent)
+    , m_stack(new QStackedWidget)
+    , m_loading(new QWidget)
+    , m_error(new QWidget)
+    , m_list(new LazySectionList)
+{
+    auto* wrapper = new QVBoxLayout(this);
+    wrapper->setContentsMargins(0, 0, 0, 0);
+    wrapper->addWidget(directionality(m_stack, this));
+
+    auto* loadingBox = new QVBoxLayout(m_loading);
+    loadingBox->addWidget(::loading(), 0, Qt::AlignCenter);
+
+    auto* errorBox = new QVBoxLayout(m_error);
+    errorBox->addStretch(1);
+    auto* message = new QLabel(u"دریافت اطلاعات انجام نشد. دوباره تلاش کنید."_s, m_error);
+    message->setObjectName(u"errorMessage"_s);
+    message->setFont(regular14Style());
+    message->setStyleSheet(u"color: white;"_s);
+    message->setAlignment(Qt::AlignCenter);
+    errorBox->addWidget(message);
+    errorBox->addSpacing(16);
+    errorBox->addWidget(button({.color = AppColors::yellow0A, .onTap = [this] { getData(); },
+                                .text = u"تلاش دوباره"_s, .height = 45, .width = 140,
+                                .textColor = AppColors::black12},
+                               m_error),
+                        0, Qt::AlignHCenter);
+    errorBox->addStretch(1);
+
+    m_stack->addWidget(m_loading);
+    m_stack->addWidget(m_error);
+    m_stack->addWidget(m_list);
+}
+
+bool FeedPage::showsError() const
+{
+    return m_stack->currentWidget() == m_error;
+}
+
+void FeedPage::getData()
+{
+    loading = true;
+    m_stack->setCurrentWidget(m_loading);
+    loadFeed(QPointer<FeedPage>(this), fetchSections());
+}
+
+QList<SectionView> FeedPage::fillingUiWidget()
+{
+    views = ::fillingUiWidget(sections);
+    return views;
+}
+
+void FeedPage::render()
+{
+    m_list->setViews(views);
+    m_stack->setCurrentWidget(m_list);
+    Q_EMIT loaded();
+}
+
+void FeedPage::showError()
+{
+    m_stack->setCurrentWidget(m_error);
+    Q_EMIT loaded();
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "features/home/presentation/widgets/section_frame.h"
+
+// A row of blog entries: each post's picture in a 3 : 5 portrait frame.
+class BloggerWidget : public SectionFrame {
+    Q_OBJECT
+public:
+    explicit BloggerWidget(IndexModel section, QWidget* parent = nullptr);
+};

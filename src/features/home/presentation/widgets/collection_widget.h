@@ -1,0 +1,10 @@
+#pragma once
+
+#include "features/home/presentation/widgets/section_frame.h"
+
+// A row of collections: picture, a dark gradient rising from the bottom, the name and the number of titles.
+class CollectionWidget : public SectionFrame {
+    Q_OBJECT
+public:
+    explicit CollectionWidget(IndexModel section, QWidget* parent = nullptr);
+};

@@ -1,0 +1,146 @@
+#include "features/home/presentation/widgets/daily_post_widget.h"
+
+#include "core/widgets/common.h"
+#include "core/widgets/photo_widget.h"
+#include "features/home/presentation/widgets/daily_post_dialog.h"
+#include "features/home/presentation/widgets/section_routes.h"
+
+#include "config/di/locator.h"
+#include "features/home/repositories/main_repository.h"
+
+#include <QDebug>
+#include <QLabel>
+#include <QPointer>
+#include <QPainter>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QColor lilac = AppColors::argb(0xFFDDDCFE);
+constexpr int cardWidth = 400;
+constexpr int logoSize = 70;
+constexpr int logoAbove = 50;
+constexpr int gapAbove = 30;
+
+// The red card with rounded corners.
+class DailyCard : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(roundedRectPath(rect(), 16), AppColors::red3A);
+    }
+};
+
+} // namespace
+
+DailyPostWidget::DailyPostWidget(QWidget* parent)
+    : QWidget(parent)
+{
+    setLayoutDirection(Qt::RightToLeft);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, gapAbove + logoAbove, 0, 0);
+
+    auto* card = new DailyCard(this);
+    card->setFixedWidth(cardWidth);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(24, logoSize - logoAbove, 24, 20);
+    column->setSpacing(0);
+    column->addSpacing(gapAbove);
+    auto* prompt = new QLabel(u"میخوام فیلم ببینم به انتخاب خودت"_s, card);
+    prompt->setFont(regular16Style());
+    prompt->setStyleSheet(u"color: white;"_s);
+    prompt->setAlignment(Qt::AlignCenter);
+    column->addWidget(prompt);
+    column->addSpacing(20);
+    column->addWidget(button({.color = lilac, .onTap = [this] { go(); }, .text = u"بزن بریم"_s,
+                              .height = 45, .width = 300, .textColor = AppColors::black},
+                             card),
+                      0, Qt::AlignHCenter);
+    column->addSpacing(20);
+    auto* where = new QLabel(u"<a href=\"#\" style=\"color:white; text-decoration:none\">کجا بریم؟</a>"_s, card);
+    where->setObjectName(u"whereLink"_s);
+    where->setFont(regular14Style());
+    where->setAlignment(Qt::AlignCenter);
+    where->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    connect(where, &QLabel::linkActivated, this, [this] { showWhereGoDialog(); });
+    column->addWidget(where);
+    outer->addWidget(card, 0, Qt::AlignHCenter);
+
+    // The logo sits on the card's top edge, reaching 50 units above it.
+    auto* logo = ImageWidget::imageAssets(u"assets/images/png/logo.png"_s, logoSize, logoSize,
+                                          BoxFit::contain, this);
+    logo->raise();
+    m_logo = logo;
+    m_card = card;
+
+    getData();
+}
+
+void DailyPostWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_logo->setGeometry((width() - logoSize) / 2, m_card->geometry().top() - logoAbove, logoSize, logoSize);
+}
+
+QString DailyPostWidget::text(const QString& key) const
+{
+    if (!texts)
+        return {};
+    return texts->value(key).toString();
+}
+
+void DailyPostWidget::go()
+{
+    if (pick && pick->daily_post.value_or(false))
+        showMovieDetailsDialog();
+    else
+        showNotFoundDialog();
+}
+
+void DailyPostWidget::showWhereGoDialog()
+{
+    showDailyPostDialog(this, u"توضیحات"_s, text(u"daily_post_where_to_go"_s));
+}
+
+void DailyPostWidget::showNotFoundDialog()
+{
+    showDailyPostDialog(this, u"توضیحات"_s, text(u"daily_post_film_not_found"_s));
+}
+
+void DailyPostWidget::showMovieDetailsDialog()
+{
+    const QString why = pick ? pick->why_watch.value_or(QString()).trimmed() : QString();
+    const QVariant id = pick && pick->id ? QVariant(*pick->id) : QVariant();
+    showDailyPostDialog(this, u"چرا باید ببینمش؟"_s, why,
+                        [id] { openRoute({u"/movie-details"_s, id}); });
+}
+
+namespace {
+
+QCoro::Task<> fetchPick(QPointer<DailyPostWidget> card)
+{
+    try {
+        QCoro::Task<std::optional<DailyPostModel>> pending = locator().get<MainRepository>().dailyPost();
+        std::optional<DailyPostModel> answer = co_await pending;
+        if (card) {
+            card->pick = answer;
+            card->update();
+        }
+    } catch (const std::exception& error) {
+        qWarning() << "Daily pick could not be loaded:" << error.what();
+    }
+}
+
+} // namespace
+
+void DailyPostWidget::getData()
+{
+    fetchPick(QPointer<DailyPostWidget>(this));
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "features/home/data/model/daily_post_model.h"
+
+#include <QJsonObject>
+#include <QWidget>
+#include <optional>
+
+// The daily pick's card in the home feed: "بزن بریم" shows why the day's title is worth
+// watching and then opens it, or says that there is no pick; "کجا بریم؟" explains the card.
+// It fetches the pick and its help texts itself.
+class DailyPostWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit DailyPostWidget(QWidget* parent = nullptr);
+
+    // The help texts (key → text) and the day's pick; absent until they arrive or when
+    // their fetch failed.
+    std::optional<QJsonObject> texts;
+    std::optional<DailyPostModel> pick;
+
+    void getData();
+    void showWhereGoDialog();
+    void showNotFoundDialog();
+    void showMovieDetailsDialog();
+    // What "بزن بریم" does.
+    void go();
+
+    // The text under `key` of the help texts ("" when missing).
+    QString text(const QString& key) const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWidget* m_card = nullptr;
+    QWidget* m_logo = nullptr;
+};

@@ -1,0 +1,16 @@
+#include "features/home/presentation/widgets/mazmon_widget.h"
+
+#include "core/widgets/movie_style_widget_pictures.h"
+
+MazmonWidget::MazmonWidget(IndexModel model, QWidget* parent)
+    : SectionFrame(SectionViewKind::mazmon, std::move(model), parent)
+{
+    auto paint = [this](QPainter& painter, const QRect& cell, int index, CardPictures& pictures) {
+        pictures.paint(painter, section().terms.at(index).term_image.value_or(QString()),
+                       itemArea(cell), BoxFit::fill, 12);
+    };
+    auto tap = [this](int index, const QRect&, const QPoint&) { tapItem(index); };
+    auto* row = new CardRowView(int(section().terms.size()), paint, tap);
+    row->setCellWidths([](int, int height) { return height * 2 + SectionSizes::itemInset; });
+    setRow(row, 16.0 / 3.0);
+}

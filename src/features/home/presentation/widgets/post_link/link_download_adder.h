@@ -1,0 +1,37 @@
+#pragma once
+
+// Adding a link to the viewer's download list: the duplicate check, the file name (from the
+// address, else from the server's HEAD answer, else the time), and the stored record.
+
+#include "core/network/http_handler.h"
+#include "features/profile/data/model/downloads_model.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <optional>
+
+class VideoStorageApiProvider;
+
+struct AddDownloadResult {
+    enum Status { added, alreadyListed, failed };
+    Status status = failed;
+    QString message; // the Persian snackbar text
+    std::optional<DownloadsModel> record;
+};
+
+// The headers the HEAD request carries to `url`: the service's headers and the token only
+// when `url` is on the selected service host; nothing for any other host.
+HttpHeaderMap headRequestHeaders(const QString& url, const QString& token);
+
+// Asks the server behind `url` for the file's name (HEAD, 30-second receive time-out,
+// redirects followed by hand so that the headers never leave the service host). Nothing when
+// the answer names no file; throws std::runtime_error with the failure's text when the
+// request fails.
+QCoro::Task<std::optional<QString>> headFileName(QString url, QString token);
+
+// The whole "دانلود" action for `url` of the title `title` with poster `image`. The store
+// is awaited before the check and the add; "added" only for a record that was stored.
+QCoro::Task<AddDownloadResult> addLinkToDownloads(VideoStorageApiProvider& store, QString url,
+                                                  std::optional<QString> title,
+                                                  std::optional<QString> image);

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "features/home/presentation/widgets/section_frame.h"
+
+// A row of trailers as trailer cards; a tap plays the trailer.
+class TralesWidget : public SectionFrame {
+    Q_OBJECT
+public:
+    explicit TralesWidget(IndexModel section, QWidget* parent = nullptr);
+};

@@ -1,0 +1,201 @@
+// The title details page: the main button by sign-in state and subscription, the bookmark
+// button that flips at once, the collapsed description, the tabs, the comment form's send
+// rule, and the Solar Hijri dates of comments.
+#include "config/di/locator.h"
+#include "core/provider/user_provider.h"
+#include "core/widgets/button.h"
+#include "core/widgets/input_widget/input_widget.h"
+#include "features/home/presentation/page/post_details_page/post_details_page.h"
+#include "features/home/presentation/widgets/post_details/post_details_rules.h"
+#include "features/home/presentation/widgets/post_details_widget/post_details_widget.h"
+
+#include <QLabel>
+#include <QTest>
+
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+PostDetailsModel record(Json extra)
+{
+    Json j = {{"id", 5}, {"post_type", "series"}, {"title", "T"}};
+    if (extra.is_object())
+        j.update(extra);
+    return PostDetailsModel::fromJson(j);
+}
+
+UserModel user(std::optional<bool> vip)
+{
+    UserModel u;
+    u.is_vip = vip;
+    return u;
+}
+
+AppButton* find(const PostDetailsPage& page, const char* name)
+{
+    return page.content()->findChild<AppButton*>(QString::fromLatin1(name));
+}
+
+} // namespace
+
+class PostDetailsPageTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!locator().isRegistered<UserProvider>())
+            locator().registerSingleton(std::make_unique<UserProvider>());
+    }
+
+    void mainButtonTable_data()
+    {
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<QByteArray>("title"); // JSON of the record's keys, or "none"
+        QTest::addColumn<int>("userVip");     // -1 no user, 0 not a subscriber, 1 subscriber
+        QTest::addColumn<QString>("button");
+        const QString signIn = QStringLiteral("ورود به حساب");
+        const QString buy = QStringLiteral("خرید اشتراک");
+        const QString watch = QStringLiteral("دانلود و تماشا");
+        QTest::newRow("signed out") << QString() << QByteArray("{\"is_vip\":false}") << 1 << signIn;
+        QTest::newRow("vip title, no user") << QStringLiteral("t") << QByteArray("{}") << -1 << buy;
+        QTest::newRow("vip title, user without plan") << QStringLiteral("t") << QByteArray("{}") << 0 << buy;
+        QTest::newRow("no record, subscriber") << QStringLiteral("t") << QByteArray("none") << 1 << QString();
+        QTest::newRow("no record, user without plan") << QStringLiteral("t") << QByteArray("none") << 0 << buy;
+        QTest::newRow("subscriber, series with seasons")
+            << QStringLiteral("t") << QByteArray("{\"link_download\":[{\"id\":1,\"list\":[]}]}") << 1 << watch;
+        QTest::newRow("subscriber, series without seasons") << QStringLiteral("t") << QByteArray("{}") << 1 << QString();
+        QTest::newRow("subscriber, film with links")
+            << QStringLiteral("t") << QByteArray("{\"post_type\":\"movies\",\"link_download\":{\"dub\":[]}}") << 1 << watch;
+        QTest::newRow("free title without links") << QStringLiteral("t") << QByteArray("{\"is_vip\":false}") << -1 << watch;
+    }
+
+    void mainButtonTable()
+    {
+        QFETCH(QString, token);
+        QFETCH(QByteArray, title);
+        QFETCH(int, userVip);
+        QFETCH(QString, button);
+        std::optional<PostDetailsModel> r;
+        if (title != "none")
+            r = record(Json::parse(title.toStdString()));
+        std::optional<UserModel> u;
+        if (userVip >= 0)
+            u = user(userVip == 1);
+        QCOMPARE(mainButtonText(mainButtonFor(token, r ? &*r : nullptr, u)), button);
+
+        // The page draws the same button, and the bookmark button only for a signed-in viewer.
+        PostDetailsPage page;
+        page.resize(1300, 900);
+        locator().unregister<UserProvider>();
+        locator().registerSingleton(std::make_unique<UserProvider>());
+        if (u)
+            locator().get<UserProvider>().setData(*u);
+        page.token = token;
+        page.details = r ? std::make_shared<PostDetailsModel>(*r) : nullptr;
+        page.render();
+        AppButton* main = find(page, "mainButton");
+        QCOMPARE(main ? main->buttonText() : QString(), button);
+        QCOMPARE(find(page, "bookmarkButton") != nullptr, !token.isEmpty());
+    }
+
+    void bookmarkFlipsAtOnce()
+    {
+        PostDetailsPage page;
+        page.token = QStringLiteral("t");
+        page.details = std::make_shared<PostDetailsModel>(record({{"is_bookmark", false}}));
+        page.render();
+        find(page, "bookmarkButton")->click();
+        QCOMPARE(page.details->is_bookmark, true);
+        QCOMPARE(find(page, "bookmarkButton")->property("marked").toBool(), true);
+        find(page, "bookmarkButton")->click();
+        QCOMPARE(page.details->is_bookmark, false);
+        QCOMPARE(find(page, "bookmarkButton")->property("marked").toBool(), false);
+    }
+
+    void descriptionIsCut_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("59") << 59 << 29;
+        QTest::newRow("60") << 60 << 60;
+        QTest::newRow("200") << 200 << 60;
+        QTest::newRow("empty") << 0 << 0;
+    }
+
+    void descriptionIsCut()
+    {
+        QFETCH(int, length);
+        QFETCH(int, kept);
+        QString text;
+        for (int i = 0; i < length; ++i)
+            text += QChar(u'a' + i % 26);
+        QCOMPARE(collapsedDescription(text), text.left(kept) + QStringLiteral("..."));
+
+        PostDetailsPage page;
+        page.details = std::make_shared<PostDetailsModel>(record({{"excerpt", text.toStdString()}}));
+        page.render();
+        auto* label = page.content()->findChild<QLabel*>(QStringLiteral("description"));
+        QVERIFY(label->text().startsWith(text.left(kept) + QStringLiteral("...")));
+        QVERIFY(label->text().contains(QStringLiteral("ادامه متن")));
+        page.expandDescription();
+        label = page.content()->findChild<QLabel*>(QStringLiteral("description"));
+        QCOMPARE(label->text(), text);
+    }
+
+    void tabsFollowTheRecord()
+    {
+        PostDetailsPage page;
+        page.details = std::make_shared<PostDetailsModel>(record({}));
+        QCOMPARE(PostDetailsWidget::tabs(page).size(), 4);
+        QCOMPARE(PostDetailsWidget::tabs(page).first().second, QStringLiteral("جزئیات سریال"));
+        page.details = std::make_shared<PostDetailsModel>(
+            record({{"post_type", "movies"}, {"collection", Json::array({Json{{"id", 1}}})}}));
+        QCOMPARE(PostDetailsWidget::tabs(page).size(), 5);
+        QCOMPARE(PostDetailsWidget::tabs(page).first().second, QStringLiteral("جزئیات فیلم"));
+        page.details.reset(); // no record: labelled as a series, as the header says "فیلم"
+        QCOMPARE(PostDetailsWidget::tabs(page).first().second, QStringLiteral("جزئیات سریال"));
+    }
+
+    void spacesAreNotSent()
+    {
+        PostDetailsPage page;
+        page.details = std::make_shared<PostDetailsModel>(record({}));
+        page.selectTab(PostDetailsTabEnum::comments);
+        page.commentInput()->setText(QStringLiteral("   "));
+        page.sendComment();
+        QVERIFY(!page.sending);
+    }
+
+    void solarHijriDates_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<qint64>("seconds");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("second 0, UTC") << QByteArray("UTC") << qint64(0) << QStringLiteral("۱۱ دی  ۱۳۴۸");
+        QTest::newRow("second 0, Tehran") << QByteArray("Asia/Tehran") << qint64(0) << QStringLiteral("۱۱ دی  ۱۳۴۸");
+        QTest::newRow("second 0, New York") << QByteArray("America/New_York") << qint64(0) << QStringLiteral("۱۰ دی  ۱۳۴۸");
+        QTest::newRow("Nowruz 2024, UTC") << QByteArray("UTC") << qint64(1710892800) << QStringLiteral("۰۱ فروردین  ۱۴۰۳");
+    }
+
+    void solarHijriDates()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(qint64, seconds);
+        QFETCH(QString, text);
+        const QByteArray previous = qgetenv("TZ");
+        qputenv("TZ", zone);
+        tzset();
+        QCOMPARE(solarHijriDate(seconds), text);
+        if (previous.isEmpty())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", previous);
+        tzset();
+    }
+};
+
+QTEST_MAIN(PostDetailsPageTest)
+#include "post_details_page_test.moc"

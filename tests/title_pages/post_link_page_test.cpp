@@ -1,0 +1,327 @@
+// The links page: a film's version tabs, an episode's quality rows in ladder order, the back
+// button's three levels, the seen marks, adding a link to the real download store (duplicate,
+// file name from the address, from the HEAD answer or from the time), the player's arguments
+// and the report dialog.
+#include "core/network/host_selection.h"
+#include "core/utils/snack_bar_queue.h"
+#include "core/widgets/app_bar.h"
+#include "core/widgets/snack_bar.h"
+#include "features/home/presentation/page/post_details_page/post_link_page.h"
+#include "features/home/presentation/widgets/post_details/title_page_widgets.h"
+#include "features/home/presentation/widgets/post_details_widget/post_link_widget.h"
+#include "features/home/presentation/widgets/post_link/content_disposition.h"
+#include "features/home/presentation/widgets/post_link/link_download_adder.h"
+#include "features/profile/data/data_source/local/video_storage_api_provider.h"
+#include "head_server.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <QCoroTask>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+PostDetailsModel film(Json links)
+{
+    Json j = {{"id", 7}, {"post_type", "movies"}, {"title", "Film"}, {"image", "https://x/p.jpg"}};
+    if (!links.is_null())
+        j["link_download"] = links;
+    return PostDetailsModel::fromJson(j);
+}
+
+PostDetailsModel series()
+{
+    const Json j = Json::parse("{\n      \"id\": 9, \"post_type\": \"series\", \"title\": \"Show\",\n      \"link_download\": [\n        {\"nameseason\": \"S1\", \"id\": 101, \"list\": [\n          {\"id\": 1001, \"title\": \"E1\", \"dub\": {\"720\": \"http://m/e1-720.mkv\", \"4k\": \"http://m/e1-4k.mkv\"}},\n          {\"id\": 1002, \"title\": \"E2\", \"sub\": {\"1080\": \"http://m/e2-1080.mkv\", \"480\": \"http://m/e2-480.mkv\"},\n                                       \"dub\": {\"360\": \"http://m/e2-360-dub.mkv\"}},\n          {\"id\": 1003, \"title\": \"E3\", \"sub\": {\"720\": \"http://m/e3-720.mkv\"}}\n        ]},\n        {\"nameseason\": \"S2\", \"id\": 102, \"see\": true, \"list\": []}\n      ]}");
+    return PostDetailsModel::fromJson(j);
+}
+
+QStringList rowLabels(const PostLinkPage& page)
+{
+    QStringList out;
+    for (QLabel* label : page.content()->findChildren<QLabel*>(QStringLiteral("rowLabel")))
+        out << label->text().remove(QChar(0x2068)).remove(QChar(0x2069));
+    return out;
+}
+
+template <class T>
+T* child(const PostLinkPage& page, const char* name)
+{
+    return page.content()->findChild<T*>(QString::fromLatin1(name));
+}
+
+} // namespace
+
+class PostLinkPageTest : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir folder;
+    std::unique_ptr<VideoStorageApiProvider> store;
+
+    std::unique_ptr<PostLinkPage> open(const PostDetailsModel& record)
+    {
+        auto page = std::make_unique<PostLinkPage>(*store);
+        page->resize(1200, 800);
+        page->setRouteArgument(QVariant::fromValue(record));
+        return page;
+    }
+
+    // Taps "دانلود" on row `row` and waits for the add to end; returns the snackbar shown.
+    std::pair<QString, QColor> addRow(PostLinkPage& page, int row)
+    {
+        snackBarQueue().clear();
+        QSignalSpy shown(&snackBarQueue(), &SnackBarQueue::shown);
+        QSignalSpy finished(&page, &PostLinkPage::addFinished);
+        page.addToDownloads(row);
+        if (finished.isEmpty())
+            finished.wait(20000);
+        if (shown.isEmpty())
+            return {};
+        return {shown.last().at(0).toString(), shown.last().at(1).value<QColor>()};
+    }
+
+    QList<DownloadsModel> stored()
+    {
+        QList<DownloadsModel> out;
+        bool done = false;
+        auto run = [](VideoStorageApiProvider* s, QList<DownloadsModel>* o, bool* d) -> QCoro::Task<> {
+            QCoro::Task<QList<DownloadsModel>> all = s->allRecords();
+            *o = co_await all;
+            *d = true;
+        };
+        run(store.get(), &out, &done);
+        QTest::qWaitFor([&done] { return done; }, 10000);
+        return out;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(folder.isValid());
+        store = std::make_unique<VideoStorageApiProvider>(folder.path());
+        QSignalSpy opened(store.get(), &VideoStorageApiProvider::openFinished);
+        QVERIFY(store->isOpenFinished() || opened.wait(10000));
+    }
+
+    void filmTabs_data()
+    {
+        QTest::addColumn<QByteArray>("links");
+        QTest::addColumn<bool>("dubTab");
+        QTest::addColumn<bool>("subTab");
+        QTest::addColumn<bool>("dubbedSelected");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("only subtitled") << QByteArray("{\"sub\":[{\"title\":\"کیفیت 720\",\"link\":\"http://m/a.mkv\"}]}")
+                                        << false << true << false << QStringList{QStringLiteral("کیفیت 720")};
+        QTest::newRow("only dubbed") << QByteArray("{\"dub\":[{\"title\":\"کیفیت 1080\",\"link\":\"http://m/b.mkv\"}]}")
+                                     << true << false << true << QStringList{QStringLiteral("کیفیت 1080")};
+        QTest::newRow("neither") << QByteArray("{\"dub\":[],\"sub\":[]}") << false << false << true << QStringList{};
+        QTest::newRow("no film links") << QByteArray("null") << true << true << true << QStringList{};
+    }
+
+    void filmTabs()
+    {
+        QFETCH(QByteArray, links);
+        QFETCH(bool, dubTab);
+        QFETCH(bool, subTab);
+        QFETCH(bool, dubbedSelected);
+        QFETCH(QStringList, rows);
+        auto page = open(film(Json::parse(links.toStdString())));
+        QCOMPARE(page->state.dubbedSelected, dubbedSelected);
+        QCOMPARE(child<QWidget>(*page, "dubbedTab") != nullptr, dubTab);
+        QCOMPARE(child<QWidget>(*page, "subtitledTab") != nullptr, subTab);
+        QCOMPARE(rowLabels(*page), rows);
+    }
+
+    void episodeRowsFollowTheLadder()
+    {
+        auto page = open(series());
+        page->openSeason(0);
+        page->openEpisode(0);
+        QCOMPARE(rowLabels(*page), (QStringList{QStringLiteral("کیفیت 4K"), QStringLiteral("کیفیت 720")}));
+        // An episode with only subtitled links selects that version; one with only dubbed
+        // links selects the dubbed one again.
+        page->onBack();
+        page->openEpisode(2);
+        QVERIFY(!page->state.dubbedSelected);
+        QVERIFY(!child<QWidget>(*page, "dubbedTab"));
+        page->onBack();
+        page->openEpisode(0);
+        QVERIFY(page->state.dubbedSelected);
+    }
+
+    void backButtonWalksUpThreeLevels()
+    {
+        auto page = open(series());
+        QCOMPARE(page->content()->findChildren<QWidget*>(QStringLiteral("seasonTile")).size(), 2);
+        page->content()->findChildren<ClickArea*>(QStringLiteral("seasonTile")).first()->tap();
+        QCOMPARE(page->content()->findChildren<QWidget*>(QStringLiteral("episodeTile")).size(), 3);
+        page->content()->findChildren<ClickArea*>(QStringLiteral("episodeTile")).at(1)->tap();
+        QVERIFY(page->state.openEpisode());
+        QCOMPARE(page->state.openEpisode()->title, QStringLiteral("E2"));
+
+        page->appBarWidget()->backButton()->click();
+        QVERIFY(!page->state.episodeOpen);
+        QCOMPARE(page->content()->findChildren<QWidget*>(QStringLiteral("episodeTile")).size(), 3);
+        page->appBarWidget()->backButton()->click();
+        QVERIFY(!page->state.seasonOpen);
+        QCOMPARE(page->content()->findChildren<QWidget*>(QStringLiteral("seasonTile")).size(), 2);
+        QVERIFY(!page->state.goBack()); // the next press leaves the page
+    }
+
+    void seenMarksFlipAndShare()
+    {
+        const auto shared = std::make_shared<PostDetailsModel>(series());
+        PostLinkPage page(*store);
+        page.setRouteArgument(QVariant::fromValue(shared));
+        QCOMPARE(page.state.toggleSeasonSeen(0), QStringLiteral("add"));
+        QCOMPARE(page.state.toggleSeasonSeen(0), QStringLiteral("remove"));
+        QCOMPARE(page.state.toggleSeasonSeen(1), QStringLiteral("remove")); // S2 arrived seen
+        page.toggleSeasonSeen(0);
+        QCOMPARE(shared->link_download[0].see, true); // the details page's record sees it
+        auto* mark = page.content()->findChildren<QAbstractButton*>(QStringLiteral("seenMark")).first();
+        QCOMPARE(mark->text(), QStringLiteral("دیدم"));
+    }
+
+    void playArgumentsOfAnEpisodeRow()
+    {
+        auto page = open(series());
+        page->openSeason(0);
+        page->openEpisode(1);
+        page->selectDubbed(false);
+        const QVariantList args = page->state.playArgument(0).toList();
+        QCOMPARE(args.size(), 7);
+        const QVariantList qualities = args[0].toList();
+        QCOMPARE(qualities, (QVariantList{QVariantMap{{QStringLiteral("1080"), QStringLiteral("http://m/e2-1080.mkv")}},
+                                          QVariantMap{{QStringLiteral("480"), QStringLiteral("http://m/e2-480.mkv")}}}));
+        QCOMPARE(args[1].value<PostDetailsModel>().id, 9);
+        QCOMPARE(args[2].toString(), QStringLiteral("http://m/e2-1080.mkv"));
+        QCOMPARE(args[3].toBool(), false);
+        QCOMPARE(args[4].toInt(), 0);
+        QCOMPARE(args[5].toInt(), 1);
+        QCOMPARE(args[6].toString(), QStringLiteral("1080"));
+    }
+
+    void playArgumentsOfAFilmRow()
+    {
+        auto page = open(film(Json::parse("{\"dub\":[{\"title\":\"دوبله 720\",\"link\":\"http://m/f.mkv\"},{\"link\":\"http://m/g.mkv\"}]}")));
+        const QVariantList args = page->state.playArgument(0).toList();
+        QCOMPARE(args.size(), 4);
+        QCOMPARE(args[0].toList(), (QVariantList{QVariantMap{{QStringLiteral("720"), QStringLiteral("http://m/f.mkv")}}, QVariantMap{}}));
+        QCOMPARE(args[2].toString(), QStringLiteral("http://m/f.mkv"));
+        QCOMPARE(args[3].toBool(), true);
+    }
+
+    void addingTheSameLinkTwice()
+    {
+        auto page = open(film(Json::parse("{\"dub\":[{\"title\":\"720\",\"link\":\"http://127.0.0.1:1/twice/Film.720p.mkv\"}]}")));
+        const auto first = addRow(*page, 0);
+        QCOMPARE(first.first, QStringLiteral("به لیست دانلود ها اضافه شد."));
+        const auto second = addRow(*page, 0);
+        QCOMPARE(second.first, QStringLiteral("این ویدیو در لیست دانلود ها قرار دارد."));
+        QCOMPARE(second.second, QColor(0xFF, 0x98, 0x00));
+        int matches = 0;
+        for (const DownloadsModel& r : stored()) {
+            if (r.downloadUrl == QStringLiteral("http://127.0.0.1:1/twice/Film.720p.mkv")) {
+                ++matches;
+                QVERIFY(r.fileName->startsWith(QStringLiteral("Film.720p-")));
+                QCOMPARE(r.id, r.fileName);
+                QCOMPARE(r.title, QStringLiteral("Film"));
+                QCOMPARE(r.image, QStringLiteral("https://x/p.jpg"));
+            }
+        }
+        QCOMPARE(matches, 1);
+        QVERIFY(!child<QWidget>(*page, "addingIndicator")); // the row's button is back
+    }
+
+    void linkEndingInSlashAsksTheServer_data()
+    {
+        QTest::addColumn<QByteArray>("headers");
+        QTest::addColumn<QString>("namePattern");
+        QTest::newRow("filename*") << QByteArray("Content-Disposition: attachment; filename=\"x.bin\"; filename*=UTF-8''%D9%81%DB%8C%D9%84%D9%85.mkv\r\n")
+                                   << QStringLiteral("^فیلم-[0-9a-f]{8}\\.mkv$");
+        QTest::newRow("quoted with a path") << QByteArray("Content-Disposition: attachment; filename=\"../../evil.sh\"\r\n")
+                                            << QStringLiteral("^_\\._evil-[0-9a-f]{8}\\.sh$");
+        QTest::newRow("no header") << QByteArray() << QStringLiteral("^[0-9]{16,}-[0-9a-f]{8}$");
+    }
+
+    void linkEndingInSlashAsksTheServer()
+    {
+        QFETCH(QByteArray, headers);
+        QFETCH(QString, namePattern);
+        HeadServer server;
+        server.extraHeaders = headers;
+        const QString url = server.url(QStringLiteral("/dl/") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-') + u'/');
+        auto page = open(film(Json{{"dub", Json::array({Json{{"title", "720"}, {"link", url.toStdString()}}})}}));
+        QCOMPARE(addRow(*page, 0).first, QStringLiteral("به لیست دانلود ها اضافه شد."));
+        QCOMPARE(server.requests.size(), 1);
+        QVERIFY(server.requests.first().startsWith("HEAD "));
+        // A third-party host gets neither the token nor the gate pass.
+        QVERIFY(!server.requests.first().toLower().contains("authorization"));
+        QVERIFY(!server.requests.first().toLower().contains("x-gate-pass"));
+        std::optional<QString> name;
+        for (const DownloadsModel& r : stored()) {
+            if (r.downloadUrl == url)
+                name = r.fileName;
+        }
+        QVERIFY(name);
+        QVERIFY2(QRegularExpression(namePattern).match(*name).hasMatch(), qPrintable(*name));
+    }
+
+    void failedHeadAddsNothing()
+    {
+        HeadServer server;
+        server.status = 404;
+        const QString url = server.url(QStringLiteral("/missing/"));
+        auto page = open(film(Json{{"dub", Json::array({Json{{"title", "720"}, {"link", url.toStdString()}}})}}));
+        const auto shown = addRow(*page, 0);
+        QCOMPARE(shown.first, QStringLiteral("خطای غیر منتظره ایی پیش آمده!"));
+        for (const DownloadsModel& r : stored())
+            QVERIFY(r.downloadUrl != url);
+    }
+
+    void headHeadersOnlyForTheServiceHost()
+    {
+        hostSelection().domain = QStringLiteral("service.example:8443");
+        QVERIFY(headRequestHeaders(QStringLiteral("https://service.example:8443/f/"), QStringLiteral("t")).contains(QStringLiteral("Authorization")));
+        QVERIFY(headRequestHeaders(QStringLiteral("https://files.example/f/"), QStringLiteral("t")).isEmpty());
+        QVERIFY(headRequestHeaders(QStringLiteral("http://service.example:8443/f/"), QStringLiteral("t")).isEmpty());
+        hostSelection().domain.clear();
+    }
+
+    void contentDispositionNames_data()
+    {
+        QTest::addColumn<QByteArray>("header");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("token") << QByteArray("attachment; filename=a.mkv") << QStringLiteral("a.mkv");
+        QTest::newRow("quoted, escapes, semicolon") << QByteArray("attachment; filename=\"a \\\"b\\\"; c.mkv\"") << QStringLiteral("a \"b\"; c.mkv");
+        QTest::newRow("extended wins") << QByteArray("attachment; filename*=UTF-8''%E2%82%AC.mkv; filename=e.mkv") << QStringLiteral("€.mkv");
+        QTest::newRow("unknown charset falls back") << QByteArray("attachment; filename*=KOI8-R''%E1.mkv; filename=e.mkv") << QStringLiteral("e.mkv");
+        QTest::newRow("none") << QByteArray("inline") << QString();
+    }
+
+    void contentDispositionNames()
+    {
+        QFETCH(QByteArray, header);
+        QFETCH(QString, name);
+        QCOMPARE(contentDispositionFileName(header), name);
+    }
+
+    void reportOfSpacesIsNotSent()
+    {
+        ReportDialog dialog(7);
+        dialog.show();
+        dialog.input()->setPlainText(QStringLiteral("   \n "));
+        dialog.submit();
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.result(), 0);
+    }
+};
+
+QTEST_MAIN(PostLinkPageTest)
+#include "post_link_page_test.moc"
