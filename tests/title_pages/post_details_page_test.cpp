@@ -1,6 +1,7 @@
 // The title details page: the main button by sign-in state and subscription, the bookmark
 // button that flips at once, the collapsed description, the tabs, the comment form's send
 // rule, and the Solar Hijri dates of comments.
+#include "config/app_styles.h"
 #include "config/di/locator.h"
 #include "core/provider/user_provider.h"
 #include "core/widgets/button.h"
@@ -143,6 +144,30 @@ private Q_SLOTS:
         page.expandDescription();
         label = page.content()->findChild<QLabel*>(QStringLiteral("description"));
         QCOMPARE(label->text(), text);
+    }
+
+    // For review by eye: TAVORA_TITLE_SCREENSHOTS=<folder> saves the page there.
+    void savePageForReview()
+    {
+        const QString folderPath = qEnvironmentVariable("TAVORA_TITLE_SCREENSHOTS");
+        if (folderPath.isEmpty())
+            QSKIP("TAVORA_TITLE_SCREENSHOTS not set");
+        registerAppFonts();
+        PostDetailsPage page;
+        page.resize(1400, 1000);
+        page.token = QStringLiteral("t");
+        page.details = std::make_shared<PostDetailsModel>(record(Json::parse(
+            "{\"title\":\"Dune: Part Two\",\"year\":\"2024\",\"country_name\":\"آمریکا\",\"imdb_rate\":\"8.6\","
+            "\"dubble\":true,\"subtitle\":true,\"is_bookmark\":true,\"movie_demo\":\"http://m/d.mp4\","
+            "\"genres\":[{\"name\":\"علمی تخیلی\"},{\"name\":\"ماجراجویی\"}],\"update_text\":\"قسمت جدید هر جمعه\","
+            "\"excerpt\":\"پل آتریدیز با چانی و فرمن ها متحد می شود تا انتقام خانواده اش را بگیرد و آینده ای را که تنها او می بیند تغییر دهد.\","
+            "\"comments\":[{\"id\":\"1\",\"author\":\"مریم\",\"content\":\"عالی بود\",\"date\":1700000000,"
+            "\"children\":[{\"id\":\"2\",\"author\":\"علی\",\"content\":\"موافقم\",\"date\":1700100000}]}]}")));
+        page.show();
+        page.render();
+        page.grab().save(folderPath + QStringLiteral("/details.png"));
+        page.selectTab(PostDetailsTabEnum::comments);
+        page.grab().save(folderPath + QStringLiteral("/details-comments.png"));
     }
 
     void tabsFollowTheRecord()

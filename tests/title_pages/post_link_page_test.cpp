@@ -2,6 +2,7 @@
 // button's three levels, the seen marks, adding a link to the real download store (duplicate,
 // file name from the address, from the HEAD answer or from the time), the player's arguments
 // and the report dialog.
+#include "config/app_styles.h"
 #include "core/network/host_selection.h"
 #include "core/utils/snack_bar_queue.h"
 #include "core/widgets/app_bar.h"
@@ -172,6 +173,23 @@ private Q_SLOTS:
         QVERIFY(!page->state.seasonOpen);
         QCOMPARE(page->content()->findChildren<QWidget*>(QStringLiteral("seasonTile")).size(), 2);
         QVERIFY(!page->state.goBack()); // the next press leaves the page
+    }
+
+    // For review by eye: TAVORA_TITLE_SCREENSHOTS=<folder> saves the three levels there.
+    void savePagesForReview()
+    {
+        const QString folderPath = qEnvironmentVariable("TAVORA_TITLE_SCREENSHOTS");
+        if (folderPath.isEmpty())
+            QSKIP("TAVORA_TITLE_SCREENSHOTS not set");
+        registerAppFonts();
+        auto page = open(series());
+        page->show();
+        page->grab().save(folderPath + QStringLiteral("/links-seasons.png"));
+        page->openSeason(0);
+        page->grab().save(folderPath + QStringLiteral("/links-episodes.png"));
+        page->openEpisode(1);
+        page->selectDubbed(false);
+        page->grab().save(folderPath + QStringLiteral("/links-rows.png"));
     }
 
     void seenMarksFlipAndShare()

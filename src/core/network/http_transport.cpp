@@ -19,7 +19,10 @@ struct DeleteLater {
 bool errorKeepsAnswer(QNetworkReply::NetworkError error)
 {
     const int code = int(error);
-    return code == 0 || (code >= 200 && code < 300) || (code >= 400 && code < 500);
+    // Qt reports an answer of status 400 as ProtocolInvalidOperationError (302); it is an
+    // answer like any other, with a body the caller reads ("message").
+    return code == 0 || (code >= 200 && code < 300) || (code >= 400 && code < 500)
+        || error == QNetworkReply::ProtocolInvalidOperationError;
 }
 
 std::chrono::milliseconds remaining(const QDeadlineTimer& deadline)

@@ -155,7 +155,8 @@ void paintElidedText(QPainter& painter, const QRect& box, const QString& value, 
     if (value.isEmpty() || box.width() <= 0 || maxLines <= 0)
         return;
     const QFontMetrics metrics(font);
-    QTextOption option(alignment);
+    // Absolute: "right" means the right edge, whatever the text's direction.
+    QTextOption option(alignment | Qt::AlignAbsolute);
     option.setTextDirection(Qt::RightToLeft);
     option.setWrapMode(QTextOption::WordWrap);
 

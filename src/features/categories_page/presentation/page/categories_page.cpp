@@ -58,8 +58,9 @@ QCoro::Task<> loadPage(QPointer<CategoriesPage> page, QCoro::Task<QList<FilterIt
 
 } // namespace
 
-CategoriesPage::CategoriesPage(QWidget* parent)
+CategoriesPage::CategoriesPage(FetchPage fetch, QWidget* parent)
     : QWidget(parent)
+    , m_fetch(fetch)
 {
     auto paint = [this](QPainter& painter, const QRect& cell, int index, CardPictures& pictures) {
         const FilterItemModel& category = items.at(index);
@@ -97,7 +98,7 @@ void CategoriesPage::getData()
 {
     loading = true;
     page += 1;
-    loadPage(QPointer<CategoriesPage>(this), fetchPage(page),
+    loadPage(QPointer<CategoriesPage>(this), m_fetch(page),
              [](CategoriesPage* self, const QList<FilterItemModel>& answer) { self->appendPage(answer); });
 }
 
@@ -133,7 +134,7 @@ void CategoriesPage::openCategory(int index)
     openRoute({u"/see-all"_s, listingArguments(items.at(index))});
 }
 
-QCoro::Task<QList<FilterItemModel>> CategoriesPage::fetchPage(int number)
+QCoro::Task<QList<FilterItemModel>> CategoriesPage::fetchFromService(int number)
 {
     QCoro::Task<QList<FilterItemModel>> pending =
         locator().get<MainRepository>().getAllTaxonomy(u"articles?is_main=1"_s, std::nullopt, qint64(number));

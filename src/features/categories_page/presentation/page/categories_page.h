@@ -13,7 +13,12 @@ class CardRowView;
 class CategoriesPage : public QWidget {
     Q_OBJECT
 public:
-    explicit CategoriesPage(QWidget* parent = nullptr);
+    // Where a page of categories comes from (the repository's paged taxonomy list unless
+    // given).
+    using FetchPage = QCoro::Task<QList<FilterItemModel>> (*)(int page);
+    static QCoro::Task<QList<FilterItemModel>> fetchFromService(int page);
+
+    explicit CategoriesPage(FetchPage fetch = &CategoriesPage::fetchFromService, QWidget* parent = nullptr);
 
     QList<FilterItemModel> items;
     bool loading = false;
@@ -31,13 +36,10 @@ public:
 Q_SIGNALS:
     void pageLoaded();
 
-protected:
-    // One page of categories (the repository's paged taxonomy list).
-    virtual QCoro::Task<QList<FilterItemModel>> fetchPage(int page);
-
 private:
     void onScroll();
     void appendPage(const QList<FilterItemModel>& answer);
 
+    FetchPage m_fetch;
     CardRowView* m_grid;
 };

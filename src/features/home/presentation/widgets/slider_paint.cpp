@@ -126,7 +126,7 @@ void paintSliderSlide(QPainter& painter, const QRect& box, const Post& post, Car
     // Title.
     const QFont titleFont = bold24Style();
     const int titleHeight = QFontMetrics(titleFont).lineSpacing();
-    QTextOption option(Qt::AlignRight | Qt::AlignVCenter);
+    QTextOption option(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     option.setTextDirection(Qt::RightToLeft);
     option.setWrapMode(QTextOption::NoWrap);
     painter.setFont(titleFont);
