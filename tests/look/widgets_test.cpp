@@ -252,7 +252,8 @@ private Q_SLOTS:
 
     void networkImageFadesInUnlessImmediate()
     {
-        std::unique_ptr<NetworkImageView> view(ImageWidget::imageNetwork(QStringLiteral("https://h/p.jpg"), 100));
+        // The view alone: the loader that feeds it is tested against the stand-in service.
+        auto view = std::make_unique<NetworkImageView>(QStringLiteral("https://h/p.jpg"), ViewBox{100, std::nullopt}, BoxFit::cover, 0);
         // Without a height the box keeps the placeholder's 2:3 proportions.
         QCOMPARE(view->size(), QSize(100, 150));
         QCOMPARE(view->state(), NetworkImageView::State::loading);
@@ -266,7 +267,7 @@ private Q_SLOTS:
         QTRY_COMPARE(view->imageOpacity(), 1.0);
         QVERIFY(closeTo(pixelAt(view.get(), QPoint(50, 25)), Qt::blue));
 
-        std::unique_ptr<NetworkImageView> cached(ImageWidget::imageNetwork(QStringLiteral("https://h/p.jpg"), 100, BoxFit::cover, 100));
+        auto cached = std::make_unique<NetworkImageView>(QStringLiteral("https://h/p.jpg"), ViewBox{100, 100}, BoxFit::cover, 0);
         cached->setImage(wide, true);
         QCOMPARE(cached->imageOpacity(), 1.0);
         // Cover crops the sides: blue edge to edge.
@@ -290,7 +291,8 @@ private Q_SLOTS:
 
     void networkSvgKeepsTheLogoUntilValidPicture()
     {
-        std::unique_ptr<NetworkSvgView> view(SvgWidget::svgNetwork(QStringLiteral("https://h/a.svg"), 40, 40));
+        // The view alone: the loader that feeds it is tested against the stand-in service.
+        auto view = std::make_unique<NetworkSvgView>(QStringLiteral("https://h/a.svg"), 40, 40);
         QCOMPARE(view->size(), QSize(40, 40));
         QCOMPARE(view->state(), NetworkSvgView::State::loading);
         QVERIFY(!view->setSvg("<?xml version=\"1.0\"?><html></html>"));

@@ -10,15 +10,26 @@
 
 namespace {
 
+// The answer still belongs to the view: same address, and nothing has filled it meanwhile.
+bool stillWaiting(const QPointer<NetworkImageView>& view, const QUrl& url)
+{
+    return view && view->address() == url.toString() && view->state() == NetworkImageView::State::loading;
+}
+
+bool stillWaiting(const QPointer<NetworkSvgView>& view, const QUrl& url)
+{
+    return view && view->address() == url.toString() && view->state() == NetworkSvgView::State::loading;
+}
+
 QCoro::Task<> feedImage(QPointer<NetworkImageView> view, QUrl url)
 {
     try {
         QCoro::Task<QImage> pending = ImageLoader::forCurrentHost().load(url);
         QImage image = co_await pending;
-        if (view && view->address() == url.toString())
+        if (stillWaiting(view, url))
             view->setImage(image, false);
     } catch (const std::exception&) {
-        if (view && view->address() == url.toString())
+        if (stillWaiting(view, url))
             view->setFailed();
     }
 }
@@ -28,11 +39,11 @@ QCoro::Task<> feedSvg(QPointer<NetworkSvgView> view, QUrl url)
     try {
         QCoro::Task<QByteArray> pending = ImageLoader::forCurrentHost().loadSvg(url);
         QByteArray svg = co_await pending;
-        if (view && view->address() == url.toString())
+        if (stillWaiting(view, url))
             view->setSvg(svg);
     } catch (const std::exception& error) {
         const QString message = QString::fromUtf8(error.what());
-        if (view && view->address() == url.toString())
+        if (stillWaiting(view, url))
             view->setFailed(message);
     }
 }
