@@ -7,6 +7,9 @@
 
 #include "config/di/locator.h"
 #include "features/home/repositories/main_repository.h"
+#include "features/profile/repositories/profile_repository.h"
+
+#include <QJsonDocument>
 
 #include <QDebug>
 #include <QLabel>
@@ -80,6 +83,7 @@ DailyPostWidget::DailyPostWidget(QWidget* parent)
     m_logo = logo;
     m_card = card;
 
+    loadTexts();
     getData();
 }
 
@@ -124,6 +128,21 @@ void DailyPostWidget::showMovieDetailsDialog()
 
 namespace {
 
+// The help texts arrive on their own; they are read when a dialog opens, so no redraw.
+QCoro::Task<> fetchTexts(QPointer<DailyPostWidget> card)
+{
+    try {
+        QCoro::Task<std::optional<nlohmann::ordered_json>> pending = locator().get<ProfileRepository>().textPlan();
+        std::optional<nlohmann::ordered_json> answer = co_await pending;
+        if (card && answer && answer->is_object()) {
+            const std::string text = answer->dump();
+            card->texts = QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
+        }
+    } catch (const std::exception& error) {
+        qWarning() << "Daily pick texts could not be loaded:" << error.what();
+    }
+}
+
 QCoro::Task<> fetchPick(QPointer<DailyPostWidget> card)
 {
     try {
@@ -139,6 +158,11 @@ QCoro::Task<> fetchPick(QPointer<DailyPostWidget> card)
 }
 
 } // namespace
+
+void DailyPostWidget::loadTexts()
+{
+    fetchTexts(QPointer<DailyPostWidget>(this));
+}
 
 void DailyPostWidget::getData()
 {

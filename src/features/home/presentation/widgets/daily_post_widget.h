@@ -19,6 +19,8 @@ public:
     std::optional<QJsonObject> texts;
     std::optional<DailyPostModel> pick;
 
+    // Starts fetching the help texts (`ProfileRepository::textPlan`).
+    void loadTexts();
     void getData();
     void showWhereGoDialog();
     void showNotFoundDialog();
