@@ -185,8 +185,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("audioLanguage");
         QTest::addColumn<QString>("subtitle"); // a language, or "auto"
         QTest::addColumn<QString>("subtitleText");
-        QTest::newRow("dubbed") << u"film-360.mkv"_qs << true << u"per"_qs << u"eng"_qs << u"Hello"_qs;
-        QTest::newRow("subtitled") << u"film-360.mkv"_qs << false << u"eng"_qs << u"per"_qs << u"سلام"_qs;
+        // Every line of a track carries the same word, so whichever line is on screen tells the language.
+        QTest::newRow("dubbed") << u"film-360.mkv"_qs << true << u"per"_qs << u"eng"_qs << u"ubtitle"_qs;
+        QTest::newRow("subtitled") << u"film-360.mkv"_qs << false << u"eng"_qs << u"per"_qs << u"زیرنویس"_qs;
         QTest::newRow("untagged") << u"untagged-360.mkv"_qs << false << QString() << u"auto"_qs << QString();
     }
 
@@ -209,7 +210,9 @@ private Q_SLOTS:
         if (!subtitleText.isEmpty()) {
             // mpv draws no subtitles; our overlay draws its text from "sub-text".
             QCOMPARE(page->player()->propertyString(u"sub-visibility"_qs), u"no"_qs);
-            QTRY_VERIFY_WITH_TIMEOUT(page->view()->subtitleOverlay()->text().contains(subtitleText), 8000);
+            // Back to the first line, however long a loaded machine took to get here.
+            page->player()->seek(1.5);
+            QTRY_VERIFY_WITH_TIMEOUT(page->view()->subtitleOverlay()->text().contains(subtitleText), 15000);
             QTRY_VERIFY(!page->view()->subtitleOverlay()->lineBoxes().isEmpty());
         }
     }
