@@ -64,7 +64,11 @@ inline void saveScreenshot(QWidget& page, const QString& name)
     if (dir.isEmpty())
         return;
     QDir().mkpath(dir);
-    page.grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    // On the window's background, as inside the program's frame.
+    QPixmap picture(page.size());
+    picture.fill(AppColors::black12);
+    page.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    picture.save(QDir(dir).filePath(name + QStringLiteral(".png")));
 }
 
 } // namespace listingtest

@@ -155,6 +155,8 @@ private Q_SLOTS:
         QCOMPARE(page->cardStyle(), PosterCardStyle::trales);
         QCOMPARE(page->pagedGrid()->shape().cellRatio, 1.5);
         QCOMPARE(page->bar()->title(), u"تریلرها"_s);
+        QTest::qWait(qEnvironmentVariableIsSet("TAVORA_SCREENSHOT_DIR") ? 1500 : 0); // pictures
+        saveScreenshot(*page, u"trailers_page"_s);
         page->items = {Post::fromJson(Json::parse(R"({"id":9,"title":"T","link_traler":"https:\/\/media.example\/t.mp4"})"))};
         const std::optional<RouteCall> call = page->itemRoute(0);
         QVERIFY(call);
@@ -275,6 +277,9 @@ private Q_SLOTS:
         QVERIFY(!page->orderChoice);
         QVERIFY(!page->filterPanel()->orderButtons().at(3)->isChecked());
         QVERIFY(page->filterPanel()->dubbleButtons().at(0)->isChecked());
+        unfold(*page, 3);
+        unfold(*page, 4);
+        QTest::qWait(qEnvironmentVariableIsSet("TAVORA_SCREENSHOT_DIR") ? 1500 : 0); // pictures
         saveScreenshot(*page, u"see_all_page"_s);
     }
 

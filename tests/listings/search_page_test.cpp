@@ -66,6 +66,7 @@ private Q_SLOTS:
         QVERIFY(page->tabButtons().at(0)->property("selected").toBool());
         QVERIFY(!page->items.isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(!page->genreItems.isEmpty(), 10000);
+        QTest::qWait(qEnvironmentVariableIsSet("TAVORA_SCREENSHOT_DIR") ? 1500 : 0); // pictures
         saveScreenshot(*page, u"search_page"_s);
     }
 

@@ -47,6 +47,19 @@ bool allOfType(const QList<Post>& posts, const QString& type)
     return std::all_of(posts.begin(), posts.end(), [&type](const Post& p) { return p.post_type == type; });
 }
 
+// The video column: the player at the column's width, 16 : 9, at the top.
+class VideoArea : public QWidget {
+public:
+    QPointer<QWidget> panel;
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        if (panel)
+            panel->setGeometry(0, gridPadding, width(), width() * 9 / 16);
+    }
+};
+
 } // namespace
 
 SeeAllPage::SeeAllPage(Sources sources, QWidget* parent)
@@ -73,7 +86,7 @@ SeeAllPage::SeeAllPage(Sources sources, QWidget* parent)
     column->addWidget(m_appBar);
     auto* rowBox = new QWidget;
     m_row = new QHBoxLayout(rowBox);
-    m_row->setContentsMargins(pageMargin, pageMargin, pageMargin - gridGap, 0);
+    m_row->setContentsMargins(pageMargin, pageMargin, pageMargin - gridGap, pageMargin);
     m_row->setSpacing(8);
     // The panel stands on the start side (the right).
     m_row->addWidget(panel, 2);
@@ -154,14 +167,12 @@ void SeeAllPage::initYoutube(const Post& post)
     items.append(post.related);
     pagedGrid()->setCount(int(items.size()));
     if (!videoController) {
-        m_videoArea = new QWidget;
-        auto* column = new QVBoxLayout(m_videoArea);
-        column->setContentsMargins(0, gridPadding, 0, 0);
-        auto* player = new VideoPanel(VideoPanel::Kind::youtube, m_videoArea);
+        auto* area = new VideoArea;
+        m_videoArea = area;
+        auto* player = new VideoPanel(VideoPanel::Kind::youtube, area);
         player->setObjectName(u"videoPanel"_s);
         player->setCornerColor(AppColors::black12);
-        column->addWidget(player);
-        column->addStretch(1);
+        area->panel = player;
         videoController = player;
         m_row->insertWidget(0, m_videoArea, 4);
     }

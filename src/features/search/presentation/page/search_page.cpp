@@ -57,7 +57,7 @@ SearchPage::SearchPage(Sources sources, QWidget* parent)
 
     auto* body = new QWidget;
     auto* row = new QHBoxLayout(body);
-    row->setContentsMargins(pageMargin, pageMargin, pageMargin - gridGap, 0);
+    row->setContentsMargins(pageMargin, pageMargin, pageMargin - gridGap, pageMargin);
     row->setSpacing(8);
     row->addWidget(panel, 2);
     row->addWidget(pagedGrid(), 6);
