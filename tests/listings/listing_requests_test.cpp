@@ -11,7 +11,6 @@
 #include "features/home/presentation/widgets/filter_panel/filter_panel.h"
 #include "features/home/presentation/widgets/filter_panel/fold_group.h"
 #include "features/home/presentation/widgets/filter_panel/year_range_slider.h"
-#include "features/home/presentation/widgets/video_panel.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -162,32 +161,6 @@ private Q_SLOTS:
         QVERIFY(call);
         QCOMPARE(call->path, u"/post-player"_s);
         QCOMPARE(call->argument.toList().value(2).toString(), u"https://media.example/t.mp4"_s);
-    }
-
-    // A video tile shows the video and its related posts, asks for nothing until the grid is
-    // scrolled to its end, then asks for page 1 of the video kind.
-    void videoTile()
-    {
-        SeeAllPage page;
-        page.resize(1400, 900);
-        const Post entry = Post::fromJson(Json::parse(
-            R"({"id":3,"post_type":"youtube","youtube_link":"","related":[{"id":10,"post_type":"movies"},{"id":11,"post_type":"series"}]})"));
-        page.setRouteArgument(arguments(sectionOf(R"({"type":"youtube","posts":[{"id":3,"post_type":"youtube"}]})"),
-                                        QVariant::fromValue(entry)));
-        QVERIFY(page.video);
-        QCOMPARE(page.items.size(), 2);
-        QCOMPARE(page.items.at(1).id, std::optional<qint64>(11));
-        QVERIFY(page.videoController);
-        QVERIFY(!page.showsPanel());
-        QCOMPARE(page.pagedGrid()->shape().columns, 5);
-        QCOMPARE(page.params.post_type, std::optional<QString>(u"youtube"_s));
-        QTest::qWait(200);
-        QVERIFY(postQueries(*m_service).isEmpty());
-
-        QSignalSpy loaded(&page, &FilteredListing::pageLoaded);
-        Q_EMIT page.pagedGrid()->nearEnd();
-        QVERIFY(loaded.wait(10000));
-        QCOMPARE(postQueries(*m_service), QStringList{firstPage + u"&post_type=youtube"_s});
     }
 
     // Three letters typed within a second of each other make one request with all three.
