@@ -77,15 +77,22 @@ public Q_SLOTS:
     void open(const QUrl& url) { opened.append(url); }
 };
 
-// A router with the real home page and a stand-in for the notice, like the window has.
+// The real home page and a stand-in for the notice.
+QList<RouteDefinition> shellRoutes()
+{
+    QList<RouteDefinition> routes;
+    routes.append({u"/home"_s, false, [] { return new HomePage; }});
+    routes.append({u"/update"_s, true, [] { return new QLabel(u"notice"_s); }});
+    return routes;
+}
+
+// A router laid out like the window's.
 struct Shell {
     QWidget window;
     QStackedWidget* root = new QStackedWidget(&window);
     QWidget* frame = new QWidget(root);
     QStackedWidget* frameStack = new QStackedWidget(frame);
-    AppRouter router{root, frame, frameStack,
-                     {{u"/home"_s, false, [] { return new HomePage; }},
-                      {u"/update"_s, true, [] { return new QLabel(u"notice"_s); }}}};
+    AppRouter router{root, frame, frameStack, shellRoutes()};
 
     Shell()
     {
@@ -218,7 +225,7 @@ private Q_SLOTS:
             << QList<uint>{};
         QTest::newRow("colours unreadable or absent")
             << QByteArray(R"({"title":"t","buttons":[{"label":"a","backgroundColor":"zz"},)"
-                          R"({"label":"b","backgroundColor":"#102030"},{"link":"https://x.example"}]})")
+                          "{\"label\":\"b\",\"backgroundColor\":\"#102030\"},{\"link\":\"https://x.example\"}]}")
             << u"t"_s << QString() << QStringList{u"a"_s, u"b"_s, QString()}
             << QList<uint>{0xFFFFC60A, 0xFF102030, 0xFFFFC60A} << QList<uint>{0xFF000000, 0xFFFFFFFF, 0xFF000000};
     }
