@@ -134,7 +134,8 @@ void UpdatePage::buildNotice(const UpdateModel& notice)
 {
     auto* column = new QWidget;
     auto* box = new QVBoxLayout(column);
-    box->setContentsMargins(0, 0, 0, 0);
+    // The page's usual side margins keep the text off the window's edge.
+    box->setContentsMargins(padding());
     box->setSpacing(0);
     box->addSpacing(topGap);
     m_title = textLabel(notice.title.value_or(QString()), bold16Style(), AppColors::yellow0A, u"title"_s);
