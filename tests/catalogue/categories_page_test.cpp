@@ -3,6 +3,7 @@
 #include "features/categories_page/presentation/page/categories_page.h"
 #include "features/home/data/model/index_model.h"
 #include "features/home/presentation/widgets/card_row_view.h"
+#include "features/home/presentation/widgets/paged_grid.h"
 
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -13,11 +14,16 @@ using namespace Qt::StringLiterals;
 namespace {
 
 QList<int> asked;
+bool failNext = false;
 
 // Fifteen categories per page, as the service sends them.
 QCoro::Task<QList<FilterItemModel>> fakePage(int number)
 {
     asked << number;
+    if (failNext) {
+        failNext = false;
+        throw std::runtime_error("malformed answer");
+    }
     {
         QList<FilterItemModel> items;
         for (int i = 0; i < 15; ++i) {
@@ -57,6 +63,25 @@ private Q_SLOTS:
         bar->setValue(bar->maximum() - 1);
         QCOMPARE(asked, (QList<int>{1, 2}));
         QTRY_COMPARE(page.grid()->count(), 30);
+    }
+
+    // A page that cannot be read at all offers a retry that asks for the same page again.
+    void unreadablePageOffersRetry()
+    {
+        asked.clear();
+        failNext = true;
+        CategoriesPage page(&fakePage);
+        page.resize(900, 400);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTRY_VERIFY(page.pagedGrid()->showsFailure());
+        QVERIFY(!page.loading);
+        QVERIFY(page.pagedGrid()->findChild<QWidget*>(u"errorMessage"_s)->isVisible());
+
+        Q_EMIT page.pagedGrid()->retryRequested();
+        QTRY_COMPARE(page.grid()->count(), 15);
+        QCOMPARE(asked, (QList<int>{1, 1}));
+        QVERIFY(!page.pagedGrid()->showsFailure());
     }
 
     void tileOpensTheCategoryListing()

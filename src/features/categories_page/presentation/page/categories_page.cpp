@@ -4,7 +4,7 @@
 #include "core/widgets/common.h"
 #include "core/widgets/movie_style_widget.h"
 #include "core/widgets/movie_style_widget_pictures.h"
-#include "features/home/presentation/widgets/card_row_view.h"
+#include "features/home/presentation/widgets/paged_grid.h"
 #include "features/home/presentation/widgets/section_routes.h"
 #include "features/home/repositories/main_repository.h"
 
@@ -12,7 +12,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPointer>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -24,35 +23,21 @@ constexpr int gap = 10;
 constexpr int marginAcross = 24;
 constexpr int marginDown = 20;
 constexpr int radius = 12;
-constexpr int loadAhead = 100;
-
-// A vertically scrolling grid whose three tiles fill each row, each twice as wide as high.
-class CategoriesGrid : public CardRowView {
-public:
-    using CardRowView::CardRowView;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        CardRowView::resizeEvent(event);
-        const int cellWidth = (viewport()->width() - 1) / columns;
-        setCellWidths([cellWidth](int, int) { return cellWidth; });
-        setCellHeight((cellWidth - gap) / 2 + gap);
-    }
-    void wheelEvent(QWheelEvent* event) override { QListView::wheelEvent(event); }
-};
 
 QCoro::Task<> loadPage(QPointer<CategoriesPage> page, QCoro::Task<QList<FilterItemModel>> pending,
-                       void (*append)(CategoriesPage*, const QList<FilterItemModel>&))
+                       void (*append)(CategoriesPage*, const QList<FilterItemModel>&),
+                       void (*fail)(CategoriesPage*))
 {
     try {
         QList<FilterItemModel> answer = co_await pending;
         if (page)
             append(page, answer);
     } catch (const std::exception& error) {
-        // Not a service failure (the overall time-out, a malformed answer): `loading` stays set
-        // and no further page is asked for.
+        // Not a service failure (the overall time-out, a malformed answer): the grid offers
+        // to ask for the same page again.
         qWarning() << "Categories page could not be loaded:" << error.what();
+        if (page)
+            fail(page);
     }
 }
 
@@ -62,9 +47,8 @@ CategoriesPage::CategoriesPage(FetchPage fetch, QWidget* parent)
     : QWidget(parent)
     , m_fetch(fetch)
 {
-    auto paint = [this](QPainter& painter, const QRect& cell, int index, CardPictures& pictures) {
+    auto paint = [this](QPainter& painter, const QRect& tile, int index, CardPictures& pictures) {
         const FilterItemModel& category = items.at(index);
-        const QRect tile = cell.adjusted(gap, 0, 0, -gap);
         pictures.paint(painter, category.term_image.value_or(QString()), tile, BoxFit::cover, radius);
         QLinearGradient shade(tile.topLeft(), tile.topRight());
         shade.setColorAt(0, QColor(0, 0, 0, 138)); // 54 %
@@ -77,19 +61,19 @@ CategoriesPage::CategoriesPage(FetchPage fetch, QWidget* parent)
                         category.name.value_or(QString()), font, AppColors::white, Qt::AlignRight);
     };
     auto tap = [this](int index, const QRect&, const QPoint&) { openCategory(index); };
-    m_grid = new CategoriesGrid(0, paint, tap);
-    m_grid->setFlow(QListView::LeftToRight);
-    m_grid->setWrapping(true);
-    m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, &CategoriesPage::onScroll);
-
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(marginAcross - gap, marginDown, marginAcross, marginDown);
-    column->addWidget(m_grid);
+    const PagedGrid::Shape shape{.columns = columns, .spacing = gap, .cellRatio = 2,
+                                 .margins = QMargins(marginAcross, marginDown, marginAcross, marginDown)};
+    m_grid = new PagedGrid(shape, paint, tap);
+    // Tiles appear as their page arrives: no loading indicator.
+    m_grid->setShowsIndicator(false);
+    connect(m_grid, &PagedGrid::nearEnd, this, &CategoriesPage::onScroll);
+    connect(m_grid, &PagedGrid::retryRequested, this, [this] {
+        page -= 1; // the same page again
+        getData();
+    });
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(directionality(content, this));
+    outer->addWidget(directionality(m_grid, this));
 
     getData();
 }
@@ -98,8 +82,15 @@ void CategoriesPage::getData()
 {
     loading = true;
     page += 1;
-    loadPage(QPointer<CategoriesPage>(this), m_fetch(page),
-             [](CategoriesPage* self, const QList<FilterItemModel>& answer) { self->appendPage(answer); });
+    m_grid->setLoading(true);
+    loadPage(
+        QPointer<CategoriesPage>(this), m_fetch(page),
+        [](CategoriesPage* self, const QList<FilterItemModel>& answer) { self->appendPage(answer); },
+        [](CategoriesPage* self) {
+            self->loading = false;
+            self->m_grid->showFailure();
+            Q_EMIT self->pageLoaded();
+        });
 }
 
 void CategoriesPage::appendPage(const QList<FilterItemModel>& answer)
@@ -107,13 +98,13 @@ void CategoriesPage::appendPage(const QList<FilterItemModel>& answer)
     items.append(answer);
     m_grid->setCount(int(items.size()));
     loading = false;
+    m_grid->setLoading(false);
     Q_EMIT pageLoaded();
 }
 
 void CategoriesPage::onScroll()
 {
-    const QScrollBar* bar = m_grid->verticalScrollBar();
-    if (bar->maximum() - bar->value() < loadAhead && !loading)
+    if (!loading && !m_grid->showsFailure())
         getData();
 }
 
@@ -140,4 +131,9 @@ QCoro::Task<QList<FilterItemModel>> CategoriesPage::fetchFromService(int number)
         locator().get<MainRepository>().getAllTaxonomy(u"articles?is_main=1"_s, std::nullopt, qint64(number));
     QList<FilterItemModel> result = co_await pending;
     co_return result;
+}
+
+CardRowView* CategoriesPage::grid() const
+{
+    return m_grid->view();
 }

@@ -6,10 +6,12 @@
 #include <QWidget>
 
 class CardRowView;
+class PagedGrid;
 
 // The main article categories as a paged grid of tiles, three to a row; a tile opens the
 // filtered listing of its category. The next page is asked for whenever the grid is scrolled
-// to within 100 units of its end and no page is loading.
+// to within 100 units of its end and no page is loading. A page that cannot be read at all (the
+// overall time-out, a malformed answer) is offered again with a retry button.
 class CategoriesPage : public QWidget {
     Q_OBJECT
 public:
@@ -28,7 +30,8 @@ public:
     void getData();
     // What a tap on tile `index` does.
     void openCategory(int index);
-    CardRowView* grid() const { return m_grid; }
+    CardRowView* grid() const;
+    PagedGrid* pagedGrid() const { return m_grid; }
 
     // The section record and term passed to the listing for a category.
     static QVariant listingArguments(const FilterItemModel& category);
@@ -41,5 +44,5 @@ private:
     void appendPage(const QList<FilterItemModel>& answer);
 
     FetchPage m_fetch;
-    CardRowView* m_grid;
+    PagedGrid* m_grid;
 };
