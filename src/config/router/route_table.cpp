@@ -4,6 +4,7 @@
 #include "features/categories_page/presentation/page/categories_page.h"
 #include "features/home/presentation/page/actor_details_page/actor_details_page.h"
 #include "features/home/presentation/page/home_page.h"
+#include "features/home/presentation/page/update_page.h"
 #include "features/home/presentation/page/post_details_page/post_details_page.h"
 #include "features/home/presentation/page/post_details_page/post_link_page.h"
 #include "features/home/presentation/page/post_details_page/post_player_page.h"
@@ -31,7 +32,7 @@ QList<RouteDefinition> buildTable()
     // Full-window pages.
     add("/splash", true, [] { return new SplashPage; });
     add("/post-player", true, [] { return new PostPlayerPage; });
-    add("/update", true);
+    add("/update", true, [] { return new UpdatePage; });
     // Pages inside the side-menu frame.
     add("/register", false);
     add("/forgot-password", false);

@@ -1,10 +1,13 @@
 #include "features/home/presentation/page/home_page.h"
 
 #include "config/di/locator.h"
+#include "config/router/router.h"
+#include "features/home/data/update/update_rules.h"
 #include "features/home/repositories/main_repository.h"
 #include "features/profile/repositories/profile_repository.h"
 
 #include <QDebug>
+#include <QPointer>
 
 namespace {
 
@@ -19,6 +22,29 @@ QCoro::Task<> refreshUser()
     }
 }
 
+// Asks the service for its current version and, when it is newer than this program, opens
+// the update notice on top of the home page. Any failure means no notice.
+QCoro::Task<> checkForUpdate(QPointer<HomePage> page)
+{
+    try {
+        QCoro::Task<std::optional<nlohmann::ordered_json>> pending = locator().get<MainRepository>().checkversion();
+        std::optional<nlohmann::ordered_json> answer = co_await pending;
+        if (!page)
+            co_return;
+        const bool offered = shouldOfferUpdate(answer);
+        if (!offered) {
+            Q_EMIT page->versionChecked(false);
+            co_return;
+        }
+        QCoro::Task<QVariant> notice = nextRoute(QStringLiteral("/update"));
+        if (page)
+            Q_EMIT page->versionChecked(true);
+        co_await notice;
+    } catch (const std::exception& error) {
+        qWarning() << "Version check failed:" << error.what();
+    }
+}
+
 } // namespace
 
 HomePage::HomePage(QWidget* parent)
@@ -26,6 +52,7 @@ HomePage::HomePage(QWidget* parent)
 {
     getData();
     refreshUser();
+    checkForUpdate(QPointer<HomePage>(this));
 }
 
 QCoro::Task<QList<IndexModel>> HomePage::fetchSections()

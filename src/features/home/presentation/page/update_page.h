@@ -1,0 +1,65 @@
+#pragma once
+
+#include "features/home/data/model/update_model.h"
+
+#include <QList>
+#include <QWidget>
+#include <optional>
+
+class AppButton;
+class NetworkImageView;
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+
+// The update notice ("/update", full window): the service's picture over the whole page and,
+// on its right half, the notice's title, text and buttons; each button opens its address with
+// the desktop's default handler and the page stays. It has no back button. When the notice
+// cannot be fetched the page shows the failed picture's fallback, a short message and a retry
+// button instead of the record.
+class UpdatePage : public QWidget {
+    Q_OBJECT
+public:
+    explicit UpdatePage(QWidget* parent = nullptr);
+
+    bool loading = true;
+    // The notice; none until the answer, and none after a failed fetch.
+    std::optional<UpdateModel> updateModel;
+
+    // Fetches the notice (`MainRepository::appUpdate`) and shows it.
+    void getData();
+    // Shows the loading indicator, or the notice (`updateModel`), or the failure.
+    void render();
+
+    // The pieces on screen, for tests and the screenshot tour (null / empty while loading).
+    NetworkImageView* picture() const { return m_picture; }
+    QLabel* titleLabel() const { return m_title; }
+    QLabel* descriptionLabel() const { return m_description; }
+    QList<AppButton*> buttons() const { return m_buttons; }
+    AppButton* retryButton() const { return m_retry; }
+
+    // The width of a notice button for a page `pageWidth` wide: 35 % of it.
+    static int buttonWidth(int pageWidth);
+
+Q_SIGNALS:
+    // The notice (or the failure) is shown.
+    void loaded();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void clearContent();
+    void buildNotice(const UpdateModel& notice);
+    void buildFailure();
+    void place();
+
+    QWidget* m_layer = nullptr;      // holds everything; children are placed by hand
+    QWidget* m_loadingView = nullptr;
+    NetworkImageView* m_picture = nullptr;
+    QScrollArea* m_columnArea = nullptr; // the right half, over the picture
+    QLabel* m_title = nullptr;
+    QLabel* m_description = nullptr;
+    QList<AppButton*> m_buttons;
+    AppButton* m_retry = nullptr;
+};

@@ -1,0 +1,54 @@
+#include "ui/app_start.h"
+
+#include "config/app_colors.h"
+#include "config/app_styles.h"
+#include "config/di/di.h"
+#include "config/di/locator.h"
+#include "config/router/router.h"
+#include "core/network/unauthorized_hook.h"
+#include "core/provider/download_manager_provider.h"
+#include "core/settings/app_settings.h"
+#include "core/utils/user_message.h"
+#include "core/utils/window_manager_helper.h"
+#include "core/widgets/snack_bar.h"
+#include "ui/my_app.h"
+#include "ui/widget_window_handle.h"
+
+#include <QApplication>
+
+#include <clocale>
+
+void prepareApplication(QApplication& app)
+{
+    QApplication::setApplicationName(QStringLiteral("tavora"));
+    QApplication::setOrganizationName(QStringLiteral("tavora"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Tavora"));
+
+    // libmpv reads numbers with the C locale.
+    std::setlocale(LC_NUMERIC, "C");
+
+    registerAppFonts();
+    loadAppSettings(app.arguments());
+    setupLocator();
+}
+
+MainWindow::MainWindow()
+    : m_root(std::make_unique<MyApp>())
+    , m_handle(std::make_unique<WidgetWindowHandle>(m_root.get()))
+{
+    locator().get<WindowManagerHelper>().attach(m_handle.get());
+    installSnackBarHost(m_root.get());
+    QObject::connect(&locator().get<DownloadManagerProvider>(), &DownloadManagerProvider::errorMessage, m_root.get(),
+                     [](const QString& message) { showSnackBar(message, AppColors::red00); });
+    // What the service classes tell the viewer appears as a snackbar.
+    setUserMessageSink([](const QString& message, const QColor& color) { showSnackBar(message, color); });
+    // A refused access token sends the viewer to sign-in with a fresh history.
+    setUnauthorizedHandler([] { nextRoute(QStringLiteral("/register"), {}, true); });
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::show()
+{
+    locator().get<WindowManagerHelper>().init();
+}

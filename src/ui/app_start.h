@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+
+class MyApp;
+class QApplication;
+class WidgetWindowHandle;
+
+// The program's start-up, shared by the client and the screenshot tour.
+
+// Names the application, reads numbers with the C locale (libmpv needs it), registers the
+// fonts, loads the settings that the arguments name (a missing or broken file is shown on the
+// splash; it never stops the program) and fills the service registry.
+void prepareApplication(QApplication& app);
+
+// The main window: the application root at "/splash", its window handle, the snackbar host,
+// the viewer's messages as snackbars and the sign-in redirect of a refused access token.
+class MainWindow {
+public:
+    MainWindow();
+    ~MainWindow();
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    [[nodiscard]] MyApp& root() const { return *m_root; }
+
+    // Sizes, centres and shows the window once the window system is ready (without waiting).
+    void show();
+
+private:
+    std::unique_ptr<MyApp> m_root;
+    std::unique_ptr<WidgetWindowHandle> m_handle; // declared after the root: destroyed first
+};
