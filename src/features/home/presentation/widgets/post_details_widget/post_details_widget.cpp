@@ -67,11 +67,16 @@ protected:
         m_shade->setGeometry(rect());
         const QSize hint = m_column->sizeHint();
         const int w = qMin(width() - 48, qMax(hint.width(), int(width() * 0.45)));
-        const int h = qMin(height() - 24, m_column->heightForWidth(w) > 0 ? m_column->heightForWidth(w) : hint.height());
+        // The wrapped description may need more than the layout's estimate for this width: never
+        // give the column less than its own size hint, or its rows overlap.
+        const int h = qMin(height() - 24, qMax(m_column->heightForWidth(w), hint.height()));
         // The column sits at the right: the reading start of the page.
         m_column->setGeometry(width() - w - 40, height() - h - 24, w, h);
         m_back->move(16, 16);
         m_back->raise();
+        // The height follows the width: ask the page's layout again once the width is known.
+        if (height() != heightForWidth(width()))
+            updateGeometry();
     }
 
 private:
@@ -198,10 +203,17 @@ QWidget* buttonsRow(PostDetailsPage& page)
     return holder;
 }
 
+// A word-wrapped label narrower than its column: its height is that of its own width, not the
+// column's (a plain QLabel answers for the wider width and the rows below it overlap).
+class NarrowLabel : public QLabel {
+public:
+    int heightForWidth(int width) const override { return QLabel::heightForWidth(qMin(width, maximumWidth())); }
+};
+
 QWidget* description(PostDetailsPage& page)
 {
     const QString excerpt = page.details ? textOf(page.details->excerpt) : QString();
-    auto* label = new QLabel;
+    auto* label = new NarrowLabel;
     label->setObjectName(QStringLiteral("description"));
     label->setWordWrap(true);
     label->setFont(regular14Style());
