@@ -39,10 +39,16 @@ void tapEntry(SeeAllBloggerPage* page, int index)
 
 bool plays(SeeAllBloggerPage* page)
 {
-    return QTest::qWaitFor([page] {
+    const bool ok = QTest::qWaitFor([page] {
         MpvPlayer* player = page->videoPanel() ? page->videoPanel()->player() : nullptr;
         return player && player->isPlaying() && player->position() > 0.3;
     }, 15000);
+    if (!ok && page->videoPanel()) {
+        MpvPlayer* player = page->videoPanel()->player();
+        qWarning() << "player (playing, paused, position, duration, message, path):" << player->isPlaying() << player->isPaused() << player->position() << player->duration()
+                   << page->videoPanel()->message() << player->propertyString(QStringLiteral("path"));
+    }
+    return ok;
 }
 
 QList<qint64> ids(const QList<Post>& posts)
@@ -155,6 +161,12 @@ private Q_SLOTS:
         QTRY_VERIFY(!page->loading);
         QCOMPARE(targets(m_service, postsPath), QStringList{postsPath + u"?page=1&per_page=30&post_type=bloger"_s});
         QVERIFY(targets(m_service, entryPath).isEmpty());
+
+        // A page opened over this one pauses its video.
+        shell.router.push(u"/movie-details"_s, QVariant(qint64(1)));
+        QTRY_VERIFY(page->videoPanel()->player()->isPaused());
+        shell.router.pop();
+        QCOMPARE(shell.currentPath(), u"/see-all-trales"_s);
 
         goBack(page);
         QCOMPARE(shell.currentPath(), u"/home"_s);

@@ -142,6 +142,7 @@ inline void saveForReview(QWidget* widget, const QString& name)
     if (folder.isEmpty())
         return;
     QDir().mkpath(folder);
+    QTest::qWait(1500); // the pictures in sight arrive
     widget->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
 }
 

@@ -8,6 +8,7 @@
 #include "features/home/presentation/widgets/section_routes.h"
 #include "features/home/presentation/widgets/video_panel.h"
 #include "features/home/repositories/main_repository.h"
+#include "ui/mpv_view.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -15,6 +16,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -144,8 +147,8 @@ void SeeAllBloggerPage::readArgument(const QVariant& argument)
     params.post_type = section.posts.isEmpty() ? QString() : section.posts.first().post_type.value_or(QString());
     if (args.size() > 1 && args.at(1).metaType() == QMetaType::fromType<Post>()) {
         current = args.at(1).value<Post>();
-        play(current->_video_url.value_or(QString()));
         updatePanel();
+        play(current->_video_url.value_or(QString()));
     }
 }
 
@@ -194,6 +197,7 @@ void SeeAllBloggerPage::openEntry(const Post& entry)
     }
     dropPending();
     current.reset();
+    m_pendingVideo.reset();
     if (m_panel)
         m_panel->stop();
     updatePanel();
@@ -243,9 +247,9 @@ void SeeAllBloggerPage::takeEntry(quint64 forGeneration, const std::optional<Pos
     if (current)
         items.append(current->related);
     showItems();
+    updatePanel();
     if (current)
         play(current->_video_url.value_or(QString()));
-    updatePanel();
     Q_EMIT pageLoaded();
 }
 
@@ -275,6 +279,7 @@ void SeeAllBloggerPage::goBack()
     dropPending();
     loading = false;
     m_entryFailed = false;
+    m_pendingVideo.reset();
     if (m_panel)
         m_panel->stop();
     items = savedItems;
@@ -294,7 +299,25 @@ void SeeAllBloggerPage::play(const QString& address)
         m_panel->setCornerColor(AppColors::black12);
         m_strip->setPanel(m_panel);
     }
-    m_panel->openVideo(address);
+    MpvView* view = m_panel->view();
+    if (view->isValid()) {
+        m_panel->openVideo(address);
+        return;
+    }
+    // The engine can show a video only once its view has a GL context: the address waits for
+    // the view's first frame.
+    const bool waiting = m_pendingVideo.has_value();
+    m_pendingVideo = address;
+    if (waiting)
+        return;
+    connect(
+        view, &QOpenGLWidget::frameSwapped, this,
+        [this] {
+            const std::optional<QString> address = std::exchange(m_pendingVideo, std::nullopt);
+            if (address && m_panel)
+                m_panel->openVideo(*address);
+        },
+        Qt::SingleShotConnection);
 }
 
 void SeeAllBloggerPage::updatePanel()
