@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -175,21 +177,63 @@ private Q_SLOTS:
         QVERIFY(!page->state.goBack()); // the next press leaves the page
     }
 
-    // For review by eye: TAVORA_TITLE_SCREENSHOTS=<folder> saves the three levels there.
+    // For review by eye: TAVORA_TITLE_SCREENSHOTS=<folder> saves the three levels and a film
+    // there.
     void savePagesForReview()
     {
         const QString folderPath = qEnvironmentVariable("TAVORA_TITLE_SCREENSHOTS");
         if (folderPath.isEmpty())
             QSKIP("TAVORA_TITLE_SCREENSHOTS not set");
         registerAppFonts();
+        // A scroll area shows or hides its bars one turn of the event loop after its range
+        // changes: a page grabbed before that turn still wears the bar its content needed
+        // before the page had its size.
+        const auto save = [&folderPath](PostLinkPage& page, const char* name) {
+            QTest::qWait(50);
+            page.grab().save(folderPath + QStringLiteral("/links-") + QLatin1String(name) + QStringLiteral(".png"));
+        };
         auto page = open(series());
         page->show();
-        page->grab().save(folderPath + QStringLiteral("/links-seasons.png"));
+        save(*page, "seasons");
         page->openSeason(0);
-        page->grab().save(folderPath + QStringLiteral("/links-episodes.png"));
+        save(*page, "episodes");
         page->openEpisode(1);
         page->selectDubbed(false);
-        page->grab().save(folderPath + QStringLiteral("/links-rows.png"));
+        save(*page, "rows");
+        auto filmPage = open(film(Json::parse("{\"sub\":[{\"title\":\"زیرنویس چسبیده کیفیت 1080\",\"link\":\"http://m/a\"},"
+                                              "{\"title\":\"زیرنویس چسبیده کیفیت 720\",\"link\":\"http://m/b\"}],"
+                                              "\"dub\":[{\"title\":\"دوبله فارسی کیفیت 720\",\"link\":\"http://m/c\"}]}")));
+        filmPage->show();
+        save(*filmPage, "film");
+    }
+
+    // The content scrolls only when it is taller than the page.
+    void scrollBarOnlyWhenNeeded_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("bar");
+        QTest::newRow("three rows fit") << 3 << 800 << false;
+        QTest::newRow("three rows in a short window") << 3 << 560 << false;
+        QTest::newRow("twelve rows overflow") << 12 << 700 << true;
+    }
+
+    void scrollBarOnlyWhenNeeded()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, height);
+        QFETCH(bool, bar);
+        Json links = Json::array();
+        for (int i = 0; i < rows; ++i)
+            links.push_back(Json{{"title", "کیفیت " + std::to_string(i)}, {"link", "http://m/" + std::to_string(i)}});
+        auto page = open(film(Json{{"dub", links}}));
+        page->resize(1200, height);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        auto* scroll = page->findChild<QScrollArea*>();
+        QTRY_COMPARE(scroll->verticalScrollBar()->isVisible(), bar);
+        QTest::qWait(50);
+        QCOMPARE(scroll->verticalScrollBar()->isVisible(), bar);
     }
 
     void seenMarksFlipAndShare()

@@ -12,10 +12,12 @@
 #include "features/home/presentation/page/see_all_collection_page.h"
 #include "features/home/presentation/page/see_all_director_page.h"
 #include "features/home/presentation/page/see_all_mazmon_page.h"
+#include "features/home/presentation/page/see_all_page.h"
 #include "features/movies/presentation/page/movies_page.h"
 #include "features/series/presentation/page/series_page.h"
 #include "features/introducation/presentation/splash_page.h"
 #include "features/profile/presentation/page/download_manager_page.h"
+#include "features/search/presentation/page/search_page.h"
 
 namespace {
 
@@ -41,12 +43,12 @@ QList<RouteDefinition> buildTable()
     add("/home", false, [] { return new HomePage; });
     add("/movies", false, [] { return new MoviesPage; });
     add("/series", false, [] { return new SeriesPage; });
-    add("/see-all", false);
+    add("/see-all", false, [] { return new SeeAllPage; });
     add("/see-all-actors", false, [] { return new SeeAllActorsPage; });
     add("/see-all-mazmon", false, [] { return new SeeAllMazmonPage; });
     add("/see-all-collection", false, [] { return new SeeAllCollectionPage; });
     add("/see-all-trales", false, [] { return new SeeAllBloggerPage; });
-    add("/search", false);
+    add("/search", false, [] { return new SearchPage; });
     add("/categories", false, [] { return new CategoriesPage; });
     add("/bookmark", false);
     add("/actor-details", false, [] { return new ActorDetailsPage; });

@@ -7,7 +7,9 @@
 
 #include <QFontMetrics>
 #include <QMouseEvent>
+#include <QCache>
 #include <QPainter>
+#include <QStaticText>
 #include <QTextLayout>
 
 using namespace Qt::StringLiterals;
@@ -36,10 +38,11 @@ QRect contentRect(const QRect& cell, int leftPadding)
 QRect imageRect(PosterCardStyle style, const QRect& content)
 {
     switch (style) {
-    case PosterCardStyle::vertical: {
-        const int side = qMax(0, qMin(content.width(), content.height() - S::imageTextGap - S::textBlock));
-        return QRect(content.center().x() - side / 2 + 1, content.top(), side, side);
-    }
+    case PosterCardStyle::vertical:
+        // The picture takes the whole width and the height the texts leave: in a 1 : 2 cell a
+        // poster of roughly 2 : 3.
+        return QRect(content.left(), content.top(), content.width(),
+                     qMax(0, content.height() - S::imageTextGap - S::textBlock));
     case PosterCardStyle::horizontal: {
         const int height = qMax(0, qMin(content.width() / 2, content.height() - S::imageTextGap - S::textBlock));
         const int width = qMin(content.width(), height * 2);
@@ -149,11 +152,19 @@ QRect posterCardTapArea(PosterCardStyle style, const QRect& cell, int leftPaddin
     return imageRect(style, contentRect(cell, leftPadding));
 }
 
-void paintElidedText(QPainter& painter, const QRect& box, const QString& value, const QFont& font,
-                     const QColor& color, Qt::Alignment alignment, int maxLines)
+namespace {
+
+// The lines of a card text laid out for a width: shaping Persian text is the costliest part of
+// painting a card, so a grid that scrolls lays out each title once.
+QList<QStaticText> elidedLines(const QString& value, const QFont& font, int width, Qt::Alignment alignment,
+                               int maxLines)
 {
-    if (value.isEmpty() || box.width() <= 0 || maxLines <= 0)
-        return;
+    static QCache<QString, QList<QStaticText>> cache(4000);
+    const QString key = value + u'\x1f' + font.key() + u'\x1f' + QString::number(width) + u'\x1f'
+        + QString::number(int(alignment)) + u'\x1f' + QString::number(maxLines);
+    if (const QList<QStaticText>* hit = cache.object(key))
+        return *hit;
+
     const QFontMetrics metrics(font);
     // Absolute: "right" means the right edge, whatever the text's direction.
     QTextOption option(alignment | Qt::AlignAbsolute);
@@ -164,32 +175,55 @@ void paintElidedText(QPainter& painter, const QRect& box, const QString& value, 
     layout.setTextOption(option);
     layout.beginLayout();
     QStringList lines;
-    int consumed = 0;
     while (lines.size() < maxLines) {
         QTextLine line = layout.createLine();
         if (!line.isValid())
             break;
-        line.setLineWidth(box.width());
+        line.setLineWidth(width);
         if (lines.size() == maxLines - 1) {
-            lines << metrics.elidedText(value.mid(line.textStart()).simplified(), Qt::ElideRight, box.width());
-            consumed = int(value.size());
+            lines << metrics.elidedText(value.mid(line.textStart()).simplified(), Qt::ElideRight, width);
             break;
         }
         lines << value.mid(line.textStart(), line.textLength()).trimmed();
-        consumed = line.textStart() + line.textLength();
     }
     layout.endLayout();
-    Q_UNUSED(consumed);
+
+    auto* prepared = new QList<QStaticText>;
+    QTextOption lineOption(alignment | Qt::AlignAbsolute);
+    lineOption.setTextDirection(Qt::RightToLeft);
+    lineOption.setWrapMode(QTextOption::NoWrap);
+    for (const QString& lineText : lines) {
+        QStaticText text(lineText);
+        text.setTextFormat(Qt::PlainText);
+        text.setTextOption(lineOption);
+        text.setTextWidth(width);
+        text.prepare(QTransform(), font);
+        prepared->append(text);
+    }
+    const QList<QStaticText> result = *prepared;
+    cache.insert(key, prepared);
+    return result;
+}
+
+} // namespace
+
+void paintElidedText(QPainter& painter, const QRect& box, const QString& value, const QFont& font,
+                     const QColor& color, Qt::Alignment alignment, int maxLines)
+{
+    if (value.isEmpty() || box.width() <= 0 || maxLines <= 0)
+        return;
+    const QList<QStaticText> lines = elidedLines(value, font, box.width(), alignment, maxLines);
+    const int lineSpacing = QFontMetrics(font).lineSpacing();
 
     painter.save();
     painter.setFont(font);
     painter.setPen(color);
-    QRect row(box.left(), box.top(), box.width(), metrics.lineSpacing());
-    for (const QString& lineText : lines) {
-        if (row.top() > box.bottom() + 1)
+    int top = box.top();
+    for (const QStaticText& line : lines) {
+        if (top > box.bottom() + 1)
             break;
-        painter.drawText(row, lineText, option);
-        row.translate(0, metrics.lineSpacing());
+        painter.drawStaticText(QPoint(box.left(), top), line);
+        top += lineSpacing;
     }
     painter.restore();
 }

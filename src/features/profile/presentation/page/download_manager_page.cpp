@@ -32,6 +32,19 @@ QCoro::Task<std::optional<QString>> presentFile(DownloadManager& manager, Downlo
     co_return path;
 }
 
+// Judged by the content, never by the name alone, so a downloaded program or script is never
+// started. Matroska's signature is the same for sound and pictures, so its content reads only
+// as "application/x-matroska"; such a file counts as a video when its name says so too.
+bool isVideoFile(const QString& file)
+{
+    const QMimeDatabase db;
+    const QString byContent = db.mimeTypeForFile(file, QMimeDatabase::MatchContent).name();
+    if (byContent.startsWith(u"video/"))
+        return true;
+    return byContent == u"application/x-matroska"
+        && db.mimeTypeForFile(file, QMimeDatabase::MatchExtension).name().startsWith(u"video/");
+}
+
 }  // namespace
 
 DownloadManagerPage::DownloadManagerPage(QWidget* parent)
@@ -48,6 +61,12 @@ DownloadManagerPage::DownloadManagerPage(DownloadManagerProvider& provider, QWid
 
 void DownloadManagerPage::build()
 {
+    // The list is see-through: the page paints the background under it.
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, AppColors::black12);
+    setPalette(pal);
+
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -72,7 +91,7 @@ void DownloadManagerPage::build()
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     auto* listHost = new QWidget;
     listHost->setAttribute(Qt::WA_TranslucentBackground);
     m_list = new QVBoxLayout(listHost);
@@ -193,12 +212,9 @@ QCoro::Task<> DownloadManagerPage::play(DownloadsModel record)
     const std::optional<QString> path = co_await presentFile(m_provider.manager(), record);
     if (!path || !self)
         co_return;
-    // Only a video is handed to the desktop, judged by its content, never by its name:
-    // a downloaded program or script is never started from here.
+    // Only a video is handed to the desktop.
     const QString file = *path;
-    auto check = QtConcurrent::run([file] {
-        return QMimeDatabase().mimeTypeForFile(file, QMimeDatabase::MatchContent).name().startsWith(u"video/");
-    });
+    auto check = QtConcurrent::run([file] { return isVideoFile(file); });
     const bool isVideo = co_await check;
     if (!self)
         co_return;

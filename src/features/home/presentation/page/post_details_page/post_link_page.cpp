@@ -86,9 +86,9 @@ PostLinkPage::PostLinkPage(VideoStorageApiProvider& store, QWidget* parent)
     pal.setColor(QPalette::Window, AppColors::black12);
     setPalette(pal);
 
-    m_background = ImageWidget::imageNetwork(QString(), 0, BoxFit::cover, 0, 0, this);
-    m_background->setMinimumSize(0, 0);
-    m_background->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // No box of its own (a fixed height would hold it at that height when the picture
+    // arrives): resizeEvent stretches it over the page.
+    m_background = ImageWidget::imageNetwork(QString(), 0, BoxFit::cover, std::nullopt, 0, this);
     auto* blur = new QGraphicsBlurEffect(m_background);
     blur->setBlurRadius(blurSigma * 2);
     m_background->setGraphicsEffect(blur);

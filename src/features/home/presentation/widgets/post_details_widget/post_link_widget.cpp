@@ -8,6 +8,9 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QVBoxLayout>
 
 namespace {
@@ -23,21 +26,50 @@ QWidget* rootWindow()
 
 } // namespace
 
+ReportInput::ReportInput(const QString& hint, QWidget* parent)
+    : QPlainTextEdit(parent)
+    , m_hint(hint)
+{
+    // Persian is written from the right: the caret and every line start there.
+    QTextOption option = document()->defaultTextOption();
+    option.setTextDirection(Qt::RightToLeft);
+    option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+    document()->setDefaultTextOption(option);
+}
+
+void ReportInput::paintEvent(QPaintEvent* event)
+{
+    QPlainTextEdit::paintEvent(event);
+    if (!document()->isEmpty() || m_hint.isEmpty())
+        return;
+    // The hint where the text will start (the toolkit's own placeholder is drawn left to
+    // right whatever the widget's direction).
+    QPainter painter(viewport());
+    painter.setFont(font());
+    painter.setPen(AppColors::white60);
+    const qreal margin = document()->documentMargin();
+    const QRectF box = QRectF(viewport()->rect()).adjusted(margin, margin, -margin, -margin);
+    QTextOption option(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignTop);
+    option.setTextDirection(Qt::RightToLeft);
+    option.setWrapMode(QTextOption::WordWrap);
+    painter.drawText(box, m_hint, option);
+}
+
 ReportDialog::ReportDialog(qint64 postId, QWidget* parent)
     : QDialog(parent, Qt::FramelessWindowHint)
     , m_postId(postId)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    setLayoutDirection(Qt::RightToLeft);
     const QSize screen = getScreenSize();
-    const int side = int(screen.width() * 0.2);
+    const int side = int(screen.width() * sideShare);
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(side, 0, side, 0);
-    outer->addStretch();
+    m_outer = new QVBoxLayout(this);
+    m_outer->setContentsMargins(side, 0, side, 0);
+    m_outer->addStretch();
     auto* card = new QWidget(this);
     card->setObjectName(QStringLiteral("reportCard"));
     card->setStyleSheet(QStringLiteral("#reportCard { background: #1C1C22; border-radius: 12px; }"));
-    card->setLayoutDirection(Qt::RightToLeft);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(16);
@@ -46,11 +78,11 @@ ReportDialog::ReportDialog(qint64 postId, QWidget* parent)
     title->setStyleSheet(QStringLiteral("color: white;"));
     column->addWidget(title);
 
-    m_input = new QPlainTextEdit(card);
+    m_input = new ReportInput(QStringLiteral(
+                                  "توجه: لطفا مشکلتونو دقیق و واضح برامون بنویسید تا سریعتر برات ردیفش کنیم..."),
+                              card);
     m_input->setFixedHeight(200);
     m_input->setFont(regular14Style());
-    m_input->setPlaceholderText(QStringLiteral(
-        "توجه: لطفا مشکلتونو دقیق و واضح برامون بنویسید تا سریعتر برات ردیفش کنیم..."));
     m_input->setStyleSheet(QStringLiteral(
         "QPlainTextEdit { background: #262626; color: white; border: 1px solid #707070;"
         " border-radius: 12px; padding: 12px; }"));
@@ -67,8 +99,26 @@ ReportDialog::ReportDialog(qint64 postId, QWidget* parent)
                               card));
     buttons->addStretch();
     column->addLayout(buttons);
-    outer->addWidget(card);
-    outer->addStretch();
+    m_outer->addWidget(card);
+    m_outer->addStretch();
+}
+
+void ReportDialog::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    // Over the window the dialog is as wide as the window: keep the side margins its share.
+    if (!isWindow()) {
+        const int side = int(width() * sideShare);
+        m_outer->setContentsMargins(side, 0, side, 0);
+    }
+}
+
+bool ReportDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    // An overlay follows the window's size.
+    if (!isWindow() && watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return QDialog::eventFilter(watched, event);
 }
 
 void ReportDialog::submit()
@@ -93,6 +143,7 @@ ReportDialog* PostLinkWidget::showReportDialog(qint64 postId)
     if (root) {
         dialog->setWindowFlags(Qt::Widget); // an overlay inside the window, not a window of its own
         dialog->setGeometry(root->rect());
+        root->installEventFilter(dialog);
     }
     dialog->show();
     dialog->raise();
