@@ -8,6 +8,11 @@
 #include "features/home/presentation/page/post_details_page/post_details_page.h"
 #include "features/home/presentation/page/post_details_page/post_link_page.h"
 #include "features/home/presentation/page/post_details_page/post_player_page.h"
+#include "features/home/presentation/page/see_all_actors_page.h"
+#include "features/home/presentation/page/see_all_blogger_page.h"
+#include "features/home/presentation/page/see_all_collection_page.h"
+#include "features/home/presentation/page/see_all_director_page.h"
+#include "features/home/presentation/page/see_all_mazmon_page.h"
 #include "features/home/presentation/page/see_all_page.h"
 #include "features/movies/presentation/page/movies_page.h"
 #include "features/series/presentation/page/series_page.h"
@@ -40,10 +45,10 @@ QList<RouteDefinition> buildTable()
     add("/movies", false, [] { return new MoviesPage; });
     add("/series", false, [] { return new SeriesPage; });
     add("/see-all", false, [] { return new SeeAllPage; });
-    add("/see-all-actors", false);
-    add("/see-all-mazmon", false);
-    add("/see-all-collection", false);
-    add("/see-all-trales", false);
+    add("/see-all-actors", false, [] { return new SeeAllActorsPage; });
+    add("/see-all-mazmon", false, [] { return new SeeAllMazmonPage; });
+    add("/see-all-collection", false, [] { return new SeeAllCollectionPage; });
+    add("/see-all-trales", false, [] { return new SeeAllBloggerPage; });
     add("/search", false, [] { return new SearchPage; });
     add("/categories", false, [] { return new CategoriesPage; });
     add("/bookmark", false);
@@ -53,7 +58,7 @@ QList<RouteDefinition> buildTable()
     add("/profie", false);
     add("/buy-plan", false);
     add("/download-manager", false, [] { return new DownloadManagerPage; });
-    add("/see-all-directors", false);
+    add("/see-all-directors", false, [] { return new SeeAllDirectorPage; });
     return table;
 }
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -134,7 +135,11 @@ void PagedGrid::setShape(const Shape& shape)
 void PagedGrid::updateCells()
 {
     const int columns = qMax(1, m_shape.columns);
-    const int cellWidth = qMax(1, (m_view->viewport()->width() - 1) / columns);
+    // A wrapping list view lays its cells out as if its vertical scroll bar were shown whenever
+    // one may show: while it is not shown, that room is not the cells' either.
+    const QScrollBar* bar = m_view->verticalScrollBar();
+    const int reserved = bar->isVisible() ? 0 : m_view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar);
+    const int cellWidth = qMax(1, (m_view->viewport()->width() - reserved - 1) / columns);
     const int cardWidth = qMax(1, cellWidth - m_shape.spacing);
     const int cardHeight = int(cardWidth / qMax(0.01, m_shape.cellRatio)) + m_shape.extraHeight;
     m_view->setCellWidths([cellWidth](int, int) { return cellWidth; });
