@@ -282,6 +282,8 @@ private Q_SLOTS:
         QVERIFY(page);
         QVERIFY(page->controlsShown());
         QElapsedTimer still;
+        // Two distinct points: a move to where the pointer already is counts as no movement.
+        QTest::mouseMove(page->view(), QPoint(280, 280));
         QTest::mouseMove(page->view(), QPoint(300, 300));
         still.start();
         QTRY_VERIFY_WITH_TIMEOUT(!page->controlsShown(), 8000);

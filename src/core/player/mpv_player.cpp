@@ -10,6 +10,7 @@
 #include <mpv/client.h>
 
 #include <clocale>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -142,6 +143,9 @@ MpvPlayer::MpvPlayer(const Config& config, QObject* parent)
     mpv_observe_property(m_mpv, obsVolume, MpvNames::volume, MPV_FORMAT_DOUBLE);
     mpv_observe_property(m_mpv, obsMute, MpvNames::mute, MPV_FORMAT_FLAG);
     mpv_observe_property(m_mpv, obsCacheTime, MpvNames::demuxerCacheTime, MPV_FORMAT_DOUBLE);
+    // TAVORA_MPV_LOG=<level> ("info", "v", "debug") prints the engine's own log, for diagnosis.
+    if (const QByteArray level = qgetenv("TAVORA_MPV_LOG"); !level.isEmpty())
+        mpv_request_log_messages(m_mpv, level.constData());
     mpv_set_wakeup_callback(
         m_mpv, [](void* self) { static_cast<MpvPlayer*>(self)->queueDrain(); }, this);
 }
@@ -265,13 +269,33 @@ void MpvPlayer::setMute(bool mute)
 void MpvPlayer::setAudioTrack(const PlayerTrack& track)
 {
     m_audioTrack = track;
-    setProperty(QString::fromLatin1(MpvNames::aid), track.id);
+    selectTrack(QString::fromLatin1(MpvNames::aid), track.id);
 }
 
 void MpvPlayer::setSubtitleTrack(const PlayerTrack& track)
 {
     m_subtitleTrack = track;
-    setProperty(QString::fromLatin1(MpvNames::sid), track.id);
+    selectTrack(QString::fromLatin1(MpvNames::sid), track.id);
+}
+
+void MpvPlayer::selectTrack(const QString& property, const QString& id)
+{
+    // Switching a track makes the engine seek to refresh its decoders. Before the file has
+    // started playing, a small file may already be read to its end, and after that seek the
+    // engine never decodes a frame: playback would hang on the spinner. The choice is kept
+    // and made as soon as playback starts.
+    if (m_hasMedia && m_loading) {
+        m_pendingTracks.insert(property, id);
+        return;
+    }
+    setProperty(property, id);
+}
+
+void MpvPlayer::applyPendingTracks()
+{
+    const QMap<QString, QString> pending = std::exchange(m_pendingTracks, {});
+    for (auto it = pending.cbegin(); it != pending.cend(); ++it)
+        setProperty(it.key(), it.value());
 }
 
 void MpvPlayer::queueDrain()
@@ -300,19 +324,27 @@ void MpvPlayer::handleEvent(const mpv_event& event)
         break;
     case MPV_EVENT_START_FILE:
         m_hasMedia = true;
+        m_pendingTracks.clear(); // choices made for the previous item
         setLoading(true);
         break;
     case MPV_EVENT_FILE_LOADED:
         Q_EMIT fileLoaded();
         break;
+    case MPV_EVENT_LOG_MESSAGE: {
+        const auto* message = static_cast<const mpv_event_log_message*>(event.data);
+        qDebug().noquote() << "mpv" << message->prefix << QString::fromUtf8(message->text).trimmed();
+        break;
+    }
     case MPV_EVENT_PLAYBACK_RESTART:
         setLoading(false);
+        applyPendingTracks();
         emitPosition();
         break;
     case MPV_EVENT_END_FILE: {
         const auto* end = static_cast<const mpv_event_end_file*>(event.data);
         // Nothing plays until the next item starts (a failed item leaves the engine idle).
         m_hasMedia = false;
+        m_pendingTracks.clear();
         setLoading(false);
         if (end->reason == MPV_END_FILE_REASON_ERROR)
             Q_EMIT loadFailed(QString::fromUtf8(mpv_error_string(end->error)));

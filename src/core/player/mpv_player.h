@@ -3,6 +3,7 @@
 #include "core/player/player_track.h"
 
 #include <QElapsedTimer>
+#include <QMap>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
@@ -102,6 +103,8 @@ private:
     void handleEvent(const mpv_event& event);
     void handleProperty(quint64 id, const mpv_event_property& property);
     void setLoading(bool loading);
+    void selectTrack(const QString& property, const QString& id);
+    void applyPendingTracks();
     void emitPosition();
     void command(const QStringList& args);
 
@@ -115,6 +118,7 @@ private:
     bool m_muted = false;
     bool m_paused = false;
     bool m_loading = false;
+    QMap<QString, QString> m_pendingTracks; // track choices waiting for playback to start
     bool m_pausedForCache = false;
     bool m_hasMedia = false;
     QStringList m_playlist;
