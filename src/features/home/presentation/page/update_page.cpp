@@ -3,6 +3,7 @@
 #include "config/di/locator.h"
 #include "core/widgets/common.h"
 #include "core/widgets/photo_widget.h"
+#include "core/widgets/scroll_bars.h"
 #include "features/home/data/update/update_rules.h"
 #include "features/home/repositories/main_repository.h"
 
@@ -116,6 +117,7 @@ void UpdatePage::render()
         m_columnArea = new QScrollArea(m_layer);
         m_columnArea->setFrameShape(QFrame::NoFrame);
         m_columnArea->setWidgetResizable(true);
+        styleScrollBars(m_columnArea);
         m_columnArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_columnArea->setStyleSheet(u"QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"_s);
         if (updateModel)

@@ -1,6 +1,7 @@
 #include "features/home/presentation/widgets/daily_post_dialog.h"
 
 #include "core/widgets/common.h"
+#include "core/widgets/scroll_bars.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -26,6 +27,7 @@ DailyPostDialog::DailyPostDialog(const QString& heading, const QString& body, QW
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    styleScrollBars(scroll);
     scroll->setStyleSheet(u"background: transparent;"_s);
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);

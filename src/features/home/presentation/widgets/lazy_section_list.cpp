@@ -1,6 +1,7 @@
 #include "features/home/presentation/widgets/lazy_section_list.h"
 
 #include "config/app_colors.h"
+#include "core/widgets/scroll_bars.h"
 
 #include <QScrollBar>
 #include <QTimer>
@@ -15,11 +16,7 @@ LazySectionList::LazySectionList(QWidget* parent)
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setStyleSheet(QStringLiteral("QScrollBar:vertical { background: transparent; width: 8px; margin: 0; }"
-                                 "QScrollBar::handle:vertical { background: %1; border-radius: 4px; min-height: 40px; }"
-                                 "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
-                                 "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
-                      .arg(AppColors::grey53.name()));
+    styleScrollBars(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
     m_column->addStretch(1);

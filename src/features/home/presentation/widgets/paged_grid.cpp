@@ -1,6 +1,7 @@
 #include "features/home/presentation/widgets/paged_grid.h"
 
 #include "core/widgets/common.h"
+#include "core/widgets/scroll_bars.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -72,6 +73,7 @@ PagedGrid::PagedGrid(Shape shape, CardRowView::PaintItem paint, CardRowView::Tap
     auto* grid = new VerticalCardGrid(paintCard, tapCard, [this] { Q_EMIT nearEnd(); });
     grid->relayout = [this] { updateCells(); };
     m_view = grid;
+    styleScrollBars(m_view);
     connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, &PagedGrid::checkNearEnd);
 
     auto* gridBox = new QVBoxLayout(m_gridPage);

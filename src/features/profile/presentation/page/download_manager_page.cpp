@@ -3,6 +3,7 @@
 #include "config/di/locator.h"
 #include "core/provider/download_manager_provider.h"
 #include "core/widgets/common.h"
+#include "core/widgets/scroll_bars.h"
 #include "features/profile/presentation/widgets/download_row_widget.h"
 
 #include <QCoroFuture>
@@ -91,6 +92,7 @@ void DownloadManagerPage::build()
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    styleScrollBars(scroll);
     scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     auto* listHost = new QWidget;
     listHost->setAttribute(Qt::WA_TranslucentBackground);

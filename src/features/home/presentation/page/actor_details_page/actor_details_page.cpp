@@ -3,6 +3,7 @@
 #include "config/di/locator.h"
 #include "core/extensions/text_direction.h"
 #include "core/widgets/common.h"
+#include "core/widgets/scroll_bars.h"
 #include "features/home/presentation/widgets/post_details/poster_grid.h"
 #include "features/home/presentation/widgets/post_details/title_page_widgets.h"
 #include "features/home/repositories/main_repository.h"
@@ -61,6 +62,7 @@ ActorDetailsPage::ActorDetailsPage(QWidget* parent)
     column->addWidget(m_appBar);
     m_scroll = new QScrollArea;
     m_scroll->setWidgetResizable(true);
+    styleScrollBars(m_scroll);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     column->addWidget(m_scroll, 1);

@@ -2,11 +2,12 @@
 
 #include "config/di/locator.h"
 #include "config/router/router.h"
+#include "core/params/filter_params.h"
 #include "core/provider/user_provider.h"
 #include "core/storage/app_data.h"
-#include "core/params/filter_params.h"
 #include "core/widgets/common.h"
 #include "core/widgets/input_widget/input_widget.h"
+#include "core/widgets/scroll_bars.h"
 #include "features/home/presentation/widgets/post_details/post_details_rules.h"
 #include "features/home/presentation/widgets/post_details/title_writes.h"
 #include "features/home/presentation/widgets/post_details_widget/post_details_widget.h"
@@ -39,6 +40,7 @@ PostDetailsPage::PostDetailsPage(QWidget* parent)
 
     m_scroll = new QScrollArea;
     m_scroll->setWidgetResizable(true);
+    styleScrollBars(m_scroll);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* outer = new QVBoxLayout(this);

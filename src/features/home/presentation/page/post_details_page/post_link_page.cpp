@@ -6,6 +6,7 @@
 #include "core/widgets/common.h"
 #include "core/widgets/paint_helpers.h"
 #include "core/widgets/photo_widget.h"
+#include "core/widgets/scroll_bars.h"
 #include "features/home/presentation/widgets/post_details/title_page_widgets.h"
 #include "features/home/presentation/widgets/post_details/title_writes.h"
 #include "features/home/presentation/widgets/post_details_widget/post_link_widget.h"
@@ -106,6 +107,7 @@ PostLinkPage::PostLinkPage(VideoStorageApiProvider& store, QWidget* parent)
     column->addWidget(m_appBar);
     m_scroll = new QScrollArea(body);
     m_scroll->setWidgetResizable(true);
+    styleScrollBars(m_scroll);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     column->addWidget(m_scroll, 1);

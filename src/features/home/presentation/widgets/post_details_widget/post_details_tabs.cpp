@@ -1,5 +1,6 @@
 // The tab row and the tab contents of the title details page, and the page's assembly.
 
+#include "core/widgets/scroll_bars.h"
 #include "features/home/presentation/widgets/post_details_widget/post_details_widget.h"
 
 #include "core/extensions/text_direction.h"
@@ -152,6 +153,7 @@ QWidget* PostDetailsWidget::postDetailsUi(PostDetailsPage& page)
         row->addStretch();
         scroll->setWidget(strip);
         scroll->setWidgetResizable(true);
+        styleScrollBars(scroll);
         scroll->setFixedHeight(stripHeight);
         column->addWidget(scroll);
     }

@@ -6,6 +6,7 @@
 #include "core/widgets/common.h"
 #include "core/widgets/paint_helpers.h"
 #include "core/widgets/photo_widget.h"
+#include "core/widgets/scroll_bars.h"
 #include "features/home/presentation/page/post_details_page/post_details_page.h"
 #include "features/home/presentation/widgets/post_details/post_details_rules.h"
 #include "features/home/presentation/widgets/post_details/poster_grid.h"
@@ -274,6 +275,7 @@ QWidget* peopleRow(const QList<Info>& people, int pictureSize, QWidget* parent)
     row->addStretch();
     scroll->setWidget(strip);
     scroll->setWidgetResizable(true);
+    styleScrollBars(scroll);
     scroll->setFixedHeight(pictureSize + 32);
     return scroll;
 }

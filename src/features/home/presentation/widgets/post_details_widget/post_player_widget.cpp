@@ -4,6 +4,7 @@
 #include "config/app_styles.h"
 #include "core/player/mpv_player.h"
 #include "core/player/track_choice.h"
+#include "core/widgets/scroll_bars.h"
 #include "features/home/presentation/widgets/post_details_widget/player_controls.h"
 #include "features/home/presentation/widgets/post_details_widget/side_panel.h"
 
@@ -302,6 +303,7 @@ QScrollArea* scrolling(QWidget* content)
     auto* area = new QScrollArea;
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
+    styleScrollBars(area);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setStyleSheet(QStringLiteral(
         "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
