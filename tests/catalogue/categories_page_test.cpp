@@ -15,6 +15,7 @@ namespace {
 
 QList<int> asked;
 bool failNext = false;
+bool emptyAnswers = false;
 
 // Fifteen categories per page, as the service sends them.
 QCoro::Task<QList<FilterItemModel>> fakePage(int number)
@@ -24,6 +25,8 @@ QCoro::Task<QList<FilterItemModel>> fakePage(int number)
         failNext = false;
         throw std::runtime_error("malformed answer");
     }
+    if (emptyAnswers)
+        co_return QList<FilterItemModel>{};
     {
         QList<FilterItemModel> items;
         for (int i = 0; i < 15; ++i) {
@@ -82,6 +85,23 @@ private Q_SLOTS:
         QTRY_COMPARE(page.grid()->count(), 15);
         QCOMPARE(asked, (QList<int>{1, 1}));
         QVERIFY(!page.pagedGrid()->showsFailure());
+    }
+
+    // Nothing found says so, and only once a fetch has ended.
+    void emptyAnswerSaysNothingWasFound()
+    {
+        asked.clear();
+        emptyAnswers = true;
+        CategoriesPage page(&fakePage);
+        page.resize(900, 400);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTRY_VERIFY(page.pagedGrid()->showsEmpty());
+        QVERIFY(page.pagedGrid()->findChild<QWidget*>(u"emptyMessage"_s)->isVisible());
+        emptyAnswers = false;
+        Q_EMIT page.pagedGrid()->retryRequested(); // what a later page does: the same as a fetch
+        QTRY_COMPARE(page.grid()->count(), 15);
+        QVERIFY(!page.pagedGrid()->showsEmpty());
     }
 
     void tileOpensTheCategoryListing()

@@ -59,6 +59,7 @@ PagedGrid::PagedGrid(Shape shape, CardRowView::PaintItem paint, CardRowView::Tap
     , m_indicator(new QWidget)
     , m_failure(new QWidget)
     , m_gridPage(new QWidget)
+    , m_empty(new QWidget)
 {
     // The owner paints and taps the card; the spacing around it is the grid's.
     auto paintCard = [this, paint = std::move(paint)](QPainter& painter, const QRect& cell, int index,
@@ -115,7 +116,15 @@ PagedGrid::PagedGrid(Shape shape, CardRowView::PaintItem paint, CardRowView::Tap
                           0, Qt::AlignHCenter);
     failureBox->addStretch(1);
 
+    auto* emptyBox = new QVBoxLayout(m_empty);
+    auto* emptyMessage = new QLabel(u"موردی یافت نشد."_s, m_empty);
+    emptyMessage->setObjectName(u"emptyMessage"_s);
+    emptyMessage->setFont(regular14Style());
+    emptyMessage->setStyleSheet(u"color: rgba(255, 255, 255, 138);"_s);
+    emptyBox->addWidget(emptyMessage, 0, Qt::AlignCenter);
+
     m_stack->addWidget(m_gridPage);
+    m_stack->addWidget(m_empty);
     m_stack->addWidget(m_indicator);
     m_stack->addWidget(m_failure);
     auto* outer = new QVBoxLayout(this);
@@ -165,6 +174,8 @@ void PagedGrid::setLoading(bool loading)
     m_loading = loading;
     if (loading)
         m_failed = false;
+    else
+        m_settled = true;
     updateState();
 }
 
@@ -185,6 +196,11 @@ bool PagedGrid::showsFailure() const
     return m_failed;
 }
 
+bool PagedGrid::showsEmpty() const
+{
+    return m_stack->currentWidget() == m_empty;
+}
+
 bool PagedGrid::showsIndicator() const
 {
     return m_stack->currentWidget() == m_indicator;
@@ -197,6 +213,8 @@ void PagedGrid::updateState()
         m_stack->setCurrentWidget(m_failure);
     else if (m_loading && m_showsIndicator && count() == 0)
         m_stack->setCurrentWidget(m_indicator);
+    else if (!m_loading && !m_failed && m_settled && count() == 0)
+        m_stack->setCurrentWidget(m_empty);
     else
         m_stack->setCurrentWidget(m_gridPage);
 }

@@ -8,9 +8,9 @@
 class QStackedWidget;
 
 // The grid of the paged listing pages (titles, people, collections, categories): a vertically
-// scrolling, lazily painted grid of cards in three states: the loading indicator while the
-// first page is on its way, the grid, and a short message with a retry button when a page could
-// not be read at all. Its owner keeps the items and the page number; the grid tells it when the
+// scrolling, lazily painted grid of cards in four states: the loading indicator while the
+// first page is on its way, the grid, a short note when nothing was found, and a short message
+// with a retry button when a page could not be read at all. Its owner keeps the items and the page number; the grid tells it when the
 // user has scrolled to within 100 units of the end.
 class PagedGrid : public QWidget {
     Q_OBJECT
@@ -42,6 +42,8 @@ public:
     void showFailure();
     bool showsFailure() const;
     bool showsIndicator() const;
+    // A fetch ended and there is nothing to show: "موردی یافت نشد." stands in the grid's place.
+    bool showsEmpty() const;
 
     CardRowView* view() const { return m_view; }
     // The card rectangle of item `index` in the view's viewport (tests, taps).
@@ -64,7 +66,9 @@ private:
     QWidget* m_failure;
     QWidget* m_gridPage;
     QWidget* m_failureBar;
+    QWidget* m_empty;
     bool m_loading = false;
     bool m_showsIndicator = true;
     bool m_failed = false;
+    bool m_settled = false; // a fetch has ended since the grid was made
 };
