@@ -18,11 +18,11 @@ constexpr int gridPadding = 22;
 constexpr int tabHeight = 35;
 constexpr int tabGap = 8;
 
-struct TabSpec {
+struct TabLook {
     SearchEnum value;
     int width;
 };
-constexpr TabSpec tabSpecs[] = {
+constexpr TabLook tabLooks[] = {
     {SearchEnum::all, 70},
     {SearchEnum::movies, 80},
     {SearchEnum::series, 80},
@@ -79,10 +79,10 @@ QWidget* SearchPage::searchViewUi()
     auto* box = new QWidget;
     box->setAttribute(Qt::WA_TranslucentBackground);
     auto* row = new WrapRow(tabGap, box);
-    for (const TabSpec& spec : tabSpecs) {
-        const SearchEnum value = spec.value;
+    for (const TabLook& look : tabLooks) {
+        const SearchEnum value = look.value;
         AppButton* tabButton = button({.color = AppColors::white12, .onTap = [this, value] { selectTab(value); },
-                                       .text = label(value), .height = tabHeight, .width = spec.width},
+                                       .text = label(value), .height = tabHeight, .width = look.width},
                                       box);
         tabButton->setObjectName(toString(value));
         m_tabs << tabButton;
@@ -95,7 +95,7 @@ QWidget* SearchPage::searchViewUi()
 void SearchPage::paintTabs()
 {
     for (int i = 0; i < m_tabs.size(); ++i) {
-        const bool selected = tabSpecs[i].value == tab;
+        const bool selected = tabLooks[i].value == tab;
         m_tabs[i]->setColor(selected ? withAlpha(AppColors::yellow0A, 0.8f) : AppColors::white12);
         m_tabs[i]->setTextColor(selected ? AppColors::black : withAlpha(AppColors::white, 0.54f));
         m_tabs[i]->setProperty("selected", selected);

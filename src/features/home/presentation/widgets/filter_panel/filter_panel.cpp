@@ -54,23 +54,23 @@ FilterPanel::FilterPanel(FilteredListing& listing, QWidget* underSearch, QWidget
     column->addWidget(heading());
     column->addSpacing(6);
 
-    struct GroupSpec {
+    struct GroupParts {
         QString title;
         QWidget* content;
         bool& open;
     };
     QWidget* genres = termGroupContent(m_genreRows);
     QWidget* countries = termGroupContent(m_countryRows);
-    const GroupSpec specs[] = {
+    const GroupParts groups[] = {
         {u"ژانر"_s, genres, m_listing.genresOpen},
         {u"کشور"_s, countries, m_listing.countriesOpen},
         {u"دوبله فارسی"_s, dubbleContent(), m_listing.dubbleOpen},
         {u"سال ساخت"_s, yearContent(), m_listing.yearOpen},
         {u"ترتیب نمایش"_s, orderContent(), m_listing.orderOpen},
     };
-    for (const GroupSpec& spec : specs) {
+    for (const GroupParts& parts : groups) {
         column->addWidget(line(AppColors::white12, 0, 6));
-        auto* group = new FoldGroup(spec.title, spec.content, spec.open);
+        auto* group = new FoldGroup(parts.title, parts.content, parts.open);
         m_groups << group;
         column->addWidget(group);
     }
