@@ -1,10 +1,10 @@
 #include "features/home/presentation/page/feed_page.h"
 
 #include "core/widgets/common.h"
+#include "core/widgets/retry_notice.h"
 #include "features/home/presentation/widgets/lazy_section_list.h"
 
 #include <QDebug>
-#include <QLabel>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -38,7 +38,7 @@ FeedPage::FeedPage(QWidget* parent)
     : QWidget(parent)
     , m_stack(new QStackedWidget)
     , m_loading(new QWidget)
-    , m_error(new QWidget)
+    , m_error(retryNotice(readFailedText(), [this] { getData(); }))
     , m_list(new LazySectionList)
 {
     auto* wrapper = new QVBoxLayout(this);
@@ -47,22 +47,6 @@ FeedPage::FeedPage(QWidget* parent)
 
     auto* loadingBox = new QVBoxLayout(m_loading);
     loadingBox->addWidget(::loading(), 0, Qt::AlignCenter);
-
-    auto* errorBox = new QVBoxLayout(m_error);
-    errorBox->addStretch(1);
-    auto* message = new QLabel(u"دریافت اطلاعات انجام نشد. دوباره تلاش کنید."_s, m_error);
-    message->setObjectName(u"errorMessage"_s);
-    message->setFont(regular14Style());
-    message->setStyleSheet(u"color: white;"_s);
-    message->setAlignment(Qt::AlignCenter);
-    errorBox->addWidget(message);
-    errorBox->addSpacing(16);
-    errorBox->addWidget(button({.color = AppColors::yellow0A, .onTap = [this] { getData(); },
-                                .text = u"تلاش دوباره"_s, .height = 45, .width = 140,
-                                .textColor = AppColors::black12},
-                               m_error),
-                        0, Qt::AlignHCenter);
-    errorBox->addStretch(1);
 
     m_stack->addWidget(m_loading);
     m_stack->addWidget(m_error);

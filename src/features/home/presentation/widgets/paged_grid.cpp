@@ -1,6 +1,7 @@
 #include "features/home/presentation/widgets/paged_grid.h"
 
 #include "core/widgets/common.h"
+#include "core/widgets/retry_notice.h"
 #include "core/widgets/scroll_bars.h"
 
 #include <QHBoxLayout>
@@ -57,7 +58,7 @@ PagedGrid::PagedGrid(Shape shape, CardRowView::PaintItem paint, CardRowView::Tap
     , m_shape(shape)
     , m_stack(new QStackedWidget)
     , m_indicator(new QWidget)
-    , m_failure(new QWidget)
+    , m_failure(retryNotice(readFailedText(), [this] { Q_EMIT retryRequested(); }))
     , m_gridPage(new QWidget)
     , m_empty(new QWidget)
 {
@@ -100,21 +101,6 @@ PagedGrid::PagedGrid(Shape shape, CardRowView::PaintItem paint, CardRowView::Tap
     auto* indicatorBox = new QVBoxLayout(m_indicator);
     indicatorBox->addWidget(::loading(), 0, Qt::AlignCenter);
 
-    auto* failureBox = new QVBoxLayout(m_failure);
-    failureBox->addStretch(1);
-    auto* message = new QLabel(u"دریافت اطلاعات انجام نشد. دوباره تلاش کنید."_s, m_failure);
-    message->setObjectName(u"errorMessage"_s);
-    message->setFont(regular14Style());
-    message->setStyleSheet(u"color: white;"_s);
-    message->setAlignment(Qt::AlignCenter);
-    failureBox->addWidget(message);
-    failureBox->addSpacing(16);
-    failureBox->addWidget(button({.color = AppColors::yellow0A, .onTap = [this] { Q_EMIT retryRequested(); },
-                                  .text = u"تلاش دوباره"_s, .height = 45, .width = 140,
-                                  .textColor = AppColors::black12},
-                                 m_failure),
-                          0, Qt::AlignHCenter);
-    failureBox->addStretch(1);
 
     auto* emptyBox = new QVBoxLayout(m_empty);
     auto* emptyMessage = new QLabel(u"موردی یافت نشد."_s, m_empty);

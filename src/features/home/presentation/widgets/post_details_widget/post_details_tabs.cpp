@@ -1,12 +1,13 @@
 // The tab row and the tab contents of the title details page, and the page's assembly.
 
-#include "core/widgets/scroll_bars.h"
 #include "features/home/presentation/widgets/post_details_widget/post_details_widget.h"
 
 #include "core/extensions/text_direction.h"
 #include "core/widgets/common.h"
 #include "core/widgets/input_widget/input_widget.h"
 #include "core/widgets/photo_widget.h"
+#include "core/widgets/retry_notice.h"
+#include "core/widgets/scroll_bars.h"
 #include "features/home/presentation/page/post_details_page/post_details_page.h"
 #include "features/home/presentation/widgets/post_details/post_details_rules.h"
 #include "features/home/presentation/widgets/post_details/poster_grid.h"
@@ -222,14 +223,7 @@ QWidget* PostDetailsWidget::page(PostDetailsPage& page)
         return holder;
     }
     if (page.failed) {
-        column->addStretch();
-        QLabel* message = textLabel(QStringLiteral("اطلاعات این عنوان خوانده نشد."), regular16Style(), AppColors::white, holder);
-        message->setAlignment(Qt::AlignCenter);
-        column->addWidget(message);
-        column->addWidget(button({.color = AppColors::yellow0A, .onTap = [&page] { page.retry(); },
-                                  .text = QStringLiteral("تلاش دوباره"), .height = 45, .width = 120,
-                                  .textColor = AppColors::black}, holder), 0, Qt::AlignHCenter);
-        column->addStretch();
+        column->addWidget(retryNotice(QStringLiteral("اطلاعات این عنوان خوانده نشد."), [&page] { page.retry(); }, holder), 1);
         return holder;
     }
     column->addWidget(movieInformation(page));
