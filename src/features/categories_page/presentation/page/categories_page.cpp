@@ -4,6 +4,7 @@
 #include "core/widgets/common.h"
 #include "core/widgets/movie_style_widget.h"
 #include "core/widgets/movie_style_widget_pictures.h"
+#include "features/home/presentation/widgets/paged_fetch.h"
 #include "features/home/presentation/widgets/paged_grid.h"
 #include "features/home/presentation/widgets/section_routes.h"
 #include "features/home/repositories/main_repository.h"
@@ -23,23 +24,6 @@ constexpr int gap = 10;
 constexpr int marginAcross = 24;
 constexpr int marginDown = 20;
 constexpr int radius = 12;
-
-QCoro::Task<> loadPage(QPointer<CategoriesPage> page, QCoro::Task<QList<FilterItemModel>> pending,
-                       void (*append)(CategoriesPage*, const QList<FilterItemModel>&),
-                       void (*fail)(CategoriesPage*))
-{
-    try {
-        QList<FilterItemModel> answer = co_await pending;
-        if (page)
-            append(page, answer);
-    } catch (const std::exception& error) {
-        // Not a service failure (the overall time-out, a malformed answer): the grid offers
-        // to ask for the same page again.
-        qWarning() << "Categories page could not be loaded:" << error.what();
-        if (page)
-            fail(page);
-    }
-}
 
 } // namespace
 
@@ -83,22 +67,24 @@ void CategoriesPage::getData()
     loading = true;
     page += 1;
     m_grid->setLoading(true);
-    loadPage(
-        QPointer<CategoriesPage>(this), m_fetch(page),
-        [](CategoriesPage* self, const QList<FilterItemModel>& answer) { self->appendPage(answer); },
-        [](CategoriesPage* self) {
-            self->loading = false;
-            self->m_grid->showFailure();
-            Q_EMIT self->pageLoaded();
-        });
+    // One query only: the categories never change while the page is open.
+    deliverPage(QPointer<CategoriesPage>(this), quint64(0), m_fetch(page), &CategoriesPage::appendPage,
+                &CategoriesPage::pageFailed);
 }
 
-void CategoriesPage::appendPage(const QList<FilterItemModel>& answer)
+void CategoriesPage::appendPage(quint64, const QList<FilterItemModel>& answer)
 {
     items.append(answer);
     m_grid->setCount(int(items.size()));
     loading = false;
     m_grid->setLoading(false);
+    Q_EMIT pageLoaded();
+}
+
+void CategoriesPage::pageFailed(quint64)
+{
+    loading = false;
+    m_grid->showFailure();
     Q_EMIT pageLoaded();
 }
 

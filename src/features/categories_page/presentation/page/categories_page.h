@@ -41,7 +41,8 @@ Q_SIGNALS:
 
 private:
     void onScroll();
-    void appendPage(const QList<FilterItemModel>& answer);
+    void appendPage(quint64, const QList<FilterItemModel>& answer);
+    void pageFailed(quint64);
 
     FetchPage m_fetch;
     PagedGrid* m_grid;

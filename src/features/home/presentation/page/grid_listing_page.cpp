@@ -2,6 +2,7 @@
 
 #include "config/router/router.h"
 #include "core/widgets/common.h"
+#include "features/home/presentation/widgets/paged_fetch.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -75,27 +76,8 @@ void GridListingPage::getData()
         Q_EMIT pageLoaded();
         return;
     }
-    awaitPage(QPointer<GridListingPage>(this), m_generation, std::move(*pending));
-}
-
-QCoro::Task<> GridListingPage::awaitPage(QPointer<GridListingPage> page, quint64 generation,
-                                         QCoro::Task<QList<Post>> pending)
-{
-    try {
-        QList<Post> answer = co_await pending;
-        if (page)
-            page->takePage(generation, answer);
-    } catch (const std::exception& error) {
-        // Not a service failure (those give an empty page): the overall time-out or an answer of
-        // the wrong shape. The grid offers the same page again.
-        qWarning() << "Listing page could not be read:" << error.what();
-        if (page)
-            page->pageFailed(generation);
-    } catch (...) {
-        qWarning() << "Listing page could not be read.";
-        if (page)
-            page->pageFailed(generation);
-    }
+    deliverPage(QPointer<GridListingPage>(this), m_generation, std::move(*pending), &GridListingPage::takePage,
+                &GridListingPage::pageFailed);
 }
 
 void GridListingPage::takePage(quint64 generation, const QList<Post>& answer)

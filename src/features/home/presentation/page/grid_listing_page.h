@@ -82,8 +82,6 @@ protected:
     QHBoxLayout* row() const { return m_row; }
 
 private:
-    static QCoro::Task<> awaitPage(QPointer<GridListingPage> page, quint64 generation,
-                                   QCoro::Task<QList<Post>> pending);
     void takePage(quint64 generation, const QList<Post>& answer);
     void pageFailed(quint64 generation);
     void onNearEnd();

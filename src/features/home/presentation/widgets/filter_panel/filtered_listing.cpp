@@ -3,6 +3,7 @@
 #include "config/di/locator.h"
 #include "core/widgets/input_widget/input_widget.h"
 #include "features/home/presentation/widgets/filter_panel/filter_panel.h"
+#include "features/home/presentation/widgets/paged_fetch.h"
 #include "features/home/repositories/main_repository.h"
 
 #include <QDebug>
@@ -11,25 +12,8 @@
 
 using namespace Qt::StringLiterals;
 
-// The answers of the fetches, handed back to a page that may have closed meanwhile.
+// The answers of the filter choices, handed back to a page that may have closed meanwhile.
 struct ListingAnswers {
-    static QCoro::Task<> page(QPointer<FilteredListing> self, int generation, QCoro::Task<QList<Post>> pending)
-    {
-        try {
-            QList<Post> answer = co_await pending;
-            if (self)
-                self->receivePage(generation, answer);
-        } catch (const std::exception& error) {
-            qWarning() << "A page of posts could not be read:" << error.what();
-            if (self)
-                self->failPage(generation);
-        } catch (...) {
-            qWarning() << "A page of posts could not be read.";
-            if (self)
-                self->failPage(generation);
-        }
-    }
-
     static QCoro::Task<> terms(QPointer<FilteredListing> self, bool genres,
                                QCoro::Task<QList<FilterItemModel>> pending)
     {
@@ -89,10 +73,11 @@ void FilteredListing::getData()
     loading = true;
     params.page += 1;
     m_grid->setLoading(true);
-    ListingAnswers::page(QPointer<FilteredListing>(this), m_generation, m_sources.posts(params));
+    deliverPage(QPointer<FilteredListing>(this), m_generation, m_sources.posts(params), &FilteredListing::receivePage,
+                &FilteredListing::failPage);
 }
 
-void FilteredListing::receivePage(int generation, const QList<Post>& answer)
+void FilteredListing::receivePage(quint64 generation, const QList<Post>& answer)
 {
     if (generation != m_generation)
         return; // made for an older query
@@ -103,7 +88,7 @@ void FilteredListing::receivePage(int generation, const QList<Post>& answer)
     Q_EMIT pageLoaded();
 }
 
-void FilteredListing::failPage(int generation)
+void FilteredListing::failPage(quint64 generation)
 {
     if (generation != m_generation)
         return;

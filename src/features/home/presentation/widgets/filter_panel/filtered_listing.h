@@ -76,7 +76,7 @@ public:
 
     [[nodiscard]] PagedGrid* pagedGrid() const { return m_grid; }
     [[nodiscard]] FilterPanel* filterPanel() const { return m_panel; }
-    [[nodiscard]] int generation() const { return m_generation; }
+    [[nodiscard]] quint64 generation() const { return m_generation; }
 
 Q_SIGNALS:
     // A page of posts (or its failure) has been taken in; tests wait on it.
@@ -94,8 +94,8 @@ protected:
 
 private:
     friend struct ListingAnswers;
-    void receivePage(int generation, const QList<Post>& answer);
-    void failPage(int generation);
+    void receivePage(quint64 generation, const QList<Post>& answer);
+    void failPage(quint64 generation);
     void receiveTerms(bool genres, const QList<FilterItemModel>& answer);
     void onNearEnd();
     void retry();
@@ -104,5 +104,5 @@ private:
     Sources m_sources;
     PagedGrid* m_grid = nullptr;
     FilterPanel* m_panel = nullptr;
-    int m_generation = 0;
+    quint64 m_generation = 0;
 };
