@@ -14,6 +14,7 @@
 #include "features/home/repositories/main_repository.h"
 #include "support/dev_service.h"
 #include "support/host_fixture.h"
+#include "support/router_shell.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -50,24 +51,13 @@ inline QList<RouteDefinition> testRoutes()
     return routes;
 }
 
-struct Shell {
-    QWidget window;
-    QStackedWidget* root = new QStackedWidget(&window);
-    QWidget* frame = new QWidget(root);
-    QStackedWidget* frameStack = new QStackedWidget(frame);
-    AppRouter router{root, frame, frameStack, testRoutes()};
-
+struct Shell : testsupport::RouterShell {
     explicit Shell(QSize size = {1280, 800})
+        : RouterShell(testRoutes(), size)
     {
-        root->addWidget(frame);
-        window.resize(size);
-        root->resize(size);
-        frameStack->resize(size);
-        AppRouter::setInstance(&router);
         router.replaceAll(QStringLiteral("/home"));
         window.show();
     }
-    ~Shell() { AppRouter::setInstance(nullptr); }
 
     // Opens `path` with `argument` and waits for its first answer.
     template <class Page>

@@ -3,6 +3,7 @@
 #include "config/router/app_router.h"
 #include "config/router/route_page.h"
 #include "config/router/router.h"
+#include "support/router_shell.h"
 
 #include <QCoroTask>
 #include <QLabel>
@@ -41,21 +42,12 @@ QList<RouteDefinition> testRoutes()
     return routes;
 }
 
-struct Shell {
-    QWidget window;
-    QStackedWidget* root = new QStackedWidget(&window);
-    QWidget* frame = new QWidget(root);
-    QStackedWidget* frameStack = new QStackedWidget(frame);
-    AppRouter router{root, frame, frameStack, testRoutes()};
-
+struct Shell : testsupport::RouterShell {
     Shell()
+        : RouterShell(testRoutes(), {800, 600})
     {
-        root->addWidget(frame);
-        root->resize(800, 600);
-        AppRouter::setInstance(&router);
         window.show();
     }
-    ~Shell() { AppRouter::setInstance(nullptr); }
 
     ArgumentPage* top() const { return static_cast<ArgumentPage*>(router.currentPage()); }
     bool frameShown() const { return root->currentWidget() == frame; }

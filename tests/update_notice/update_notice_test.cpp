@@ -15,6 +15,7 @@
 #include "features/home/presentation/page/update_page.h"
 #include "support/dev_service.h"
 #include "support/host_fixture.h"
+#include "support/router_shell.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -86,22 +87,12 @@ QList<RouteDefinition> shellRoutes()
     return routes;
 }
 
-// A router laid out like the window's.
-struct Shell {
-    QWidget window;
-    QStackedWidget* root = new QStackedWidget(&window);
-    QWidget* frame = new QWidget(root);
-    QStackedWidget* frameStack = new QStackedWidget(frame);
-    AppRouter router{root, frame, frameStack, shellRoutes()};
-
+struct Shell : testsupport::RouterShell {
     Shell()
+        : RouterShell(shellRoutes(), {1000, 700})
     {
-        root->addWidget(frame);
-        root->resize(1000, 700);
-        AppRouter::setInstance(&router);
         window.show();
     }
-    ~Shell() { AppRouter::setInstance(nullptr); }
 };
 
 } // namespace

@@ -1,0 +1,37 @@
+#pragma once
+
+// A router laid out like the main window's, over the routes a test gives: full-window pages
+// go in `root`, frame pages in `frameStack` inside `frame`. It is the app's router while it
+// lives. (Header only: the tests that use it link the widgets library.)
+
+#include "config/router/app_router.h"
+#include "config/router/route_table.h"
+
+#include <QSize>
+#include <QStackedWidget>
+#include <QWidget>
+
+namespace testsupport {
+
+struct RouterShell {
+    QWidget window;
+    QStackedWidget* root = new QStackedWidget(&window);
+    QWidget* frame = new QWidget(root);
+    QStackedWidget* frameStack = new QStackedWidget(frame);
+    AppRouter router;
+
+    RouterShell(QList<RouteDefinition> routes, QSize size)
+        : router(root, frame, frameStack, std::move(routes))
+    {
+        root->addWidget(frame);
+        window.resize(size);
+        root->resize(size);
+        frameStack->resize(size);
+        AppRouter::setInstance(&router);
+    }
+    ~RouterShell() { AppRouter::setInstance(nullptr); }
+    RouterShell(const RouterShell&) = delete;
+    RouterShell& operator=(const RouterShell&) = delete;
+};
+
+} // namespace testsupport
