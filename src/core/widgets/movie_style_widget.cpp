@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QCache>
+#include <QCoreApplication>
 #include <QPainter>
 #include <QStaticText>
 #include <QTextLayout>
@@ -156,10 +157,23 @@ namespace {
 
 // The lines of a card text laid out for a width: shaping Persian text is the costliest part of
 // painting a card, so a grid that scrolls lays out each title once.
+QCache<QString, QList<QStaticText>>& laidOutTexts()
+{
+    static QCache<QString, QList<QStaticText>> cache(4000);
+    // The laid-out texts hold font engines, whose glyph caches may live in a GL context: they
+    // go with the application, not after it.
+    static const bool clearedWithApplication = [] {
+        qAddPostRoutine([] { laidOutTexts().clear(); });
+        return true;
+    }();
+    Q_UNUSED(clearedWithApplication)
+    return cache;
+}
+
 QList<QStaticText> elidedLines(const QString& value, const QFont& font, int width, Qt::Alignment alignment,
                                int maxLines)
 {
-    static QCache<QString, QList<QStaticText>> cache(4000);
+    QCache<QString, QList<QStaticText>>& cache = laidOutTexts();
     const QString key = value + u'\x1f' + font.key() + u'\x1f' + QString::number(width) + u'\x1f'
         + QString::number(int(alignment)) + u'\x1f' + QString::number(maxLines);
     if (const QList<QStaticText>* hit = cache.object(key))
