@@ -2,32 +2,18 @@
 
 #include "core/player/mpv_player.h"
 #include "core/player/mpv_properties.h"
+#include "ui/mpv_surface.h"
 
+#include <QApplication>
 #include <QEvent>
-#include <QMetaObject>
-#include <QOpenGLContext>
-#include <QOpenGLFunctions>
-#include <QWindow>
-
-#include <mpv/render_gl.h>
-
-namespace {
-
-void* getProcAddress(void*, const char* name)
-{
-    QOpenGLContext* context = QOpenGLContext::currentContext();
-    return context ? reinterpret_cast<void*>(context->getProcAddress(name)) : nullptr;
-}
-
-} // namespace
+#include <QPainter>
 
 MpvView::MpvView(MpvPlayer* player, QWidget* parent)
-    : QOpenGLWidget(parent)
+    : QWidget(parent)
     , m_player(player)
 {
-    setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-    m_subtitles = new SubtitleOverlay(this);
+    setAttribute(Qt::WA_NoSystemBackground);
 
     if (m_player) {
         // Picture fitted inside the area on black, scaled with the cheap filter; subtitles are
@@ -38,25 +24,49 @@ MpvView::MpvView(MpvPlayer* player, QWidget* parent)
         m_player->setProperty(QStringLiteral("dscale"), QStringLiteral("bilinear"));
         m_player->setProperty(QStringLiteral("cscale"), QStringLiteral("bilinear"));
         m_player->setProperty(QString::fromLatin1(MpvNames::subVisibility), QStringLiteral("no"));
+    }
+
+    m_surface = new MpvSurface(m_player);
+    m_surface->setOverlayPainter([this](QPainter& painter) { paintOverlays(painter); });
+    m_container = QWidget::createWindowContainer(m_surface, this);
+    m_container->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_container->setFocusPolicy(Qt::NoFocus);
+    connect(m_surface, &MpvSurface::firstFrameRendered, this, &MpvView::firstFrameRendered);
+    connect(m_surface, &MpvSurface::frameSwapped, this, &MpvView::frameSwapped);
+
+    m_subtitles = new SubtitleOverlay(this);
+    if (m_player) {
         connect(m_player, &MpvPlayer::subtitleTextChanged, m_subtitles, &SubtitleOverlay::setText);
-        connect(m_player, &MpvPlayer::destroying, this, &MpvView::freeRenderContext);
         connect(m_player, &MpvPlayer::pausedChanged, this, &MpvView::updateWakeLock);
-        connect(m_player, &MpvPlayer::fileLoaded, this, [this] {
-            m_waitingFirstFrame = true;
-            updateWakeLock();
-        });
+        connect(m_player, &MpvPlayer::fileLoaded, this, &MpvView::updateWakeLock);
         connect(m_player, &MpvPlayer::endOfFile, this, &MpvView::updateWakeLock);
     }
-    connect(this, &QOpenGLWidget::frameSwapped, this, [this] {
-        if (m_render)
-            mpv_render_context_report_swap(m_render);
-    });
+    // Overlay widgets change on their own (hover, a new position, a panel sliding in): the
+    // video window draws them again then, also while the video is paused.
+    qApp->installEventFilter(this);
 }
 
 MpvView::~MpvView()
 {
+    qApp->removeEventFilter(this);
     m_wakeLock.release();
-    freeRenderContext();
+    m_surface->setOverlayPainter({});
+    m_surface->freeRenderContext();
+}
+
+bool MpvView::isValid() const
+{
+    return m_surface->isValid();
+}
+
+int MpvView::renderedFrames() const
+{
+    return m_surface->renderedFrames();
+}
+
+QImage MpvView::grabVideo()
+{
+    return m_surface->grabVideo();
 }
 
 void MpvView::setSubtitleStyle(const SubtitleStyle& style)
@@ -69,126 +79,102 @@ void MpvView::setSubtitlesShown(bool shown)
     m_subtitles->setVisible(shown);
 }
 
-void MpvView::initializeGL()
+QList<QWidget*> MpvView::overlays() const
 {
-    // A new GL context (the widget moved to another window): the old render context went with
-    // the old one.
-    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &MpvView::freeRenderContext,
-            Qt::UniqueConnection);
-    if (!m_player || !m_player->handle() || m_render)
-        return;
-    mpv_opengl_init_params glInit{&getProcAddress, nullptr};
-    mpv_render_param params[] = {
-        {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_OPENGL)},
-        {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &glInit},
-        {MPV_RENDER_PARAM_INVALID, nullptr},
-    };
-    if (mpv_render_context_create(&m_render, m_player->handle(), params) < 0) {
-        qWarning("mpv: the render context could not be created");
-        m_render = nullptr;
-        return;
+    // This view's own children, then the siblings stacked above it, bottom to top.
+    QList<QWidget*> result;
+    if (m_subtitles->isVisible() && !m_subtitles->text().trimmed().isEmpty())
+        result.append(m_subtitles);
+    QWidget* host = parentWidget();
+    if (!host)
+        return result;
+    const QObjectList& siblings = host->children();
+    for (qsizetype i = siblings.indexOf(const_cast<MpvView*>(this)) + 1; i < siblings.size(); ++i) {
+        auto* widget = qobject_cast<QWidget*>(siblings.at(i));
+        if (widget && !widget->isWindow() && widget->isVisible() && widget->geometry().intersects(geometry()))
+            result.append(widget);
     }
-    // Called on libmpv's threads: only ask for a repaint on ours.
-    mpv_render_context_set_update_callback(
-        m_render,
-        [](void* self) {
-            QMetaObject::invokeMethod(static_cast<MpvView*>(self), qOverload<>(&QWidget::update),
-                                      Qt::QueuedConnection);
-        },
-        this);
-    if (!m_videoTrackToRestore.isEmpty()) {
-        m_player->setProperty(QString::fromLatin1(MpvNames::vid), m_videoTrackToRestore);
-        m_videoTrackToRestore.clear();
-    }
+    return result;
 }
 
-void MpvView::paintGL()
+void MpvView::paintOverlays(QPainter& painter)
 {
-    const qreal dpr = devicePixelRatioF();
-    if (!m_render) {
-        QOpenGLFunctions* gl = context()->functions();
-        gl->glClearColor(0, 0, 0, 1);
-        gl->glClear(GL_COLOR_BUFFER_BIT);
-        return;
+    m_paintingOverlays = true;
+    const QList<QWidget*> widgets = overlays();
+    for (QWidget* widget : widgets) {
+        const QPoint at = widget->parentWidget() == this ? widget->pos() : widget->pos() - pos();
+        // Only what the widget paints itself: the video stays under see-through parts.
+        widget->render(&painter, at, QRegion(), QWidget::DrawChildren);
     }
-    mpv_opengl_fbo fbo{int(defaultFramebufferObject()), int(width() * dpr), int(height() * dpr), 0};
-    int flipY = 1;
-    mpv_render_param params[] = {
-        {MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
-        {MPV_RENDER_PARAM_FLIP_Y, &flipY},
-        {MPV_RENDER_PARAM_INVALID, nullptr},
-    };
-    mpv_render_context_render(m_render, params);
-    if (m_player && m_player->duration() > 0) {
-        ++m_renderedFrames;
-        if (m_waitingFirstFrame) {
-            m_waitingFirstFrame = false;
-            Q_EMIT firstFrameRendered();
+    m_paintingOverlays = false;
+}
+
+bool MpvView::liesOverVideo(const QObject* object) const
+{
+    QWidget* host = parentWidget();
+    if (!host || object == this || object == m_container)
+        return false;
+    // The ancestor of `object` that is a child of the host (or of this view).
+    const QObject* top = object;
+    while (top && top->parent() != host && top->parent() != this)
+        top = top->parent();
+    if (!top)
+        return false;
+    if (top->parent() == this)
+        return top != m_container;
+    const QObjectList& siblings = host->children();
+    return top != this && siblings.indexOf(const_cast<QObject*>(top)) > siblings.indexOf(const_cast<MpvView*>(this));
+}
+
+bool MpvView::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Paint:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::ZOrderChange:
+        if (!m_paintingOverlays && watched->isWidgetType() && liesOverVideo(watched))
+            m_surface->requestUpdate();
+        break;
+    case QEvent::WindowStateChange:
+        if (watched == m_watchedWindow) {
+            // Minimised: pause, and leave it paused when the window comes back.
+            if (m_watchedWindow->isMinimized() && m_player)
+                m_player->pause();
+            updateWakeLock();
         }
+        break;
+    default:
+        break;
     }
-}
-
-void MpvView::freeRenderContext()
-{
-    if (!m_render)
-        return;
-    // Freeing the render context makes the engine drop the video track: note it, so that a
-    // new render context (another window) picks the picture up again.
-    if (m_player && m_player->handle()) {
-        const QString vid = m_player->propertyString(QString::fromLatin1(MpvNames::vid));
-        if (!vid.isEmpty() && vid != QLatin1String("no"))
-            m_videoTrackToRestore = vid;
-    }
-    // The render context is freed with its GL context current, before the engine goes.
-    const bool current = context() && context()->isValid();
-    if (current)
-        makeCurrent();
-    mpv_render_context_set_update_callback(m_render, nullptr, nullptr);
-    mpv_render_context_free(m_render);
-    m_render = nullptr;
-    if (current)
-        doneCurrent();
+    return false;
 }
 
 void MpvView::resizeEvent(QResizeEvent* event)
 {
-    QOpenGLWidget::resizeEvent(event);
+    QWidget::resizeEvent(event);
+    m_container->setGeometry(rect());
     m_subtitles->setGeometry(rect());
 }
 
 void MpvView::showEvent(QShowEvent* event)
 {
-    QOpenGLWidget::showEvent(event);
+    QWidget::showEvent(event);
     watchWindow();
     updateWakeLock();
 }
 
 void MpvView::hideEvent(QHideEvent* event)
 {
-    QOpenGLWidget::hideEvent(event);
+    QWidget::hideEvent(event);
     updateWakeLock();
 }
 
 void MpvView::watchWindow()
 {
-    QWidget* top = window();
-    if (top == m_watchedWindow)
-        return;
-    if (m_watchedWindow)
-        m_watchedWindow->removeEventFilter(this);
-    m_watchedWindow = top;
-    top->installEventFilter(this);
-}
-
-bool MpvView::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_watchedWindow && event->type() == QEvent::WindowStateChange) {
-        // Minimised: pause, and leave it paused when the window comes back.
-        if (m_watchedWindow->isMinimized() && m_player)
-            m_player->pause();
-        updateWakeLock();
-    }
-    return QOpenGLWidget::eventFilter(watched, event);
+    m_watchedWindow = window();
 }
 
 void MpvView::updateWakeLock()

@@ -3,58 +3,64 @@
 #include "core/player/screen_wake_lock.h"
 #include "ui/subtitle_overlay.h"
 
-#include <QOpenGLWidget>
+#include <QImage>
 #include <QPointer>
+#include <QWidget>
 
-#include "core/player/mpv_player.h"
-struct mpv_render_context;
+class MpvPlayer;
+class MpvSurface;
+class QPainter;
 
-// Shows the video of one MpvPlayer through libmpv's render API: fitted inside the widget
-// without cropping, on black, with bilinear scaling. Draws the subtitles itself from the
-// engine's "sub-text" (mpv's own subtitle drawing is off) in the style it is given. While the
-// video plays the display is kept awake; when the window is minimised playback pauses and
-// stays paused on return.
-class MpvView : public QOpenGLWidget {
+// Shows the video of one MpvPlayer: fitted inside the widget without cropping, on black, with
+// bilinear scaling. The engine draws into a native window (MpvSurface) in one pass; the widgets
+// that lie over the video (this view's children and the later siblings that overlap it) are
+// painted into the same frame, while they keep receiving input as ordinary widgets. Draws the
+// subtitles itself from the engine's "sub-text" (mpv's own subtitle drawing is off) in the
+// style it is given. While the video plays the display is kept awake; when the window is
+// minimised playback pauses and stays paused on return.
+class MpvView : public QWidget {
     Q_OBJECT
 public:
     explicit MpvView(MpvPlayer* player, QWidget* parent = nullptr);
     ~MpvView() override;
 
     [[nodiscard]] MpvPlayer* player() const { return m_player; }
+    // Whether the engine can show video here (it has a render context).
+    [[nodiscard]] bool isValid() const;
     [[nodiscard]] SubtitleOverlay* subtitleOverlay() const { return m_subtitles; }
     void setSubtitleStyle(const SubtitleStyle& style);
     // Whether the engine's subtitle text is drawn at all (small previews turn it off).
     void setSubtitlesShown(bool shown);
+    // The current picture alone, without what lies over it, in device pixels.
+    [[nodiscard]] QImage grabVideo();
     // Frames drawn with video since the view was made (for tests and the benchmark).
-    [[nodiscard]] int renderedFrames() const { return m_renderedFrames; }
+    [[nodiscard]] int renderedFrames() const;
     [[nodiscard]] bool isWakeLockHeld() const { return m_wakeLock.isHeld(); }
 
 Q_SIGNALS:
     // The first frame with video after each file was opened.
     void firstFrameRendered();
+    // A frame was put on the screen.
+    void frameSwapped();
 
 protected:
-    void initializeGL() override;
-    void paintGL() override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void freeRenderContext();
     void updateWakeLock();
     void watchWindow();
+    void paintOverlays(QPainter& painter);
+    [[nodiscard]] QList<QWidget*> overlays() const;
+    [[nodiscard]] bool liesOverVideo(const QObject* object) const;
 
     QPointer<MpvPlayer> m_player;
-    mpv_render_context* m_render = nullptr;
+    MpvSurface* m_surface = nullptr;
+    QWidget* m_container = nullptr;
     SubtitleOverlay* m_subtitles = nullptr;
     ScreenWakeLock m_wakeLock;
     QPointer<QWidget> m_watchedWindow;
-    int m_renderedFrames = 0;
-    bool m_waitingFirstFrame = true;
-    // The video track that played when the render context went with its GL context (the view
-    // moved to another window); the engine drops video then, and it is selected again once a
-    // new render context exists.
-    QString m_videoTrackToRestore;
+    bool m_paintingOverlays = false;
 };

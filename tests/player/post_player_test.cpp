@@ -11,6 +11,7 @@
 #include "features/home/presentation/widgets/post_details_widget/side_panel.h"
 #include "support/dev_service.h"
 #include "ui/mpv_view.h"
+#include "ui/screen_grab.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -249,7 +250,7 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(!page->view()->subtitleOverlay()->text().isEmpty(), 5000);
             page->player()->pause();
             QTest::qWait(800);
-            QVERIFY(page->grab().save(shot));
+            QVERIFY(grabShown(page.get()).save(shot));
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include "core/widgets/image_views.h"
 #include "core/widgets/svg_views.h"
+#include "ui/screen_grab.h"
 
 #include <QCoroTimer>
 #include <QDebug>
@@ -48,7 +49,7 @@ QCoro::Task<> settle(QWidget* window, TourOptions options)
 
 QImage grabWithDialogs(QWidget* window)
 {
-    QImage image = window->grab().toImage();
+    QImage image = grabShown(window);
     QPainter painter(&image);
     const qreal scale = image.width() / qMax<qreal>(1, window->width());
     painter.scale(scale, scale);

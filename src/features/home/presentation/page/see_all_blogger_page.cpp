@@ -311,7 +311,7 @@ void SeeAllBloggerPage::play(const QString& address)
     if (waiting)
         return;
     connect(
-        view, &QOpenGLWidget::frameSwapped, this,
+        view, &MpvView::frameSwapped, this,
         [this] {
             const std::optional<QString> address = std::exchange(m_pendingVideo, std::nullopt);
             if (address && m_panel)

@@ -67,7 +67,7 @@ PostPlayerPage::PostPlayerPage(QWidget* parent)
 
     auto backdrop = [this](const QRect& area) {
         const qreal dpr = m_view->devicePixelRatioF();
-        const QImage frame = m_view->grabFramebuffer();
+        const QImage frame = m_view->grabVideo();
         const QRect source(QPointF(area.topLeft() * dpr).toPoint(), QSizeF(area.size() * dpr).toSize());
         return frame.copy(source.intersected(frame.rect()));
     };
@@ -83,6 +83,8 @@ PostPlayerPage::PostPlayerPage(QWidget* parent)
     column->addWidget(m_stage, 1);
 
     m_hideTimer.setSingleShot(true);
+    // A coarse timer may fire up to 5 % early; the controls stay for the full 3 seconds.
+    m_hideTimer.setTimerType(Qt::PreciseTimer);
     m_hideTimer.setInterval(hideControlsMs);
     connect(&m_hideTimer, &QTimer::timeout, this, [this] { setControlsShown(false); });
     qApp->installEventFilter(this);
