@@ -1,6 +1,7 @@
 // Opens one clip in MpvPlayer + MpvView in a 1920x1080 window and prints the time from the
 // open to the first rendered frame (and the wall clock then, for run.sh). Without --seconds it quits right after that frame; with
-// --seconds N it plays on until the clip's position reaches N seconds, then quits.
+// --seconds N it plays on until the clip's position reaches N seconds, then quits. At the end
+// it prints how many frames with video it put on the screen.
 // Usage: bench_player_playback <clip> [--seconds N]
 #include "core/player/mpv_player.h"
 #include "ui/mpv_view.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv)
     sinceOpen.start();
     player->open({clip, std::nullopt});
     const int loop = app.exec();
+    std::printf("frames-shown %d\n", view->renderedFrames());
     // Closing: the view frees its render context here; the engine stops in the background and
     // the program waits for it, as the application does when it quits.
     QElapsedTimer closing;

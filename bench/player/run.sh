@@ -4,7 +4,8 @@
 #       it; mpv runs first_frame.lua, which prints it at the first playback restart), and the
 #       whole process exiting after the first frame (mpv with --frames=1), medians of RUNS;
 #   (b) CPU time (user + system) of SECONDS seconds of playback, the player's process and the
-#       X server's share, median of CPU_RUNS runs.
+#       X server's share, with the frames each put on the screen, median of CPU_RUNS runs; mpv
+#       runs twice, as it comes and showing every frame (--framedrop=no), the work ours does.
 # Usage: bash bench/player/run.sh [build-dir]   (needs ninja -C build bench_player_playback)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -58,16 +59,17 @@ done
 xserver_ticks() { [ -n "$xserver_pid" ] && awk '{ print $14 + $15 }' "/proc/$xserver_pid/stat" || echo 0; }
 tick=$(getconf CLK_TCK)
 
-cpu_s() { # command...: "<process cpu s> <x server cpu s>"
-  local before after out times
-  times=$(mktemp)
+cpu_s() { # command...: "<process cpu s> <x server cpu s> <frames shown>"
+  local before after out times printed
+  times=$(mktemp) printed=$(mktemp)
   before=$(xserver_ticks)
-  /usr/bin/time -o "$times" -f "%U %S" "$@" >/dev/null 2>&1 || true
+  /usr/bin/time -o "$times" -f "%U %S" "$@" >"$printed" 2>/dev/null || true
   after=$(xserver_ticks)
   out=$(tail -n 1 "$times")
-  rm -f "$times"
-  awk -v o="$out" -v b="$before" -v a="$after" -v t="$tick" \
-    'BEGIN { split(o, u, " "); printf "%.2f %.2f\n", u[1] + u[2], (a - b) / t }'
+  frames=$(awk '/frames-shown/ { n = $2 } END { print n + 0 }' "$printed")
+  rm -f "$times" "$printed"
+  awk -v o="$out" -v b="$before" -v a="$after" -v t="$tick" -v f="$frames" \
+    'BEGIN { split(o, u, " "); printf "%.2f %.2f %d\n", u[1] + u[2], (a - b) / t, f }'
 }
 
 echo "clip: $clip"
@@ -97,17 +99,36 @@ printf '  launch to first frame: ours %s ms, mpv %s ms, ratio %s (ours in-proces
   "$o" "$m" "$(ratio "$o" "$m")" "$oo"
 printf '  whole process (exit after the first frame): ours %s ms, mpv %s ms, ratio %s\n' "$oa" "$ma" "$(ratio "$oa" "$ma")"
 
-echo "(b) CPU over $seconds s of playback, median of $cpu_runs (process, X server)"
-ours_cpu=() ours_x=() mpv_cpu=() mpv_x=()
+echo "(b) CPU over $seconds s of playback, median of $cpu_runs (process, X server, frames shown)"
+# mpv drops frames its output cannot show in time; the second mpv run shows every frame, the
+# same work as ours.
+frames_lua=$root/bench/player/frames_shown.lua
+ours_cpu=() ours_x=() ours_f=() mpv_cpu=() mpv_x=() mpv_f=() all_cpu=() all_x=() all_f=()
 for _ in $(seq "$cpu_runs"); do
-  read -r c x < <(cpu_s "$ours" "$clip" --seconds "$seconds")
-  ours_cpu+=("$c"); ours_x+=("$x")
-  read -r c x < <(cpu_s mpv "${mpv_args[@]}" --length="$seconds" "$clip")
-  mpv_cpu+=("$c"); mpv_x+=("$x")
+  read -r c x f < <(cpu_s "$ours" "$clip" --seconds "$seconds")
+  ours_cpu+=("$c"); ours_x+=("$x"); ours_f+=("$f")
+  read -r c x f < <(cpu_s mpv "${mpv_args[@]}" --length="$seconds" --script="$frames_lua" "$clip")
+  mpv_cpu+=("$c"); mpv_x+=("$x"); mpv_f+=("$f")
+  read -r c x f < <(cpu_s mpv "${mpv_args[@]}" --framedrop=no --length="$seconds" --script="$frames_lua" "$clip")
+  all_cpu+=("$c"); all_x+=("$x"); all_f+=("$f")
 done
-oc=$(printf '%s\n' "${ours_cpu[@]}" | median); ox=$(printf '%s\n' "${ours_x[@]}" | median)
-mc=$(printf '%s\n' "${mpv_cpu[@]}" | median); mx=$(printf '%s\n' "${mpv_x[@]}" | median)
-printf '  ours: %s s (X server %s s)\n  mpv:  %s s (X server %s s)\n  ratio ours/mpv: %s (with the X server: %s)\n' \
-  "$oc" "$ox" "$mc" "$mx" \
-  "$(awk -v a="$oc" -v b="$mc" 'BEGIN { printf "%.2f", a / b }')" \
-  "$(awk -v a="$oc" -v b="$mc" -v c="$ox" -v d="$mx" 'BEGIN { printf "%.2f", (a + c) / (b + d) }')"
+row() { # label cpu[] x[] frames[] as space-separated lists
+  local c x f
+  c=$(tr ' ' '\n' <<<"$2" | median); x=$(tr ' ' '\n' <<<"$3" | median); f=$(tr ' ' '\n' <<<"$4" | median)
+  printf '  %-28s %6.2f s (X server %5.2f s), %4d frames shown, %5.1f ms CPU per frame shown\n' \
+    "$1" "$c" "$x" "$f" "$(awk -v c="$c" -v f="$f" 'BEGIN { printf "%.1f", (f > 0) ? 1000 * c / f : 0 }')"
+  echo "$c $x $f" >"$tmp_rows/$5"
+}
+tmp_rows=$(mktemp -d)
+row "ours:" "${ours_cpu[*]}" "${ours_x[*]}" "${ours_f[*]}" ours
+row "mpv:" "${mpv_cpu[*]}" "${mpv_x[*]}" "${mpv_f[*]}" mpv
+row "mpv, every frame shown:" "${all_cpu[*]}" "${all_x[*]}" "${all_f[*]}" all
+ratios() { # a b: process ratio, with the X server, per frame shown
+  read -r ac ax af <"$tmp_rows/$1"; read -r bc bx bf <"$tmp_rows/$2"
+  awk -v ac="$ac" -v ax="$ax" -v af="$af" -v bc="$bc" -v bx="$bx" -v bf="$bf" 'BEGIN {
+    printf "process %.2f, with the X server %.2f, per frame shown %.2f\n",
+      ac / bc, (ac + ax) / (bc + bx), (af > 0 && bf > 0) ? (ac / af) / (bc / bf) : 0 }'
+}
+echo "  ours / mpv:                  $(ratios ours mpv)"
+echo "  ours / mpv every frame:      $(ratios ours all)"
+rm -rf "$tmp_rows"
