@@ -64,6 +64,11 @@ MpvSurface::~MpvSurface()
     freeRenderContext();
 }
 
+bool MpvSurface::canDraw() const
+{
+    return m_gl && m_gl->isValid();
+}
+
 bool MpvSurface::makeCurrentOnAnySurface()
 {
     if (!m_gl || !m_gl->isValid())

@@ -24,6 +24,8 @@ public:
     explicit MpvSurface(MpvPlayer* player);
     ~MpvSurface() override;
 
+    // Whether there is a GL context to draw with at all.
+    [[nodiscard]] bool canDraw() const;
     // Whether the engine has a render context (it can show video).
     [[nodiscard]] bool isValid() const { return m_render != nullptr; }
     // Paints what lies over the video, after each frame, in device-independent pixels.

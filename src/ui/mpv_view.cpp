@@ -7,13 +7,18 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPainter>
+#include <QPalette>
 
 MpvView::MpvView(MpvPlayer* player, QWidget* parent)
     : QWidget(parent)
     , m_player(player)
 {
     setMouseTracking(true);
-    setAttribute(Qt::WA_NoSystemBackground);
+    // Black under the video window, and in its place when there is no GL.
+    setAutoFillBackground(true);
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
 
     if (m_player) {
         // Picture fitted inside the area on black, scaled with the cheap filter; subtitles are
@@ -31,6 +36,9 @@ MpvView::MpvView(MpvPlayer* player, QWidget* parent)
     m_container = QWidget::createWindowContainer(m_surface, this);
     m_container->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_container->setFocusPolicy(Qt::NoFocus);
+    // Without GL there is no video to show; the widgets over it are painted as usual then.
+    if (!m_surface->canDraw())
+        m_container->hide();
     connect(m_surface, &MpvSurface::firstFrameRendered, this, &MpvView::firstFrameRendered);
     connect(m_surface, &MpvSurface::frameSwapped, this, &MpvView::frameSwapped);
 

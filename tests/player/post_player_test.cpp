@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -54,6 +55,24 @@ PostDetailsModel series(QList<ListElement> episodes)
     season.list = std::move(episodes);
     record.link_download = {season};
     return record;
+}
+
+// The mean difference of two pictures over an area, per colour channel (0 to 255).
+double meanDifference(const QImage& a, const QImage& b, const QRect& area)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    int count = 0;
+    for (int row = area.top(); row <= area.bottom(); row += 2) {
+        for (int column = area.left(); column <= area.right(); column += 2) {
+            const QRgb p = x.pixel(column, row);
+            const QRgb q = y.pixel(column, row);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+            count += 3;
+        }
+    }
+    return count ? sum / count : 0;
 }
 
 // A page as the router shows it: full size, argument after the first frame.
@@ -275,6 +294,36 @@ private Q_SLOTS:
         QTRY_COMPARE(page->player()->playlist(), QStringList{high});
         QTRY_VERIFY_WITH_TIMEOUT(!page->isBuffering() && page->player()->duration() > 0, 10000);
         QTRY_VERIFY(qAbs(page->player()->position() - at) < 1.0);
+    }
+
+    void panelsAreDrawnOverTheVideoOnScreen()
+    {
+        auto page = openPage({.qualities = {}, .record = film(), .address = clip(u"film-360.mkv"_qs), .dubbed = false});
+        QVERIFY(page);
+        QTRY_VERIFY_WITH_TIMEOUT(page->view()->renderedFrames() > 0, 10000);
+        page->player()->pause();
+        QTRY_VERIFY(page->player()->isPaused());
+        QTest::qWait(300);
+
+        SidePanel* panel = page->settingsPanel();
+        const QRect panelArea(panel->parentWidget()->mapTo(page.get(), panel->geometryAt(1.0).topLeft()),
+                              panel->geometryAt(1.0).size());
+        // Above the control bar and the subtitles, between the two panels.
+        const QRect videoArea(panelArea.right() + 40, panelArea.top() + 40, 300, 200);
+        QImage blackFill(page->size(), QImage::Format_RGB32);
+        blackFill.fill(Qt::black);
+
+        const QImage before = grabShown(page.get());
+        QCOMPARE(before.size(), page->size());
+        QVERIFY2(meanDifference(before, blackFill, videoArea) > 30, "no picture on the screen");
+        page->toggleSettingsPanel();
+        QTRY_COMPARE(panel->geometry(), panel->geometryAt(1.0));
+        QTest::qWait(200);
+        const QImage after = grabShown(page.get());
+        // The panel (a dark veil over the blurred picture, and its rows) covers the video...
+        QVERIFY2(meanDifference(before, after, panelArea) > 15, "the panel is not on the screen");
+        // ...and the video is untouched beside it.
+        QVERIFY2(meanDifference(before, after, videoArea) < 3, "the video beside the panel changed");
     }
 
     void controlsAndCursorHideAfterThreeStillSeconds()
