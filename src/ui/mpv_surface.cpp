@@ -144,6 +144,19 @@ bool MpvSurface::event(QEvent* event)
     return QWindow::event(event);
 }
 
+void MpvSurface::renderVideoInto(unsigned framebuffer, QSize pixels)
+{
+    // GL's rows go bottom up, for the window and for a framebuffer object read back by Qt.
+    mpv_opengl_fbo fbo{int(framebuffer), pixels.width(), pixels.height(), 0};
+    int flipY = 1;
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
+        {MPV_RENDER_PARAM_FLIP_Y, &flipY},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    mpv_render_context_render(m_render, params);
+}
+
 void MpvSurface::render()
 {
     if (!isExposed() || !m_gl || !m_gl->makeCurrent(this))
@@ -152,14 +165,7 @@ void MpvSurface::render()
     const QSize pixels = (QSizeF(size()) * dpr).toSize();
     bool withVideo = false;
     if (m_render) {
-        mpv_opengl_fbo fbo{int(m_gl->defaultFramebufferObject()), pixels.width(), pixels.height(), 0};
-        int flipY = 1;
-        mpv_render_param params[] = {
-            {MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
-            {MPV_RENDER_PARAM_FLIP_Y, &flipY},
-            {MPV_RENDER_PARAM_INVALID, nullptr},
-        };
-        mpv_render_context_render(m_render, params);
+        renderVideoInto(m_gl->defaultFramebufferObject(), pixels);
         withVideo = m_player && m_player->duration() > 0;
     } else {
         QOpenGLFunctions* gl = m_gl->functions();
@@ -191,14 +197,7 @@ QImage MpvSurface::grabVideo()
     if (!m_render || pixels.isEmpty() || !makeCurrentOnAnySurface())
         return {};
     QOpenGLFramebufferObject target(pixels);
-    mpv_opengl_fbo fbo{int(target.handle()), pixels.width(), pixels.height(), 0};
-    int flipY = 1;
-    mpv_render_param params[] = {
-        {MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
-        {MPV_RENDER_PARAM_FLIP_Y, &flipY},
-        {MPV_RENDER_PARAM_INVALID, nullptr},
-    };
-    mpv_render_context_render(m_render, params);
+    renderVideoInto(target.handle(), pixels);
     QImage image = target.toImage();
     m_gl->doneCurrent();
     return image;

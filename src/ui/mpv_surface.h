@@ -49,6 +49,7 @@ protected:
 private:
     void createRenderContext();
     void render();
+    void renderVideoInto(unsigned framebuffer, QSize pixels);
     bool makeCurrentOnAnySurface();
 
     QPointer<MpvPlayer> m_player;

@@ -124,6 +124,40 @@ private Q_SLOTS:
         QTRY_VERIFY(!panel->player()->isMuted());
     }
 
+    void aNarrowBarKeepsItsControlsApart_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("sliderShown");
+        QTest::newRow("blog panel") << 248 << false;
+        QTest::newRow("wide") << 640 << true;
+    }
+    void aNarrowBarKeepsItsControlsApart()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, sliderShown);
+        auto panel = showPanel(VideoPanel::Kind::standard);
+        QVERIFY(panel);
+        panel->openVideo(clip(u"/film-720.mkv"_qs));
+        PlayerControlBar* controls = panel->controls();
+        QTRY_VERIFY(controls->positionLabel()->text().endsWith(u"0:12"_qs));
+        panel->resize(width, 2 * width);
+        QTRY_COMPARE(controls->width(), width);
+        QTRY_COMPARE(controls->volumeSlider()->isVisible(), sliderShown);
+
+        // Every shown control of the lower row sits inside the bar, apart from the others.
+        QList<QWidget*> row{controls->volumeButton(), controls->volumeSlider(), controls->positionLabel(),
+                            controls->playPauseButton(), controls->fullScreenButton()};
+        row.removeIf([](QWidget* w) { return !w->isVisible(); });
+        for (qsizetype i = 0; i < row.size(); ++i) {
+            const QRect a(row[i]->mapTo(controls, QPoint(0, 0)), row[i]->size());
+            QVERIFY2(controls->rect().contains(a), row[i]->metaObject()->className());
+            for (qsizetype j = i + 1; j < row.size(); ++j) {
+                const QRect b(row[j]->mapTo(controls, QPoint(0, 0)), row[j]->size());
+                QVERIFY2(!a.intersects(b), qPrintable(u"%1 and %2"_qs.arg(i).arg(j)));
+            }
+        }
+    }
+
     void fullScreenMovesThePictureOutAndBack()
     {
         auto panel = showPanel(VideoPanel::Kind::standard);

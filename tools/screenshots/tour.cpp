@@ -77,6 +77,7 @@ QList<Stop> sectionStops(const QList<IndexModel>& sections)
         {u"collections"_s, seeAll(K::collection, collections)},
         {u"themes"_s, seeAll(K::mazmon, themes)},
         {u"blog"_s, seeAll(K::blogger, blog)},
+        {u"blog-entry"_s, item(K::blogger, blog)},
         {u"person"_s, item(K::artists, stars)},
         {u"update-notice"_s, RouteCall{u"/update"_s, {}}},
     };

@@ -83,6 +83,7 @@ PlayerControlBar::PlayerControlBar(MpvPlayer* player, Actions actions, QWidget* 
     m_fullScreen = actionButton(new PlayerIconButton(PlayerIcon::fullScreen, this), actions.onFullScreen);
 
     auto* row = new QHBoxLayout;
+    m_row = row;
     row->setContentsMargins(12, 0, 12, 0);
     row->setSpacing(4);
     row->addWidget(m_settings);
@@ -128,12 +129,14 @@ void PlayerControlBar::setPlaylistButtonsShown(bool shown)
 {
     m_previous->setVisible(shown);
     m_next->setVisible(shown);
+    fitVolumeSlider();
 }
 
 void PlayerControlBar::setPageButtonsShown(bool shown)
 {
     for (PlayerIconButton* b : {m_settings, m_back5, m_forward5, m_quality})
         b->setVisible(shown);
+    fitVolumeSlider();
 }
 
 void PlayerControlBar::setFullScreen(bool fullScreen)
@@ -147,7 +150,26 @@ void PlayerControlBar::refreshTime()
     const double duration = m_player ? m_player->duration() : 0;
     m_seek->setMaximum(duration);
     m_seek->setValue(position);
-    m_time->setText(formatPlayerTime(position) + QStringLiteral(" / ") + formatPlayerTime(duration));
+    const QString time = formatPlayerTime(position) + QStringLiteral(" / ") + formatPlayerTime(duration);
+    const bool longer = time.size() != m_time->text().size();
+    m_time->setText(time);
+    if (longer)
+        fitVolumeSlider();
+}
+
+void PlayerControlBar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitVolumeSlider();
+}
+
+void PlayerControlBar::fitVolumeSlider()
+{
+    if (!m_row)
+        return;
+    const int slider = m_volume->isHidden() ? m_volume->width() + m_row->spacing() : 0;
+    const int needed = m_row->minimumSize().width() + slider;
+    m_volume->setHidden(width() < needed);
 }
 
 void PlayerControlBar::paintEvent(QPaintEvent*)

@@ -8,6 +8,7 @@
 #include "core/player/mpv_player.h"
 class PlayerIconButton;
 class PlayerSeekBar;
+class QHBoxLayout;
 class QLabel;
 
 // The player's control layer at the bottom of the video: the seek bar strip (36 high) over a
@@ -50,19 +51,24 @@ public:
     [[nodiscard]] PlayerIconButton* qualityButton() const { return m_quality; }
     [[nodiscard]] PlayerIconButton* fullScreenButton() const { return m_fullScreen; }
     [[nodiscard]] PlayerIconButton* volumeButton() const { return m_volumeButton; }
+    [[nodiscard]] PlayerSeekBar* volumeSlider() const { return m_volume; }
     [[nodiscard]] QLabel* positionLabel() const { return m_time; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void refreshTime();
+    // In a bar too narrow for everything the volume slider gives way; its button still mutes.
+    void fitVolumeSlider();
 
     QPointer<MpvPlayer> m_player;
     PlayerSeekBar* m_seek = nullptr;
     PlayerIconButton* m_settings = nullptr;
     PlayerIconButton* m_volumeButton = nullptr;
     PlayerSeekBar* m_volume = nullptr;
+    QHBoxLayout* m_row = nullptr;
     QLabel* m_time = nullptr;
     PlayerIconButton* m_previous = nullptr;
     PlayerIconButton* m_back5 = nullptr;
