@@ -87,20 +87,39 @@ void MpvView::setSubtitlesShown(bool shown)
     m_subtitles->setVisible(shown);
 }
 
+namespace {
+
+// The child of `parent` that holds `widget` (or is it), if any.
+const QWidget* branchUnder(const QWidget* parent, const QWidget* widget)
+{
+    while (widget && widget->parentWidget() != parent)
+        widget = widget->parentWidget();
+    return widget;
+}
+
+} // namespace
+
+QRect MpvView::areaIn(const QWidget* ancestor) const
+{
+    return QRect(mapTo(ancestor, QPoint(0, 0)), size());
+}
+
 QList<QWidget*> MpvView::overlays() const
 {
-    // This view's own children, then the siblings stacked above it, bottom to top.
+    // Bottom to top: this view's own children, then at each level up the window the siblings
+    // stacked after the branch that holds the view (a snackbar of the window lies over all).
     QList<QWidget*> result;
     if (m_subtitles->isVisible() && !m_subtitles->text().trimmed().isEmpty())
         result.append(m_subtitles);
-    QWidget* host = parentWidget();
-    if (!host)
-        return result;
-    const QObjectList& siblings = host->children();
-    for (qsizetype i = siblings.indexOf(const_cast<MpvView*>(this)) + 1; i < siblings.size(); ++i) {
-        auto* widget = qobject_cast<QWidget*>(siblings.at(i));
-        if (widget && !widget->isWindow() && widget->isVisible() && widget->geometry().intersects(geometry()))
-            result.append(widget);
+    for (const QWidget* branch = this; !branch->isWindow() && branch->parentWidget(); branch = branch->parentWidget()) {
+        const QWidget* parent = branch->parentWidget();
+        const QRect area = areaIn(parent);
+        const QObjectList& siblings = parent->children();
+        for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(branch)) + 1; i < siblings.size(); ++i) {
+            auto* widget = qobject_cast<QWidget*>(siblings.at(i));
+            if (widget && !widget->isWindow() && widget->isVisible() && widget->geometry().intersects(area))
+                result.append(widget);
+        }
     }
     return result;
 }
@@ -110,28 +129,29 @@ void MpvView::paintOverlays(QPainter& painter)
     m_paintingOverlays = true;
     const QList<QWidget*> widgets = overlays();
     for (QWidget* widget : widgets) {
-        const QPoint at = widget->parentWidget() == this ? widget->pos() : widget->pos() - pos();
+        const QPoint at = widget->mapTo(window(), QPoint(0, 0)) - mapTo(window(), QPoint(0, 0));
         // Only what the widget paints itself: the video stays under see-through parts.
         widget->render(&painter, at, QRegion(), QWidget::DrawChildren);
     }
     m_paintingOverlays = false;
 }
 
-bool MpvView::liesOverVideo(const QObject* object) const
+bool MpvView::liesOverVideo(const QWidget* widget) const
 {
-    QWidget* host = parentWidget();
-    if (!host || object == this || object == m_container)
+    if (widget == this || widget == m_container || m_container->isAncestorOf(widget))
         return false;
-    // The ancestor of `object` that is a child of the host (or of this view).
-    const QObject* top = object;
-    while (top && top->parent() != host && top->parent() != this)
-        top = top->parent();
-    if (!top)
-        return false;
-    if (top->parent() == this)
-        return top != m_container;
-    const QObjectList& siblings = host->children();
-    return top != this && siblings.indexOf(const_cast<QObject*>(top)) > siblings.indexOf(const_cast<MpvView*>(this));
+    if (isAncestorOf(widget))
+        return true;
+    for (const QWidget* branch = this; !branch->isWindow() && branch->parentWidget(); branch = branch->parentWidget()) {
+        const QWidget* parent = branch->parentWidget();
+        const QWidget* top = branchUnder(parent, widget);
+        if (!top || top == branch)
+            continue;
+        const QObjectList& siblings = parent->children();
+        return siblings.indexOf(const_cast<QWidget*>(top)) > siblings.indexOf(const_cast<QWidget*>(branch))
+            && top->geometry().intersects(areaIn(parent));
+    }
+    return false;
 }
 
 bool MpvView::eventFilter(QObject* watched, QEvent* event)
@@ -143,7 +163,8 @@ bool MpvView::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::ZOrderChange:
-        if (!m_paintingOverlays && watched->isWidgetType() && liesOverVideo(watched))
+        if (!m_paintingOverlays && watched->isWidgetType() && isVisible()
+            && liesOverVideo(static_cast<QWidget*>(watched)))
             m_surface->requestUpdate();
         break;
     case QEvent::WindowStateChange:

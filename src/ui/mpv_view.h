@@ -13,11 +13,11 @@ class QPainter;
 
 // Shows the video of one MpvPlayer: fitted inside the widget without cropping, on black, with
 // bilinear scaling. The engine draws into a native window (MpvSurface) in one pass; the widgets
-// that lie over the video (this view's children and the later siblings that overlap it) are
-// painted into the same frame, while they keep receiving input as ordinary widgets. Draws the
-// subtitles itself from the engine's "sub-text" (mpv's own subtitle drawing is off) in the
-// style it is given. While the video plays the display is kept awake; when the window is
-// minimised playback pauses and stays paused on return.
+// that lie over the video (this view's children, and the widgets of its window stacked above
+// it that overlap it) are painted into the same frame, while they keep receiving input as
+// ordinary widgets. Draws the subtitles itself from the engine's "sub-text" (mpv's own subtitle
+// drawing is off) in the style it is given. While the video plays the display is kept awake;
+// when the window is minimised playback pauses and stays paused on return.
 class MpvView : public QWidget {
     Q_OBJECT
 public:
@@ -54,7 +54,9 @@ private:
     void watchWindow();
     void paintOverlays(QPainter& painter);
     [[nodiscard]] QList<QWidget*> overlays() const;
-    [[nodiscard]] bool liesOverVideo(const QObject* object) const;
+    [[nodiscard]] bool liesOverVideo(const QWidget* widget) const;
+    // This view's rectangle in the coordinates of one of its ancestors.
+    [[nodiscard]] QRect areaIn(const QWidget* ancestor) const;
 
     QPointer<MpvPlayer> m_player;
     MpvSurface* m_surface = nullptr;

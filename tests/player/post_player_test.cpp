@@ -4,6 +4,7 @@
 #include "config/di/locator.h"
 #include "core/player/mpv_player.h"
 #include "core/provider/tool_bar_provider.h"
+#include "core/widgets/snack_bar.h"
 #include "features/home/presentation/page/post_details_page/post_player_page.h"
 #include "features/home/presentation/widgets/post_details_widget/player_control_bar.h"
 #include "features/home/presentation/widgets/post_details_widget/player_controls.h"
@@ -324,6 +325,18 @@ private Q_SLOTS:
         QVERIFY2(meanDifference(before, after, panelArea) > 15, "the panel is not on the screen");
         // ...and the video is untouched beside it.
         QVERIFY2(meanDifference(before, after, videoArea) < 3, "the video beside the panel changed");
+
+        // A snackbar of the window lies over the video too (its left end holds no text).
+        SnackBarHost* snackBar = installSnackBarHost(page.get());
+        const QColor barColor(0x12, 0x6a, 0x3c);
+        showSnackBar(u"پیام آزمایشی"_qs, barColor);
+        QTRY_VERIFY(snackBar->isVisible());
+        QTest::qWait(200);
+        const QColor shown = grabShown(page.get()).pixelColor(6, page->height() - 8);
+        closeSnackBar();
+        QVERIFY2(qAbs(shown.red() - barColor.red()) + qAbs(shown.green() - barColor.green())
+                         + qAbs(shown.blue() - barColor.blue()) < 8,
+                 qPrintable(shown.name()));
     }
 
     void controlsAndCursorHideAfterThreeStillSeconds()
