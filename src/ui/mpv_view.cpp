@@ -168,9 +168,9 @@ bool MpvView::eventFilter(QObject* watched, QEvent* event)
             m_surface->requestUpdate();
         break;
     case QEvent::WindowStateChange:
-        if (watched == m_watchedWindow) {
+        if (watched == window()) {
             // Minimised: pause, and leave it paused when the window comes back.
-            if (m_watchedWindow->isMinimized() && m_player)
+            if (window()->isMinimized() && m_player)
                 m_player->pause();
             updateWakeLock();
         }
@@ -191,7 +191,6 @@ void MpvView::resizeEvent(QResizeEvent* event)
 void MpvView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    watchWindow();
     updateWakeLock();
 }
 
@@ -199,11 +198,6 @@ void MpvView::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     updateWakeLock();
-}
-
-void MpvView::watchWindow()
-{
-    m_watchedWindow = window();
 }
 
 void MpvView::updateWakeLock()

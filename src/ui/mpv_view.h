@@ -51,7 +51,6 @@ protected:
 
 private:
     void updateWakeLock();
-    void watchWindow();
     void paintOverlays(QPainter& painter);
     [[nodiscard]] QList<QWidget*> overlays() const;
     [[nodiscard]] bool liesOverVideo(const QWidget* widget) const;
@@ -63,6 +62,5 @@ private:
     QWidget* m_container = nullptr;
     SubtitleOverlay* m_subtitles = nullptr;
     ScreenWakeLock m_wakeLock;
-    QPointer<QWidget> m_watchedWindow;
     bool m_paintingOverlays = false;
 };

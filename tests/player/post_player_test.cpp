@@ -339,6 +339,18 @@ private Q_SLOTS:
                  qPrintable(shown.name()));
     }
 
+    void minimisingPausesAndTheVideoStaysPausedOnReturn()
+    {
+        auto page = openPage({.qualities = {}, .record = film(), .address = clip(u"film-360.mkv"_qs), .dubbed = false});
+        QVERIFY(page);
+        QTRY_VERIFY_WITH_TIMEOUT(page->view()->renderedFrames() > 0 && page->player()->isPlaying(), 10000);
+        page->showMinimized();
+        QTRY_VERIFY(page->player()->isPaused());
+        page->showNormal();
+        QTest::qWait(500);
+        QVERIFY(page->player()->isPaused());
+    }
+
     void controlsAndCursorHideAfterThreeStillSeconds()
     {
         auto page = openPage({.qualities = {}, .record = film(), .address = clip(u"film-360.mkv"_qs), .dubbed = false});
