@@ -1,7 +1,10 @@
 #pragma once
 
+#include "ui/mpv_renderer.h"
+
 #include <QImage>
 #include <QPointer>
+#include <QThread>
 #include <QWindow>
 
 #include <functional>
@@ -9,15 +12,13 @@
 
 class MpvPlayer;
 class QOffscreenSurface;
-class QOpenGLContext;
-class QPainter;
-struct mpv_render_context;
 
 // The native window the engine draws its frames into, straight to the window's own buffer,
-// with whatever lies over the video painted in the same pass. It owns its GL context and
-// makes the engine's render context at once, so that a file can be opened before the window
-// is first shown. Mouse and keyboard input pass through it to the widgets of the window under
-// it.
+// with the pictures of what lies over the video laid on in the same pass. The drawing happens
+// on a render thread of its own where the platform allows GL there, so that a slow frame
+// (software GL) never holds up the user interface. The engine's render context exists from the
+// start, so that a file can be opened before the window is first shown. Mouse and keyboard
+// input pass through the window to the widgets under it.
 class MpvSurface : public QWindow {
     Q_OBJECT
 public:
@@ -25,11 +26,11 @@ public:
     ~MpvSurface() override;
 
     // Whether there is a GL context to draw with at all.
-    [[nodiscard]] bool canDraw() const;
+    [[nodiscard]] bool canDraw() const { return m_renderer != nullptr; }
     // Whether the engine has a render context (it can show video).
-    [[nodiscard]] bool isValid() const { return m_render != nullptr; }
-    // Paints what lies over the video, after each frame, in device-independent pixels.
-    void setOverlayPainter(std::function<void(QPainter&)> paint) { m_paintOverlay = std::move(paint); }
+    [[nodiscard]] bool isValid() const { return m_renderer && m_renderer->hasRenderContext(); }
+    // What lies over the video, laid on every frame until replaced.
+    void setOverlays(QList<OverlayPicture> overlays);
     // The current video picture alone (no overlays) at the window's size in device pixels.
     [[nodiscard]] QImage grabVideo();
     // Lets go of the engine's render context (before the engine is destroyed).
@@ -43,23 +44,20 @@ Q_SIGNALS:
     void firstFrameRendered();
 
 protected:
-    void exposeEvent(QExposeEvent* event) override;
     bool event(QEvent* event) override;
+    void exposeEvent(QExposeEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void createRenderContext();
-    void render();
-    void renderVideoInto(unsigned framebuffer, QSize pixels);
-    bool makeCurrentOnAnySurface();
+    // Runs `work` on the renderer's thread and waits for it.
+    void onRenderer(const std::function<void()>& work);
+    void updateTarget();
+    void onFrameSwapped();
 
     QPointer<MpvPlayer> m_player;
-    std::unique_ptr<QOpenGLContext> m_gl;
     std::unique_ptr<QOffscreenSurface> m_offscreen;
-    mpv_render_context* m_render = nullptr;
-    std::function<void(QPainter&)> m_paintOverlay;
+    QThread m_thread;
+    MpvRenderer* m_renderer = nullptr; // lives on m_thread (or on ours without threaded GL)
     int m_renderedFrames = 0;
     bool m_waitingFirstFrame = true;
-    // The video track that played when the render context was freed; the engine drops video
-    // then, and it is selected again once a new render context exists.
-    QString m_videoTrackToRestore;
 };

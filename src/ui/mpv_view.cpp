@@ -6,7 +6,7 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QPainter>
+#include <QMetaObject>
 #include <QPalette>
 
 MpvView::MpvView(MpvPlayer* player, QWidget* parent)
@@ -32,7 +32,6 @@ MpvView::MpvView(MpvPlayer* player, QWidget* parent)
     }
 
     m_surface = new MpvSurface(m_player);
-    m_surface->setOverlayPainter([this](QPainter& painter) { paintOverlays(painter); });
     m_container = QWidget::createWindowContainer(m_surface, this);
     m_container->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_container->setFocusPolicy(Qt::NoFocus);
@@ -58,7 +57,6 @@ MpvView::~MpvView()
 {
     qApp->removeEventFilter(this);
     m_wakeLock.release();
-    m_surface->setOverlayPainter({});
     m_surface->freeRenderContext();
 }
 
@@ -124,16 +122,47 @@ QList<QWidget*> MpvView::overlays() const
     return result;
 }
 
-void MpvView::paintOverlays(QPainter& painter)
+void MpvView::scheduleOverlays()
 {
+    if (m_overlaysScheduled)
+        return;
+    m_overlaysScheduled = true;
+    QMetaObject::invokeMethod(this, &MpvView::refreshOverlays, Qt::QueuedConnection);
+}
+
+void MpvView::refreshOverlays()
+{
+    // Pictures of the widgets over the video, made here on the GUI thread whenever one of them
+    // changes; the renderer lays them on every frame.
+    m_overlaysScheduled = false;
     m_paintingOverlays = true;
-    const QList<QWidget*> widgets = overlays();
+    QList<OverlayPicture> pictures;
+    const qreal dpr = devicePixelRatioF();
+    const QPoint origin = mapTo(window(), QPoint(0, 0));
+    const QList<QWidget*> widgets = isVisible() ? overlays() : QList<QWidget*>();
     for (QWidget* widget : widgets) {
-        const QPoint at = widget->mapTo(window(), QPoint(0, 0)) - mapTo(window(), QPoint(0, 0));
+        QImage image((QSizeF(widget->size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(dpr);
+        image.fill(Qt::transparent);
         // Only what the widget paints itself: the video stays under see-through parts.
-        widget->render(&painter, at, QRegion(), QWidget::DrawChildren);
+        widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        QRect kept = widget->rect();
+        if (widget == m_subtitles) {
+            // The subtitle layer covers the whole view but paints only its lines.
+            QRectF lines;
+            for (const QRectF& box : m_subtitles->lineBoxes())
+                lines = lines.united(box);
+            kept = lines.toAlignedRect().intersected(widget->rect());
+            if (kept.isEmpty())
+                continue;
+            const QRect pixels(QPointF(kept.topLeft() * dpr).toPoint(), QSizeF(kept.size() * dpr).toSize());
+            image = image.copy(pixels);
+            image.setDevicePixelRatio(dpr);
+        }
+        pictures.append({image, widget->mapTo(window(), kept.topLeft()) - origin});
     }
     m_paintingOverlays = false;
+    m_surface->setOverlays(std::move(pictures));
 }
 
 bool MpvView::liesOverVideo(const QWidget* widget) const
@@ -165,7 +194,7 @@ bool MpvView::eventFilter(QObject* watched, QEvent* event)
     case QEvent::ZOrderChange:
         if (!m_paintingOverlays && watched->isWidgetType() && isVisible()
             && liesOverVideo(static_cast<QWidget*>(watched)))
-            m_surface->requestUpdate();
+            scheduleOverlays();
         break;
     case QEvent::WindowStateChange:
         if (watched == window()) {
@@ -186,12 +215,20 @@ void MpvView::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     m_container->setGeometry(rect());
     m_subtitles->setGeometry(rect());
+    scheduleOverlays();
+}
+
+void MpvView::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    scheduleOverlays();
 }
 
 void MpvView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     updateWakeLock();
+    scheduleOverlays();
 }
 
 void MpvView::hideEvent(QHideEvent* event)

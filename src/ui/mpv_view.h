@@ -9,7 +9,6 @@
 
 class MpvPlayer;
 class MpvSurface;
-class QPainter;
 
 // Shows the video of one MpvPlayer: fitted inside the widget without cropping, on black, with
 // bilinear scaling. The engine draws into a native window (MpvSurface) in one pass; the widgets
@@ -45,13 +44,15 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
     void updateWakeLock();
-    void paintOverlays(QPainter& painter);
+    void scheduleOverlays();
+    void refreshOverlays();
     [[nodiscard]] QList<QWidget*> overlays() const;
     [[nodiscard]] bool liesOverVideo(const QWidget* widget) const;
     // This view's rectangle in the coordinates of one of its ancestors.
@@ -63,4 +64,5 @@ private:
     SubtitleOverlay* m_subtitles = nullptr;
     ScreenWakeLock m_wakeLock;
     bool m_paintingOverlays = false;
+    bool m_overlaysScheduled = false;
 };

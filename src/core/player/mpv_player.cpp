@@ -32,6 +32,9 @@ enum Observed : quint64 {
     obsCacheTime,
 };
 
+// Reply id of the hook run once a file's tracks are known, before any is decoded.
+constexpr quint64 preloadedHook = 100;
+
 const mpv_node* mapValue(const mpv_node& map, const char* key)
 {
     if (map.format != MPV_FORMAT_NODE_MAP)
@@ -132,6 +135,7 @@ MpvPlayer::MpvPlayer(const Config& config, QObject* parent)
         m_mpv = nullptr;
         return;
     }
+    mpv_hook_add(m_mpv, preloadedHook, "on_preloaded", 0);
     mpv_observe_property(m_mpv, obsTimePos, MpvNames::timePos, MPV_FORMAT_DOUBLE);
     mpv_observe_property(m_mpv, obsDuration, MpvNames::duration, MPV_FORMAT_DOUBLE);
     mpv_observe_property(m_mpv, obsPause, MpvNames::pause, MPV_FORMAT_FLAG);
@@ -282,13 +286,33 @@ void MpvPlayer::selectTrack(const QString& property, const QString& id)
 {
     // Switching a track makes the engine seek to refresh its decoders. Before the file has
     // started playing, a small file may already be read to its end, and after that seek the
-    // engine never decodes a frame: playback would hang on the spinner. The choice is kept
-    // and made as soon as playback starts.
-    if (m_hasMedia && m_loading) {
+    // engine never decodes a frame: playback would hang on the spinner. A choice made while
+    // the tracks are announced before decoding is the engine's starting choice; one made
+    // later while loading is kept and made as soon as playback starts.
+    if (m_hasMedia && m_loading && !m_choosingBeforeDecoding) {
         m_pendingTracks.insert(property, id);
         return;
     }
     setProperty(property, id);
+}
+
+void MpvPlayer::announceTracksBeforeDecoding()
+{
+    // The file's tracks are known and nothing is decoded yet: a track chosen now is simply
+    // the one the engine starts with, with no refresh seek afterwards.
+    mpv_node list;
+    if (mpv_get_property(m_mpv, MpvNames::trackList, MPV_FORMAT_NODE, &list) < 0)
+        return;
+    PlayerTracks tracks = parseTracks(list);
+    mpv_free_node_contents(&list);
+    m_choosingBeforeDecoding = true;
+    if (tracks != m_tracks) {
+        m_tracks = std::move(tracks);
+        Q_EMIT tracksChanged(m_tracks);
+    }
+    m_choosingBeforeDecoding = false;
+    // Choices made when the track list came in, before this hook, are made now too.
+    applyPendingTracks();
 }
 
 void MpvPlayer::applyPendingTracks()
@@ -333,6 +357,13 @@ void MpvPlayer::handleEvent(const mpv_event& event)
     case MPV_EVENT_LOG_MESSAGE: {
         const auto* message = static_cast<const mpv_event_log_message*>(event.data);
         qDebug().noquote() << "mpv" << message->prefix << QString::fromUtf8(message->text).trimmed();
+        break;
+    }
+    case MPV_EVENT_HOOK: {
+        const auto* hook = static_cast<const mpv_event_hook*>(event.data);
+        if (event.reply_userdata == preloadedHook)
+            announceTracksBeforeDecoding();
+        mpv_hook_continue(m_mpv, hook->id);
         break;
     }
     case MPV_EVENT_PLAYBACK_RESTART:

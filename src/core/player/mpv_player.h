@@ -105,6 +105,7 @@ private:
     void setLoading(bool loading);
     void selectTrack(const QString& property, const QString& id);
     void applyPendingTracks();
+    void announceTracksBeforeDecoding();
     void emitPosition();
     void command(const QStringList& args);
 
@@ -118,6 +119,7 @@ private:
     bool m_muted = false;
     bool m_paused = false;
     bool m_loading = false;
+    bool m_choosingBeforeDecoding = false; // inside the hook before the file's decoders start
     QMap<QString, QString> m_pendingTracks; // track choices waiting for playback to start
     bool m_pausedForCache = false;
     bool m_hasMedia = false;
