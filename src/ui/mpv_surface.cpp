@@ -135,7 +135,6 @@ void MpvSurface::resizeEvent(QResizeEvent*)
 
 void MpvSurface::onFrameSwapped()
 {
-    Q_EMIT frameSwapped();
     if (m_player && m_player->duration() > 0) {
         ++m_renderedFrames;
         if (m_waitingFirstFrame) {

@@ -38,8 +38,6 @@ public:
     [[nodiscard]] int renderedFrames() const { return m_renderedFrames; }
 
 Q_SIGNALS:
-    // A frame was put on the window (with video or not).
-    void frameSwapped();
     // The first frame with video after each file was opened.
     void firstFrameRendered();
 

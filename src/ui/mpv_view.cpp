@@ -39,7 +39,6 @@ MpvView::MpvView(MpvPlayer* player, QWidget* parent)
     if (!m_surface->canDraw())
         m_container->hide();
     connect(m_surface, &MpvSurface::firstFrameRendered, this, &MpvView::firstFrameRendered);
-    connect(m_surface, &MpvSurface::frameSwapped, this, &MpvView::frameSwapped);
 
     m_subtitles = new SubtitleOverlay(this);
     if (m_player) {
@@ -130,57 +129,75 @@ void MpvView::scheduleOverlays()
     QMetaObject::invokeMethod(this, &MpvView::refreshOverlays, Qt::QueuedConnection);
 }
 
+MpvView::OverlayCache MpvView::pictureOf(QWidget* widget, qreal dpr) const
+{
+    QImage image((QSizeF(widget->size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
+    // Only what the widget paints itself: the video stays under see-through parts.
+    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    if (widget != m_subtitles)
+        return {image, widget->rect()};
+    // The subtitle layer covers the whole view but paints only its lines.
+    QRectF lines;
+    for (const QRectF& box : m_subtitles->lineBoxes())
+        lines = lines.united(box);
+    const QRect kept = lines.toAlignedRect().intersected(widget->rect());
+    if (kept.isEmpty())
+        return {};
+    QImage cut = image.copy(QRect(QPointF(kept.topLeft() * dpr).toPoint(), QSizeF(kept.size() * dpr).toSize()));
+    cut.setDevicePixelRatio(dpr);
+    return {cut, kept};
+}
+
 void MpvView::refreshOverlays()
 {
-    // Pictures of the widgets over the video, made here on the GUI thread whenever one of them
-    // changes; the renderer lays them on every frame.
+    // Pictures of the widgets over the video, made here on the GUI thread: a widget is drawn
+    // again only when it (or something in it) changed. The renderer lays them on every frame.
     m_overlaysScheduled = false;
     m_paintingOverlays = true;
-    QList<OverlayPicture> pictures;
     const qreal dpr = devicePixelRatioF();
+    if (dpr != m_picturesDpr) {
+        m_pictures.clear();
+        m_picturesDpr = dpr;
+    }
+    QHash<const QWidget*, OverlayCache> kept;
+    QList<OverlayPicture> pictures;
     const QPoint origin = mapTo(window(), QPoint(0, 0));
     const QList<QWidget*> widgets = isVisible() ? overlays() : QList<QWidget*>();
     for (QWidget* widget : widgets) {
-        QImage image((QSizeF(widget->size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(dpr);
-        image.fill(Qt::transparent);
-        // Only what the widget paints itself: the video stays under see-through parts.
-        widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-        QRect kept = widget->rect();
-        if (widget == m_subtitles) {
-            // The subtitle layer covers the whole view but paints only its lines.
-            QRectF lines;
-            for (const QRectF& box : m_subtitles->lineBoxes())
-                lines = lines.united(box);
-            kept = lines.toAlignedRect().intersected(widget->rect());
-            if (kept.isEmpty())
-                continue;
-            const QRect pixels(QPointF(kept.topLeft() * dpr).toPoint(), QSizeF(kept.size() * dpr).toSize());
-            image = image.copy(pixels);
-            image.setDevicePixelRatio(dpr);
-        }
-        pictures.append({image, widget->mapTo(window(), kept.topLeft()) - origin});
+        const auto cached = m_pictures.constFind(widget);
+        const OverlayCache picture = cached != m_pictures.cend() && !m_changedOverlays.contains(widget)
+            ? *cached
+            : pictureOf(widget, dpr);
+        if (picture.image.isNull())
+            continue;
+        kept.insert(widget, picture);
+        pictures.append({picture.image, widget->mapTo(window(), picture.area.topLeft()) - origin});
     }
+    m_pictures = std::move(kept);
+    m_changedOverlays.clear();
     m_paintingOverlays = false;
     m_surface->setOverlays(std::move(pictures));
 }
 
-bool MpvView::liesOverVideo(const QWidget* widget) const
+const QWidget* MpvView::overlayHolding(const QWidget* widget) const
 {
     if (widget == this || widget == m_container || m_container->isAncestorOf(widget))
-        return false;
+        return nullptr;
     if (isAncestorOf(widget))
-        return true;
+        return branchUnder(this, widget);
     for (const QWidget* branch = this; !branch->isWindow() && branch->parentWidget(); branch = branch->parentWidget()) {
         const QWidget* parent = branch->parentWidget();
         const QWidget* top = branchUnder(parent, widget);
         if (!top || top == branch)
             continue;
         const QObjectList& siblings = parent->children();
-        return siblings.indexOf(const_cast<QWidget*>(top)) > siblings.indexOf(const_cast<QWidget*>(branch))
+        const bool over = siblings.indexOf(const_cast<QWidget*>(top)) > siblings.indexOf(const_cast<QWidget*>(branch))
             && top->geometry().intersects(areaIn(parent));
+        return over ? top : nullptr;
     }
-    return false;
+    return nullptr;
 }
 
 bool MpvView::eventFilter(QObject* watched, QEvent* event)
@@ -192,9 +209,14 @@ bool MpvView::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::ZOrderChange:
-        if (!m_paintingOverlays && watched->isWidgetType() && isVisible()
-            && liesOverVideo(static_cast<QWidget*>(watched)))
-            scheduleOverlays();
+        if (!m_paintingOverlays && watched->isWidgetType() && isVisible()) {
+            if (const QWidget* overlay = overlayHolding(static_cast<QWidget*>(watched))) {
+                // A widget that only moved (a panel sliding in) keeps its picture.
+                if (event->type() != QEvent::Move || overlay != watched)
+                    m_changedOverlays.insert(overlay);
+                scheduleOverlays();
+            }
+        }
         break;
     case QEvent::WindowStateChange:
         if (watched == window()) {

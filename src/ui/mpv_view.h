@@ -3,7 +3,9 @@
 #include "core/player/screen_wake_lock.h"
 #include "ui/subtitle_overlay.h"
 
+#include <QHash>
 #include <QImage>
+#include <QSet>
 #include <QPointer>
 #include <QWidget>
 
@@ -39,8 +41,6 @@ public:
 Q_SIGNALS:
     // The first frame with video after each file was opened.
     void firstFrameRendered();
-    // A frame was put on the screen.
-    void frameSwapped();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -54,7 +54,8 @@ private:
     void scheduleOverlays();
     void refreshOverlays();
     [[nodiscard]] QList<QWidget*> overlays() const;
-    [[nodiscard]] bool liesOverVideo(const QWidget* widget) const;
+    // The widget over the video that holds `widget` (or is it), if any.
+    [[nodiscard]] const QWidget* overlayHolding(const QWidget* widget) const;
     // This view's rectangle in the coordinates of one of its ancestors.
     [[nodiscard]] QRect areaIn(const QWidget* ancestor) const;
 
@@ -65,4 +66,14 @@ private:
     ScreenWakeLock m_wakeLock;
     bool m_paintingOverlays = false;
     bool m_overlaysScheduled = false;
+    // The last picture of each widget over the video and the part of it kept, in its own
+    // coordinates; a widget is drawn again once it changed.
+    struct OverlayCache {
+        QImage image;
+        QRect area;
+    };
+    [[nodiscard]] OverlayCache pictureOf(QWidget* widget, qreal dpr) const;
+    QHash<const QWidget*, OverlayCache> m_pictures;
+    QSet<const QWidget*> m_changedOverlays;
+    qreal m_picturesDpr = 0;
 };

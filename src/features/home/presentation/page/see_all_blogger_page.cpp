@@ -8,7 +8,6 @@
 #include "features/home/presentation/widgets/section_routes.h"
 #include "features/home/presentation/widgets/video_panel.h"
 #include "features/home/repositories/main_repository.h"
-#include "ui/mpv_view.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -197,7 +196,6 @@ void SeeAllBloggerPage::openEntry(const Post& entry)
     }
     dropPending();
     current.reset();
-    m_pendingVideo.reset();
     if (m_panel)
         m_panel->stop();
     updatePanel();
@@ -279,7 +277,6 @@ void SeeAllBloggerPage::goBack()
     dropPending();
     loading = false;
     m_entryFailed = false;
-    m_pendingVideo.reset();
     if (m_panel)
         m_panel->stop();
     items = savedItems;
@@ -299,25 +296,7 @@ void SeeAllBloggerPage::play(const QString& address)
         m_panel->setCornerColor(AppColors::black12);
         m_strip->setPanel(m_panel);
     }
-    MpvView* view = m_panel->view();
-    if (view->isValid()) {
-        m_panel->openVideo(address);
-        return;
-    }
-    // The engine can show a video only once its view has a GL context: the address waits for
-    // the view's first frame.
-    const bool waiting = m_pendingVideo.has_value();
-    m_pendingVideo = address;
-    if (waiting)
-        return;
-    connect(
-        view, &MpvView::frameSwapped, this,
-        [this] {
-            const std::optional<QString> address = std::exchange(m_pendingVideo, std::nullopt);
-            if (address && m_panel)
-                m_panel->openVideo(*address);
-        },
-        Qt::SingleShotConnection);
+    m_panel->openVideo(address);
 }
 
 void SeeAllBloggerPage::updatePanel()

@@ -59,7 +59,6 @@ private:
     BlogVideoStrip* m_strip = nullptr;
     VideoPanel* m_panel = nullptr;
     bool m_panelShown = false;
-    std::optional<QString> m_pendingVideo; // to open at the video view's first frame
     QString m_entryId;
     bool m_entryFailed = false;
 };
