@@ -1,0 +1,21 @@
+#pragma once
+
+#include "config/app_colors.h"
+
+#include <QColor>
+#include <QString>
+
+// The colours of the account pages' status texts.
+namespace AccountColors {
+inline constexpr QColor success = AppColors::green1E;
+inline constexpr QColor failure = AppColors::red;
+inline constexpr QColor pending = AppColors::yellow0A;
+// Ordinary cell and box text: white at 70 %.
+inline constexpr QColor lightWhite = AppColors::argb(0xB3FFFFFF);
+} // namespace AccountColors
+
+// The colour of a title request's status, by its exact text. The service writes several of
+// its statuses with the Arabic letters yeh (U+064A) and alef maksura (U+0649) where Persian
+// uses U+06CC; each text is matched character for character, so the same words written with
+// other letters are not a known status and show in light white.
+QColor getStatusColor(const QString& status);

@@ -1,0 +1,108 @@
+#include "features/profile/presentation/page/support_page.h"
+
+#include "config/di/locator.h"
+#include "core/utils/external_links.h"
+#include "core/widgets/common.h"
+#include "features/profile/presentation/widgets/contact_card.h"
+#include "features/profile/repositories/profile_repository.h"
+
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QStackedLayout>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int cardGap = 16;
+} // namespace
+
+SupportPage::SupportPage(QWidget* parent)
+    : QWidget(parent)
+{
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, AppColors::black12);
+    setPalette(pal);
+
+    m_indicator = loading();
+
+    m_content = new QWidget;
+    auto* column = new QVBoxLayout(m_content);
+    column->setContentsMargins(AppSizes::pagePadding, 20, AppSizes::pagePadding, AppSizes::pagePadding);
+    column->setSpacing(0);
+    auto* heading = new QLabel(QStringLiteral("پشتیبانی"));
+    heading->setFont(bold18Style());
+    heading->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::yellow0A.name()));
+    column->addWidget(heading);
+    column->addWidget(line(AppColors::grey, 0));
+
+    auto* cards = new QHBoxLayout;
+    cards->setSpacing(cardGap);
+    m_telegram = new ContactCard(QStringLiteral("assets/images/png/telegram.png"), 28,
+                                 QStringLiteral("پشتیبانی در تلگرام"));
+    m_telegram->setObjectName(QStringLiteral("telegramCard"));
+    connect(m_telegram, &QAbstractButton::clicked, this, [this] { openSupport("telegram_support"); });
+    m_whatsapp = new ContactCard(QStringLiteral("assets/images/png/whatsapp.png"), 32,
+                                 QStringLiteral("پشتیبانی در واتساپ"));
+    m_whatsapp->setObjectName(QStringLiteral("whatsappCard"));
+    connect(m_whatsapp, &QAbstractButton::clicked, this, [this] { openSupport("whatsapp_support"); });
+    cards->addWidget(m_telegram, 1);
+    cards->addWidget(m_whatsapp, 1);
+    column->addLayout(cards);
+    column->addStretch(1);
+
+    auto* body = new QWidget;
+    m_stack = new QStackedLayout(body);
+    m_stack->addWidget(m_indicator);
+    m_stack->addWidget(m_content);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(directionality(body, this));
+
+    getData();
+}
+
+bool SupportPage::showsLoading() const
+{
+    return m_stack->currentWidget() == m_indicator;
+}
+
+void SupportPage::render()
+{
+    m_stack->setCurrentWidget(loading ? m_indicator : m_content);
+}
+
+QCoro::Task<> SupportPage::getData()
+{
+    loading = true;
+    render();
+    QPointer<SupportPage> self(this);
+    std::optional<jsonio::Json> answer;
+    try {
+        QCoro::Task<std::optional<jsonio::Json>> pending = locator().get<ProfileRepository>().textPlan();
+        answer = co_await pending;
+    } catch (const std::exception& error) {
+        qWarning() << "The support addresses could not be read:" << error.what();
+    }
+    if (!self)
+        co_return;
+    data = std::move(answer);
+    loading = false;
+    render();
+    Q_EMIT loaded();
+}
+
+void SupportPage::openSupport(const char* key)
+{
+    if (!data || !data->is_object())
+        return;
+    const auto found = data->find(key);
+    if (found == data->end() || !found->is_string())
+        return;
+    const QString address = QString::fromStdString(found->get<std::string>());
+    // Only the allowed schemes reach the desktop; anything else leaves one console line.
+    openExternalLink(QUrl(address), ExternalSchemes::support);
+}
