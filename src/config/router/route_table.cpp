@@ -1,6 +1,7 @@
 #include "config/router/route_table.h"
 
 #include "config/router/placeholder_page.h"
+#include "features/bookmark_page/presentation/page/bookmark_page.h"
 #include "features/categories_page/presentation/page/categories_page.h"
 #include "features/home/presentation/page/actor_details_page/actor_details_page.h"
 #include "features/home/presentation/page/home_page.h"
@@ -51,7 +52,7 @@ QList<RouteDefinition> buildTable()
     add("/see-all-trales", false, [] { return new SeeAllBloggerPage; });
     add("/search", false, [] { return new SearchPage; });
     add("/categories", false, [] { return new CategoriesPage; });
-    add("/bookmark", false);
+    add("/bookmark", false, [] { return new BookmarkPage; });
     add("/actor-details", false, [] { return new ActorDetailsPage; });
     add("/movie-details", false, [] { return new PostDetailsPage; });
     add("/post-link", false, [] { return new PostLinkPage; });
