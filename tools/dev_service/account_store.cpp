@@ -23,6 +23,8 @@ const std::vector<std::string> &statuses()
         "فیلم شما قرار گرفت",        "سریال شما قرار گرفت",       "سريال درخواستى وجود داشت",
         "فيلم درخواستى وجود داشت",   "فيلم درخواستى موجود نبود",  "سریال درخواستى موجود نبود",
         "در انتظار بررسی",           "رفت براى بررسى",            "بررسی شد",
+        // The words of a known status written with other yeh letters: not a known status.
+        "\u062F\u0631 \u0627\u0646\u062A\u0638\u0627\u0631 \u0628\u0631\u0631\u0633\u0649",
     };
     return texts;
 }
@@ -42,7 +44,9 @@ AccountStore::AccountStore()
     demo.phone = "09120000000";
     demo.expireLicence = "2099-01-01 00:00:00";
     demo.vip = true;
-    demo.watchList = {1003, 2002, 1010};
+    // 20 films and 5 series, newest first: more than one page of 20.
+    demo.watchList = {1003, 2002, 1010, 1011, 1012, 2005, 1014, 1015, 1016, 1017, 2008, 1019, 1020,
+                      1021, 1022, 1023, 2011, 1025, 1026, 1027, 1028, 1029, 2014, 1031, 1032};
     users_.push_back(demo);
 
     User guest;
