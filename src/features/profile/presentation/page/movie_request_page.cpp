@@ -67,7 +67,7 @@ MovieRequestPage::MovieRequestPage(QWidget* parent)
     pal.setColor(QPalette::Window, AppColors::black12);
     setPalette(pal);
 
-    m_indicator = loading();
+    m_indicator = ::loading();
 
     m_form = new RequestForm;
     m_form->onBack = [this] { leaveForm(); };

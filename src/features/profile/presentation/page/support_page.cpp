@@ -26,7 +26,7 @@ SupportPage::SupportPage(QWidget* parent)
     pal.setColor(QPalette::Window, AppColors::black12);
     setPalette(pal);
 
-    m_indicator = loading();
+    m_indicator = ::loading();
 
     m_content = new QWidget;
     auto* column = new QVBoxLayout(m_content);

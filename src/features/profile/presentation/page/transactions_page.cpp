@@ -19,7 +19,7 @@ TransactionsPage::TransactionsPage(QWidget* parent)
     pal.setColor(QPalette::Window, AppColors::black12);
     setPalette(pal);
 
-    m_indicator = loading();
+    m_indicator = ::loading();
 
     m_content = new QWidget;
     auto* column = new QVBoxLayout(m_content);

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int rowHeight = 48;
+constexpr int tableRowHeight = 48;
 constexpr int headerHeight = 48;
 
 // Cells as the model gives them, with a thin rule along the row's bottom.
@@ -154,7 +154,7 @@ TransactionTable::TransactionTable(QWidget* parent)
 
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(rowHeight);
+    verticalHeader()->setDefaultSectionSize(tableRowHeight);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsClickable(false);
