@@ -42,6 +42,7 @@ inline constexpr QColor orangeAccent = argb(0xFFFFAB40);
 inline constexpr QColor white12 = argb(0x1FFFFFFF); // hover/press overlay, dividers
 inline constexpr QColor white30 = argb(0x4DFFFFFF); // translucent square buttons on pictures
 inline constexpr QColor white60 = argb(0x99FFFFFF); // input hints
+inline constexpr QColor white70 = argb(0xB3FFFFFF); // quieter labels (the profile menu)
 inline constexpr QColor black80 = argb(0xCC000000); // the veil behind dialogs
 inline constexpr QColor titleBar38 = argb(0xFF383838); // the custom title bar
 

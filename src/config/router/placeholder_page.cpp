@@ -1,5 +1,11 @@
 #include "config/router/placeholder_page.h"
 
+#include "config/di/locator.h"
+#include "config/router/app_router.h"
+#include "config/router/router.h"
+#include "core/provider/page_provider.h"
+#include "core/widgets/common.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -7,12 +13,43 @@ PlaceholderPage::PlaceholderPage(const QString& path, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("placeholder:") + path);
-    setLayoutDirection(Qt::RightToLeft);
-    auto* layout = new QVBoxLayout(this);
-    auto* label = new QLabel(QStringLiteral("این صفحه هنوز ساخته نشده است") + QLatin1Char('\n')
-                                 + QChar(0x2068) + path + QChar(0x2069),
-                             this);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, AppColors::black12);
+    setPalette(pal);
+
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(appBar(QStringLiteral("در دست ساخت"), AppColors::black12, &PlaceholderPage::goBack));
+    auto* label = new QLabel(QStringLiteral("این صفحه هنوز ساخته نشده است") + QLatin1Char('\n') + QChar(0x2068)
+                             + path + QChar(0x2069));
+    label->setObjectName(QStringLiteral("placeholderNote"));
+    label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("color: #FFC60A; font-size: 18px;"));
-    layout->addWidget(label);
+    label->setFont(regular16Style());
+    QPalette labelPalette = label->palette();
+    labelPalette.setColor(QPalette::WindowText, AppColors::yellow0A);
+    label->setPalette(labelPalette);
+    column->addWidget(label, 1);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(directionality(content));
+}
+
+void PlaceholderPage::goBack()
+{
+    AppRouter* router = AppRouter::instance();
+    if (router && router->canPop()) {
+        backRoute();
+        return;
+    }
+    if (locator().isRegistered<PageProvider>()) {
+        PageProvider& pages = locator().get<PageProvider>();
+        pages.currentPage = PageNameEnum::home;
+        pages.notifyListeners();
+    }
+    nextRoute(QStringLiteral("/home"), {}, true);
 }

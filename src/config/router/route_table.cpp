@@ -19,6 +19,7 @@
 #include "features/series/presentation/page/series_page.h"
 #include "features/introducation/presentation/splash_page.h"
 #include "features/profile/presentation/page/download_manager_page.h"
+#include "features/profile/presentation/page/profile_page.h"
 #include "features/search/presentation/page/search_page.h"
 
 namespace {
@@ -56,7 +57,7 @@ QList<RouteDefinition> buildTable()
     add("/actor-details", false, [] { return new ActorDetailsPage; });
     add("/movie-details", false, [] { return new PostDetailsPage; });
     add("/post-link", false, [] { return new PostLinkPage; });
-    add("/profie", false);
+    add("/profie", false, [] { return new ProfilePage; });
     add("/buy-plan", false);
     add("/download-manager", false, [] { return new DownloadManagerPage; });
     add("/see-all-directors", false, [] { return new SeeAllDirectorPage; });
