@@ -8,6 +8,9 @@
 #include "core/widgets/paint_helpers.h"
 #include "core/widgets/photo_widget.h"
 #include "features/profile/presentation/page/edit_info_page.h"
+#include "features/profile/presentation/page/movie_request_page.h"
+#include "features/profile/presentation/page/support_page.h"
+#include "features/profile/presentation/page/transactions_page.h"
 #include "features/profile/presentation/widgets/profile_card.h"
 #include "features/profile/repositories/profile_repository.h"
 
@@ -85,31 +88,6 @@ private:
     CornerCover* m_cover;
 };
 
-// What an entry whose page is still being built shows in the pane.
-QWidget* underConstruction(ProfilePageEnum entry)
-{
-    auto* panel = new QWidget;
-    panel->setObjectName(QStringLiteral("underConstruction"));
-    auto* column = new QVBoxLayout(panel);
-    column->setSpacing(0);
-    column->addStretch(1);
-    column->addWidget(SvgWidget::svgAssets(QStringLiteral("assets/images/svg/hourglass.svg"), AppColors::yellow0A, 48),
-                      0, Qt::AlignHCenter);
-    column->addSpacing(18);
-    auto* title = new QLabel(QStringLiteral("در دست ساخت"));
-    title->setObjectName(QStringLiteral("underConstructionTitle"));
-    title->setFont(bold18Style());
-    title->setStyleSheet(QStringLiteral("color: white;"));
-    column->addWidget(title, 0, Qt::AlignHCenter);
-    column->addSpacing(8);
-    auto* note = new QLabel(label(entry));
-    note->setFont(regular14Style());
-    note->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::white60.name(QColor::HexArgb)));
-    column->addWidget(note, 0, Qt::AlignHCenter);
-    column->addStretch(1);
-    return panel;
-}
-
 // The embedded page of a menu entry that has one.
 QWidget* createSubPage(ProfilePageEnum entry)
 {
@@ -117,9 +95,11 @@ QWidget* createSubPage(ProfilePageEnum entry)
     case ProfilePageEnum::myInfom:
         return new EditInfoPage;
     case ProfilePageEnum::transactions:
+        return new TransactionsPage;
     case ProfilePageEnum::support:
+        return new SupportPage;
     case ProfilePageEnum::movieRequest:
-        return underConstruction(entry);
+        return new MovieRequestPage;
     default:
         return nullptr;
     }
