@@ -6,6 +6,7 @@
 #include <openssl/sha.h>
 
 #include <cctype>
+#include <cstdio>
 
 #include <random>
 
@@ -117,6 +118,7 @@ bool isLoopbackRedirect(const std::string &uri)
 
 void refuse(httplib::Response &res, const std::string &error, const std::string &description)
 {
+    std::fprintf(stderr, "tavora-dev-service: OAuth request refused: %s\n", description.c_str());
     setJson(res, 400, {{"error", error}, {"error_description", description}});
 }
 

@@ -87,6 +87,11 @@ GoogleSignIn::GoogleSignIn(GoogleSignInConfig config, QObject* parent)
             parameters->insert(QStringLiteral("code_challenge"), pkce::codeChallenge(m_codeVerifier));
             parameters->insert(QStringLiteral("code_challenge_method"), QStringLiteral("S256"));
         } else if (stage == Stage::RequestingAccessToken) {
+            // Qt 6.4 encodes a code that came percent-encoded in the redirect a second time
+            // ("4/..." reaches the token endpoint as "4%252F..."): the code goes as it was
+            // received, encoded once like the other values.
+            parameters->remove(QStringLiteral("code"));
+            parameters->insert(QStringLiteral("code"), QString::fromLatin1(QUrl::toPercentEncoding(m_code)));
             parameters->insert(QStringLiteral("code_verifier"), m_codeVerifier);
         }
     });
@@ -107,7 +112,7 @@ GoogleSignIn::GoogleSignIn(GoogleSignInConfig config, QObject* parent)
 
     m_timeout.setSingleShot(true);
     connect(&m_timeout, &QTimer::timeout, this, [this] {
-        qInfo().noquote() << "Google sign-in: no answer in" << m_config.timeoutMs / 1000 << "seconds";
+        qInfo().noquote() << "Google sign-in: no answer within" << m_config.timeoutMs << "ms";
         finish(QString());
     });
 }
@@ -181,7 +186,8 @@ void GoogleSignIn::openBrowser(const QUrl& address)
 
 void GoogleSignIn::onRedirect(const QVariantMap& values)
 {
-    if (!m_running)
+    // One redirect per flow: once its code is taken, later calls on the port are ignored.
+    if (!m_running || !m_code.isEmpty())
         return;
     const QString state = redirectValue(values, "state");
     const QString code = redirectValue(values, "code");
@@ -200,8 +206,14 @@ void GoogleSignIn::onRedirect(const QVariantMap& values)
         finish(QString());
         return;
     }
-    // The flow goes on to exchange the code; nothing more is expected on the port.
-    m_listener->close();
+    // The flow goes on to exchange the code (its request names the listener's address, so the
+    // listener closes once that request is made); nothing more is expected on the port.
+    m_code = code;
+    const quint64 generation = m_generation;
+    QTimer::singleShot(0, this, [this, generation] {
+        if (m_generation == generation)
+            m_listener->close();
+    });
 }
 
 void GoogleSignIn::onTokenAnswer(const QVariantMap& values)
@@ -243,6 +255,7 @@ void GoogleSignIn::finish(const QString& idToken)
     m_timeout.stop();
     m_listener->close();
     m_codeVerifier.clear();
+    m_code.clear();
     m_tokenAnswer.clear();
     m_authorizationAddress.clear();
     m_flow->setToken(QString());

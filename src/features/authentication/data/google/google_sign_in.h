@@ -85,6 +85,7 @@ private:
     bool m_running = false;
     quint64 m_generation = 0;
     QString m_codeVerifier;
+    QString m_code; // the authorization code of the redirect, decoded
     QUrl m_authorizationAddress;
     QVariantMap m_tokenAnswer;
 };
