@@ -327,6 +327,33 @@ private Q_SLOTS:
         QVERIFY(storedToken().startsWith(QStringLiteral("tv")));
     }
 
+    // For review by eye: TAVORA_AUTH_SCREENSHOTS=<folder> saves both pages there.
+    void savePagesForReview()
+    {
+        const QString folder = qEnvironmentVariable("TAVORA_AUTH_SCREENSHOTS");
+        if (folder.isEmpty())
+            QSKIP("TAVORA_AUTH_SCREENSHOTS not set");
+        Shell shell;
+        RegisterPage* page = shell.registerPage();
+        QVERIFY(QTest::qWaitForWindowExposed(&shell.window));
+        page->grab().save(folder + u"/register-sign-in.png"_s);
+        page->registerTab()->click();
+        fill(page, u"sara"_s, u"sara@tavora.local"_s, u"secret"_s, QString());
+        page->googleBusy = true;
+        page->render();
+        QTest::qWait(300); // the loading cross-fade
+        page->grab().save(folder + u"/register-registration.png"_s);
+        page->googleBusy = false;
+        page->render();
+        page->openForgotPassword();
+        ForgotPasswordPage* recovery = shell.forgotPage();
+        QTest::qWait(50);
+        recovery->grab().save(folder + u"/forgot-password-email.png"_s);
+        recovery->askingEmail = false;
+        recovery->render();
+        recovery->grab().save(folder + u"/forgot-password-code.png"_s);
+    }
+
     void recoveryHeaderClosesThePage()
     {
         Shell shell;

@@ -123,6 +123,10 @@ void RegisterPage::render()
     m_emailGap->setVisible(!signInMode);
     m_email->setVisible(!signInMode);
     m_rePassword->setVisible(!signInMode);
+    // The password alone takes the row; with its repeat the two share it.
+    const int passwordWidth = signInMode ? AuthSizes::innerWidth : (AuthSizes::innerWidth - gap) / 2;
+    m_password->setFixedWidth(passwordWidth);
+    m_rePassword->setFixedWidth((AuthSizes::innerWidth - gap) / 2);
     m_submit->setButtonText(signInMode ? QStringLiteral("ورود") : QStringLiteral("تکمیل ثبت نام"));
     m_submit->setLoading(submitting);
     m_google->setButtonText(signInMode ? QStringLiteral("ورود با گوگل") : QStringLiteral("ثبت نام با گوگل"));

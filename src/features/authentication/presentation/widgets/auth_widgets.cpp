@@ -23,7 +23,6 @@ AuthCard::AuthCard(int marginDown, QWidget* parent)
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(AuthSizes::cardMarginAcross, marginDown, AuthSizes::cardMarginAcross, marginDown);
     m_column->setSpacing(0);
-    m_column->setSizeConstraint(QLayout::SetMinAndMaxSize);
 }
 
 void AuthCard::paintEvent(QPaintEvent*)
@@ -47,9 +46,11 @@ QWidget* centredCardPage(AuthCard* card, QWidget* header)
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     styleScrollBars(scroll);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    // See-through by palette, not by a style sheet (which would restyle the inputs inside).
+    scroll->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
     auto* area = new QWidget;
-    area->setAttribute(Qt::WA_TranslucentBackground);
+    area->setAutoFillBackground(false);
     auto* centre = new QVBoxLayout(area);
     centre->setContentsMargins(AuthSizes::pageMargin, AuthSizes::pageMargin, AuthSizes::pageMargin,
                                AuthSizes::pageMargin);
