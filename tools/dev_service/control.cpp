@@ -59,6 +59,9 @@ bool handleControl(ServiceState &state, const httplib::Request &req, httplib::Re
         {"/__control/faults", faults},
         {"/__control/requests", requests},
         {"/__control/stats", stats},
+        {"/__control/oauth", [](ServiceState &s, const httplib::Request &req, httplib::Response &res) {
+             s.oauth.control(req, res);
+         }},
     };
     if (req.path.rfind("/__control/", 0) != 0)
         return false;

@@ -35,6 +35,13 @@ std::optional<Fault> parseFault(std::string_view text)
         return Fault{Fault::Kind::Status, *code};
     if (auto ms = numberAfter(text, "delay:"))
         return Fault{Fault::Kind::Delay, *ms};
+    if (text.substr(0, 7) == "answer:") {
+        const auto colon = text.find(':', 7);
+        const auto body = colon == std::string_view::npos ? std::string_view() : text.substr(colon + 1);
+        auto code = numberAfter(text.substr(0, colon), "answer:");
+        if (code && *code >= 100 && *code <= 599 && nlohmann::json::accept(body))
+            return Fault{Fault::Kind::Answer, *code, std::string(body)};
+    }
     return std::nullopt;
 }
 
@@ -46,6 +53,7 @@ std::string faultText(const Fault &fault)
     case Fault::Kind::Hang: return "hang";
     case Fault::Kind::Html: return "html";
     case Fault::Kind::Empty: return "empty";
+    case Fault::Kind::Answer: return "answer:" + std::to_string(fault.value) + ":" + fault.body;
     }
     return {};
 }
@@ -123,6 +131,10 @@ bool applyFault(const FaultTable &faults, const std::atomic_bool &stopping,
     case Fault::Kind::Empty:
         res.status = 200;
         res.set_content("", "application/json");
+        return true;
+    case Fault::Kind::Answer:
+        res.status = fault->value;
+        res.set_content(fault->body, "application/json; charset=utf-8");
         return true;
     case Fault::Kind::Hang:
         // The worker thread keeps the connection open without writing a byte.

@@ -51,6 +51,7 @@ int main(int argc, char **argv)
         return 0;
 
     ServiceState state(*options);
+    state.oauth.setMode(parseOAuthMode(options->oauthMode).value_or(OAuthMode::Normal));
     for (const auto &fault : options->faults) {
         if (!state.faults.set(fault.path, fault.fault)) {
             std::fprintf(stderr, "tavora-dev-service: bad fault %s=%s\n", fault.path.c_str(),

@@ -54,6 +54,8 @@ std::unique_ptr<httplib::Server> makeMediaServer(ServiceState &state)
             return;
         if (applyFault(state.faults, state.stopping, req, res))
             return;
+        if (state.oauth.handle(req, res))
+            return;
         serveMedia(state, req, res);
     });
     return server;

@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include "oauth_server.h"
+
 #include <charconv>
 #include <cstdio>
 #include <functional>
@@ -22,7 +24,12 @@ const char *const kUsage = R"(usage: tavora-dev-service --cert FILE --key FILE -
   --gate-pass TEXT     required "x-gate-pass" on service routes (default: not checked)
   --version TEXT       "current_version" of the probe answer (default "1")
   --bandwidth N        limit media streaming to N bytes per second
-  --fault PATH=FAULT   answer PATH with a fault: status:CODE, delay:MS, hang, html, empty
+  --fault PATH=FAULT   answer PATH with a fault: status:CODE, delay:MS, hang, html, empty,
+                       answer:CODE:JSON (that status and body)
+  --oauth MODE         the OAuth stand-in on the media port (GET /oauth/authorize, POST
+                       /oauth/token, for Google sign-in): normal (default), wrong-state
+                       (redirects with another state) or no-id-token; at run time
+                       POST /__control/oauth {"mode": MODE}
 
 Once listening, one JSON line with the chosen ports is printed on stdout.
 )";
@@ -69,6 +76,7 @@ std::optional<Options> parseOptions(int argc, char **argv, bool &helpShown)
         {"--gate-pass", [&](const std::string &v) { o.gatePass = v; return true; }},
         {"--version", [&](const std::string &v) { o.currentVersion = v; return true; }},
         {"--bandwidth", [&](const std::string &v) { return toInt(v, o.bandwidth) && o.bandwidth >= 0; }},
+        {"--oauth", [&](const std::string &v) { o.oauthMode = v; return parseOAuthMode(v).has_value(); }},
         {"--fault", [&](const std::string &v) {
              const auto eq = v.find('=');
              if (eq == std::string::npos || eq == 0)

@@ -28,6 +28,7 @@ struct Options {
     std::string currentVersion = "1"; // "current_version" of the probe answer
     long long bandwidth = 0;          // media bytes per second; 0 is unlimited
     std::vector<FaultOption> faults;
+    std::string oauthMode = "normal"; // the OAuth stand-in's behaviour (see oauth_server.h)
 };
 
 // Parses argv. On a bad or missing option prints the reason and the usage to stderr and

@@ -3,6 +3,7 @@
 #include "account_store.h"
 #include "faults.h"
 #include "fixtures.h"
+#include "oauth_server.h"
 #include "options.h"
 #include "request_log.h"
 
@@ -18,6 +19,8 @@ struct ServiceState {
     const Fixtures fixtures;
     FaultTable faults;
     RequestLog requests;
+    // The stand-in for Google's OAuth endpoints (media port).
+    FakeOAuth oauth;
     // Users and what the service remembers for them; written by the account and title handlers.
     mutable AccountStore accounts;
     // The media port actually bound (the option may ask for any free one).

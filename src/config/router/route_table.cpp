@@ -1,6 +1,8 @@
 #include "config/router/route_table.h"
 
 #include "config/router/placeholder_page.h"
+#include "features/authentication/presentation/page/forgot_password_page.h"
+#include "features/authentication/presentation/page/register_page.h"
 #include "features/bookmark_page/presentation/page/bookmark_page.h"
 #include "features/categories_page/presentation/page/categories_page.h"
 #include "features/home/presentation/page/actor_details_page/actor_details_page.h"
@@ -41,8 +43,8 @@ QList<RouteDefinition> buildTable()
     add("/post-player", true, [] { return new PostPlayerPage; });
     add("/update", true, [] { return new UpdatePage; });
     // Pages inside the side-menu frame.
-    add("/register", false);
-    add("/forgot-password", false);
+    add("/register", false, [] { return new RegisterPage; });
+    add("/forgot-password", false, [] { return new ForgotPasswordPage; });
     add("/home", false, [] { return new HomePage; });
     add("/movies", false, [] { return new MoviesPage; });
     add("/series", false, [] { return new SeriesPage; });

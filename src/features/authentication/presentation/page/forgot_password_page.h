@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QWidget>
+
+class AppBar;
+class AppButton;
+class InputBox;
+
+// Password recovery by an e-mailed code: stage 1 asks for the e-mail and has the code sent;
+// stage 2 takes the code and the new password (twice) for that e-mail, which signs the viewer
+// in and opens the home page with a cleared history. The header's back button closes the page.
+class ForgotPasswordPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit ForgotPasswordPage(QWidget* parent = nullptr);
+
+    bool askingEmail = true; // false: stage 2 (code and new password)
+    bool submitting = false; // the button shows its loading indicator
+
+    // The button: stage 1 sends the code, stage 2 changes the password.
+    void submit();
+    void render();
+
+    [[nodiscard]] AppBar* header() const { return m_header; }
+    [[nodiscard]] InputBox* emailInput() const { return m_email; }
+    [[nodiscard]] InputBox* codeInput() const { return m_code; }
+    [[nodiscard]] InputBox* passwordInput() const { return m_password; }
+    [[nodiscard]] InputBox* rePasswordInput() const { return m_rePassword; }
+    [[nodiscard]] AppButton* submitButton() const { return m_submit; }
+
+Q_SIGNALS:
+    // A press of the button has ended (whatever its result); tests wait on it.
+    void submitFinished();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void build();
+    QCoro::Task<> sendCode(QString email);
+    QCoro::Task<> changePassword(QString email, QString code, QString password, QString rePassword);
+
+    bool m_firstFrameSeen = false;
+    AppBar* m_header = nullptr;
+    InputBox* m_email = nullptr;
+    InputBox* m_code = nullptr;
+    InputBox* m_password = nullptr;
+    InputBox* m_rePassword = nullptr;
+    QWidget* m_codeGap = nullptr;
+    QWidget* m_passwordGap = nullptr;
+    AppButton* m_submit = nullptr;
+};
