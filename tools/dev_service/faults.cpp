@@ -133,7 +133,7 @@ bool applyFault(const FaultTable &faults, const std::atomic_bool &stopping,
         return true;
     case Fault::Kind::Json:
         res.status = 200;
-        res.set_content(fault.body, "application/json");
+        res.set_content(fault->body, "application/json");
         return true;
     case Fault::Kind::Hang:
         // The worker thread keeps the connection open without writing a byte.
