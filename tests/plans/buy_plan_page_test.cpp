@@ -10,6 +10,7 @@
 #include "core/widgets/app_bar.h"
 #include "core/widgets/button.h"
 #include "core/widgets/input_widget/input_widget.h"
+#include "core/widgets/loading_indicator.h"
 #include "core/widgets/snack_bar.h"
 #include "features/authentication/repositories/auth_repository.h"
 #include "features/profile/presentation/page/buy_plan_page.h"
@@ -64,7 +65,9 @@ class BuyPlanPageTest : public QObject {
         auto* page = qobject_cast<BuyPlanPage*>(m_shell->router.currentPage());
         if (!page)
             return nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT(!page->loading, 10000);
+        QSignalSpy loaded(page, &BuyPlanPage::plansLoaded);
+        if (page->loading && !loaded.wait(10000))
+            return nullptr;
         return page;
     }
 
