@@ -26,13 +26,13 @@ std::optional<int> numberAfter(std::string_view text, std::string_view prefix)
 std::optional<Fault> parseFault(std::string_view text)
 {
     if (text == "hang")
-        return Fault{Fault::Kind::Hang, 0};
+        return Fault{Fault::Kind::Hang, 0, {}};
     if (text == "html")
-        return Fault{Fault::Kind::Html, 0};
+        return Fault{Fault::Kind::Html, 0, {}};
     if (text == "empty")
-        return Fault{Fault::Kind::Empty, 0};
+        return Fault{Fault::Kind::Empty, 0, {}};
     if (auto code = numberAfter(text, "status:"); code && *code >= 100 && *code <= 599)
-        return Fault{Fault::Kind::Status, *code};
+        return Fault{Fault::Kind::Status, *code, {}};
     if (auto ms = numberAfter(text, "delay:"))
         return Fault{Fault::Kind::Delay, *ms};
     if (text.substr(0, 7) == "answer:") {
@@ -42,6 +42,9 @@ std::optional<Fault> parseFault(std::string_view text)
         if (code && *code >= 100 && *code <= 599 && nlohmann::json::accept(body))
             return Fault{Fault::Kind::Answer, *code, std::string(body)};
     }
+    // "json:BODY" is short for "answer:200:BODY".
+    if (text.substr(0, 5) == "json:" && nlohmann::json::accept(text.substr(5)))
+        return Fault{Fault::Kind::Answer, 200, std::string(text.substr(5))};
     return std::nullopt;
 }
 

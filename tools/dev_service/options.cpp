@@ -25,7 +25,8 @@ const char *const kUsage = R"(usage: tavora-dev-service --cert FILE --key FILE -
   --version TEXT       "current_version" of the probe answer (default "1")
   --bandwidth N        limit media streaming to N bytes per second
   --fault PATH=FAULT   answer PATH with a fault: status:CODE, delay:MS, hang, html, empty,
-                       answer:CODE:JSON (that status and body)
+                       answer:CODE:JSON (that status and body), or json:JSON
+                       (the same as answer:200:JSON)
   --oauth MODE         the OAuth stand-in on the media port (GET /oauth/authorize, POST
                        /oauth/token, for Google sign-in): normal (default), wrong-state
                        (redirects with another state) or no-id-token; at run time
