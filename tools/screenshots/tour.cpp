@@ -1,4 +1,5 @@
 #include "tour.h"
+#include "tour_account.h"
 
 #include "config/router/app_router.h"
 #include "config/router/router.h"
@@ -280,6 +281,11 @@ QCoro::Task<int> runTour(MyApp* root, TourOptions options)
         co_await titlePages;
         QCoro::Task<> menuPages = visitMenuPages(&tour);
         co_await menuPages;
+        AccountTour account{.root = root, .options = tour.options(),
+                            .shot = [&tour](const QString& name) { tour.shot(name); },
+                            .missing = [&tour](const QString& name, const char* why) { tour.missing(name, why); }};
+        QCoro::Task<> accountPages = visitAccountPages(account);
+        co_await accountPages;
     } catch (const std::exception& error) {
         qCritical() << "screenshots: the tour stopped:" << error.what();
         co_return 1;
