@@ -204,6 +204,7 @@ void MovieRequestPage::renderCards()
             removeRequest(int(m_cards.indexOf(card)));
         });
         m_cardColumn->insertWidget(int(i), card, 0, Qt::AlignHCenter);
+        card->show(); // at once, not when the layout gets round to it
         m_cards.append(card);
     }
     applyWidths();
