@@ -116,6 +116,7 @@ private Q_SLOTS:
         QCOMPARE(pagesAsked(*m_stand), (QList<int>{1, 2}));
         QCOMPARE(page->page, 2);
         QCOMPARE(page->items.size(), 25);
+        saveScreenshot(*page, QStringLiteral("bookmarks"));
 
         const QList<UnderlinedTab*> tabs = page->tabBar()->tabs();
         QCOMPARE(tabs.size(), 3);

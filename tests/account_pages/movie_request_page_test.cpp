@@ -176,6 +176,7 @@ private Q_SLOTS:
         QCOMPARE(shown.value(pendingWith(persianYeh)), AccountColors::pending);
         QCOMPARE(shown.value(pendingWith(alefMaksura)), AccountColors::lightWhite);
         QCOMPARE(shown.value(seriesExistedWith(arabicYeh, alefMaksura)), AccountColors::success);
+        saveScreenshot(*page, QStringLiteral("requests"));
         QCOMPARE(page->titles.size(), 4);
         // The requests are asked for first, then the titles.
         QStringList order;
@@ -188,6 +189,7 @@ private Q_SLOTS:
         QVERIFY(page->titlesTab);
         QVERIFY(page->titlesGrid()->isVisible());
         QCOMPARE(page->titlesGrid()->count(), 4);
+        saveScreenshot(*page, QStringLiteral("requested-titles"));
         QVERIFY(!cards.first()->isVisible());
     }
 
@@ -326,6 +328,7 @@ private Q_SLOTS:
         QVERIFY(!page->film); // a series when the page opens
         click(page->newRequestButton());
         QVERIFY(page->form()->seriesButton()->property("selected").toBool());
+        saveScreenshot(*page, QStringLiteral("request-form"));
         fill(*page, QStringLiteral("Dune"), QStringLiteral("تلماسه"), QStringLiteral("2021"));
         click(page->form()->backButton());
         QVERIFY(!page->formShown);

@@ -124,6 +124,7 @@ private Q_SLOTS:
         QCOMPARE(model->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("ردیف"));
         QCOMPARE(model->headerData(4, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("وضعیت سفارش"));
         QVERIFY(header->sectionViewportPosition(0) > header->sectionViewportPosition(4));
+        saveScreenshot(*page, QStringLiteral("transactions"));
     }
 
     // The stand-in's own history, in its order.
@@ -247,6 +248,7 @@ private Q_SLOTS:
         const QPoint w = whatsapp->mapTo(page.get(), QPoint());
         QCOMPARE(t.y(), w.y());
         QVERIFY(t.x() > w.x());
+        saveScreenshot(*page, QStringLiteral("support"));
     }
 };
 
