@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPixmap>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -82,6 +83,21 @@ private:
     QTemporaryDir m_data;
     std::unique_ptr<DevService> m_service;
 };
+
+// Saves a picture of `page` on the window's background when TAVORA_SCREENSHOT_DIR is set, to
+// look at the layout by eye.
+inline void saveScreenshot(QWidget& page, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("TAVORA_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    QTest::qWait(300); // pending layouts and pictures settle (only when pictures are asked for)
+    QPixmap picture(page.size());
+    picture.fill(AppColors::black12);
+    page.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    picture.save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
 
 // The JSON body of a request the service received.
 inline QJsonObject bodyOf(const QJsonObject& request)

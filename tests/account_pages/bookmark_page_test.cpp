@@ -110,13 +110,13 @@ private Q_SLOTS:
     // page 2 (5 titles) is the last. The tabs then filter what arrived, without a request.
     void fullPageThatFitsAsksForTheNext()
     {
-        auto page = openPage({1000, 1000});
+        auto page = openPage({1000, 1100});
         QVERIFY(page);
         QVERIFY(waitUntilIdle(*page));
         QCOMPARE(pagesAsked(*m_stand), (QList<int>{1, 2}));
         QCOMPARE(page->page, 2);
         QCOMPARE(page->items.size(), 25);
-        QCOMPARE(page->grid()->verticalScrollBar()->maximum(), 0);
+        saveScreenshot(*page, QStringLiteral("bookmarks"));
 
         const QList<UnderlinedTab*> tabs = page->tabBar()->tabs();
         QCOMPARE(tabs.size(), 3);

@@ -10,6 +10,7 @@
 #include "features/profile/presentation/widgets/request_card.h"
 #include "features/profile/presentation/widgets/request_form.h"
 
+#include <QLabel>
 #include <QSignalSpy>
 
 using namespace accounttest;
@@ -175,6 +176,7 @@ private Q_SLOTS:
         QCOMPARE(shown.value(pendingWith(persianYeh)), AccountColors::pending);
         QCOMPARE(shown.value(pendingWith(alefMaksura)), AccountColors::lightWhite);
         QCOMPARE(shown.value(seriesExistedWith(arabicYeh, alefMaksura)), AccountColors::success);
+        saveScreenshot(*page, QStringLiteral("requests"));
         QCOMPARE(page->titles.size(), 4);
         // The requests are asked for first, then the titles.
         QStringList order;
@@ -187,6 +189,7 @@ private Q_SLOTS:
         QVERIFY(page->titlesTab);
         QVERIFY(page->titlesGrid()->isVisible());
         QCOMPARE(page->titlesGrid()->count(), 4);
+        saveScreenshot(*page, QStringLiteral("requested-titles"));
         QVERIFY(!cards.first()->isVisible());
     }
 
@@ -269,9 +272,8 @@ private Q_SLOTS:
         QCOMPARE(page->year->text(), year);
     }
 
-    // While a request is on its way, more presses send nothing; a refused request leaves the
-    // form filled in, without a message.
-    void refusedSendKeepsTheForm()
+    // While a request is on its way, more presses send nothing.
+    void onePressWhileSending()
     {
         auto page = openPage();
         QVERIFY(page);
@@ -287,21 +289,35 @@ private Q_SLOTS:
         page->sendRequest();
         QVERIFY(sent.wait(10000));
         QCOMPARE(sent.count(), 1);
+        QCOMPARE(sent.first().first().toBool(), true);
         QCOMPARE(m_stand->received(QStringLiteral("/send-request")).size(), 1);
+    }
 
-        m_stand->service().clearFaults();
+    // A refused request leaves the form filled in, without a message.
+    void refusedSendKeepsTheForm()
+    {
+        auto page = openPage();
+        QVERIFY(page);
         QVERIFY(m_stand->service().setFault(kApi + QStringLiteral("/send-request"), QStringLiteral("status:500")));
+        click(page->newRequestButton());
+        click(page->form()->filmButton());
+        fill(*page, QStringLiteral("Heat"), QStringLiteral("مخمصه"), QStringLiteral("1995"));
         servicetest::MessageRecorder messages;
+        QSignalSpy sent(page.get(), &MovieRequestPage::sendFinished);
         click(page->form()->sendButton());
         QVERIFY(sent.wait(10000));
-        QCOMPARE(sent.last().first().toBool(), false);
+        QCOMPARE(sent.first().first().toBool(), false);
+        QCOMPARE(m_stand->received(QStringLiteral("/send-request")).size(), 1);
         QVERIFY(page->formShown);
+        QVERIFY(page->form()->isVisible());
         QVERIFY(page->film);
         QCOMPARE(page->nameEn->text(), QStringLiteral("Heat"));
         QCOMPARE(page->nameFa->text(), QStringLiteral("مخمصه"));
         QCOMPARE(page->year->text(), QStringLiteral("1995"));
+        QVERIFY(!page->sending);
         QVERIFY(!page->form()->sendButton()->isLoading());
         QVERIFY(messages.messages.isEmpty());
+        QVERIFY(m_stand->received(QStringLiteral("/list-request")).size() == 1); // no reload
     }
 
     // The arrow leaves the form, clears it and makes film the type of the next one.
@@ -312,6 +328,7 @@ private Q_SLOTS:
         QVERIFY(!page->film); // a series when the page opens
         click(page->newRequestButton());
         QVERIFY(page->form()->seriesButton()->property("selected").toBool());
+        saveScreenshot(*page, QStringLiteral("request-form"));
         fill(*page, QStringLiteral("Dune"), QStringLiteral("تلماسه"), QStringLiteral("2021"));
         click(page->form()->backButton());
         QVERIFY(!page->formShown);

@@ -82,12 +82,15 @@ private Q_SLOTS:
     // are empty; "ردیف" is the rightmost column.
     void rowsAsReceived()
     {
-        m_stand->answerWith(QStringLiteral("list-transaction"), R"([
-            {"price": "90000", "refid": "R3", "date": "1403/01/03", "status": "تراکنش موفق"},
-            {"price": "120000", "date": "1403/01/01", "status": "تراکنش ناموفق"},
-            {"price": "300000", "refid": "R1", "date": "1403/01/02", "status": "تراكنش موفق"},
-            {"refid": "R9"}
-        ])");
+        using Json = nlohmann::ordered_json;
+        // The third status has an Arabic kaf (U+0643) where the success text has U+06A9.
+        const Json rows = Json::array({
+            {{"price", "90000"}, {"refid", "R3"}, {"date", "1403/01/03"}, {"status", "تراکنش موفق"}},
+            {{"price", "120000"}, {"date", "1403/01/01"}, {"status", "تراکنش ناموفق"}},
+            {{"price", "300000"}, {"refid", "R1"}, {"date", "1403/01/02"}, {"status", "\u062A\u0631\u0627\u0643\u0646\u0634 \u0645\u0648\u0641\u0642"}},
+            {{"refid", "R9"}},
+        });
+        m_stand->answerWith(QStringLiteral("list-transaction"), QByteArray::fromStdString(rows.dump()));
         auto page = openPage<TransactionsPage>();
         QVERIFY(page);
         QVERIFY(!page->showsLoading());
@@ -121,6 +124,7 @@ private Q_SLOTS:
         QCOMPARE(model->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("ردیف"));
         QCOMPARE(model->headerData(4, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("وضعیت سفارش"));
         QVERIFY(header->sectionViewportPosition(0) > header->sectionViewportPosition(4));
+        saveScreenshot(*page, QStringLiteral("transactions"));
     }
 
     // The stand-in's own history, in its order.
@@ -185,22 +189,22 @@ private Q_SLOTS:
         QTest::newRow("the service's whatsapp address")
             << QByteArray() << QString() << QStringLiteral("whatsapp") << QStringLiteral("https://wa.me/989120000000");
         QTest::newRow("tg")
-            << QByteArray(R"({"telegram_support": "tg://resolve?domain=tavora_support"})") << QString()
+            << QByteArray("{\"telegram_support\": \"tg://resolve?domain=tavora_support\"}") << QString()
             << QStringLiteral("telegram") << tg;
         QTest::newRow("whatsapp scheme")
-            << QByteArray(R"({"whatsapp_support": "whatsapp://send?phone=989120000000"})") << QString()
+            << QByteArray("{\"whatsapp_support\": \"whatsapp://send?phone=989120000000\"}") << QString()
             << QStringLiteral("whatsapp") << QStringLiteral("whatsapp://send?phone=989120000000");
-        QTest::newRow("http") << QByteArray(R"({"telegram_support": "http://t.me/x"})") << QString()
+        QTest::newRow("http") << QByteArray("{\"telegram_support\": \"http://t.me/x\"}") << QString()
                               << QStringLiteral("telegram") << QStringLiteral("http://t.me/x");
-        QTest::newRow("file") << QByteArray(R"({"telegram_support": "file:///etc/passwd"})") << QString()
+        QTest::newRow("file") << QByteArray("{\"telegram_support\": \"file:///etc/passwd\"}") << QString()
                               << QStringLiteral("telegram") << QString();
-        QTest::newRow("javascript") << QByteArray(R"({"whatsapp_support": "javascript:alert(1)"})") << QString()
+        QTest::newRow("javascript") << QByteArray("{\"whatsapp_support\": \"javascript:alert(1)\"}") << QString()
                                     << QStringLiteral("whatsapp") << QString();
-        QTest::newRow("no scheme") << QByteArray(R"({"telegram_support": "t.me/tavora"})") << QString()
+        QTest::newRow("no scheme") << QByteArray("{\"telegram_support\": \"t.me/tavora\"}") << QString()
                                    << QStringLiteral("telegram") << QString();
-        QTest::newRow("key missing") << QByteArray(R"({"telegram_support": "https://t.me/x"})") << QString()
+        QTest::newRow("key missing") << QByteArray("{\"telegram_support\": \"https://t.me/x\"}") << QString()
                                      << QStringLiteral("whatsapp") << QString();
-        QTest::newRow("not a text") << QByteArray(R"({"telegram_support": 5})") << QString()
+        QTest::newRow("not a text") << QByteArray("{\"telegram_support\": 5}") << QString()
                                     << QStringLiteral("telegram") << QString();
         QTest::newRow("the texts failed") << QByteArray() << QStringLiteral("status:500")
                                           << QStringLiteral("telegram") << QString();
@@ -244,6 +248,7 @@ private Q_SLOTS:
         const QPoint w = whatsapp->mapTo(page.get(), QPoint());
         QCOMPARE(t.y(), w.y());
         QVERIFY(t.x() > w.x());
+        saveScreenshot(*page, QStringLiteral("support"));
     }
 };
 

@@ -36,9 +36,10 @@ QScrollArea* transparentScroll(QWidget* content)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(u"QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"_s);
+    // No style sheet here: it would reach the form's text fields and paint over them.
+    scroll->viewport()->setAutoFillBackground(false);
     styleScrollBars(scroll);
-    content->setAttribute(Qt::WA_TranslucentBackground);
+    content->setAutoFillBackground(false);
     scroll->setWidget(content);
     return scroll;
 }
@@ -204,6 +205,7 @@ void MovieRequestPage::renderCards()
             removeRequest(int(m_cards.indexOf(card)));
         });
         m_cardColumn->insertWidget(int(i), card, 0, Qt::AlignHCenter);
+        card->show(); // at once, not when the layout gets round to it
         m_cards.append(card);
     }
     applyWidths();
