@@ -26,15 +26,21 @@ std::optional<int> numberAfter(std::string_view text, std::string_view prefix)
 std::optional<Fault> parseFault(std::string_view text)
 {
     if (text == "hang")
-        return Fault{Fault::Kind::Hang, 0};
+        return Fault{Fault::Kind::Hang, 0, {}};
     if (text == "html")
-        return Fault{Fault::Kind::Html, 0};
+        return Fault{Fault::Kind::Html, 0, {}};
     if (text == "empty")
-        return Fault{Fault::Kind::Empty, 0};
+        return Fault{Fault::Kind::Empty, 0, {}};
+    if (text.substr(0, 5) == "json:") {
+        const auto body = text.substr(5);
+        if (!nlohmann::json::accept(body))
+            return std::nullopt;
+        return Fault{Fault::Kind::Json, 0, std::string(body)};
+    }
     if (auto code = numberAfter(text, "status:"); code && *code >= 100 && *code <= 599)
-        return Fault{Fault::Kind::Status, *code};
+        return Fault{Fault::Kind::Status, *code, {}};
     if (auto ms = numberAfter(text, "delay:"))
-        return Fault{Fault::Kind::Delay, *ms};
+        return Fault{Fault::Kind::Delay, *ms, {}};
     return std::nullopt;
 }
 
@@ -46,6 +52,7 @@ std::string faultText(const Fault &fault)
     case Fault::Kind::Hang: return "hang";
     case Fault::Kind::Html: return "html";
     case Fault::Kind::Empty: return "empty";
+    case Fault::Kind::Json: return "json:" + fault.body;
     }
     return {};
 }
@@ -123,6 +130,10 @@ bool applyFault(const FaultTable &faults, const std::atomic_bool &stopping,
     case Fault::Kind::Empty:
         res.status = 200;
         res.set_content("", "application/json");
+        return true;
+    case Fault::Kind::Json:
+        res.status = 200;
+        res.set_content(fault->body, "application/json");
         return true;
     case Fault::Kind::Hang:
         // The worker thread keeps the connection open without writing a byte.

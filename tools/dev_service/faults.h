@@ -14,14 +14,16 @@ namespace devservice {
 
 // One way of answering badly, chosen by tests for a path.
 struct Fault {
-    enum class Kind { Status, Delay, Hang, Html, Empty };
+    enum class Kind { Status, Delay, Hang, Html, Empty, Json };
     Kind kind = Kind::Status;
     int value = 0; // the status code, or the delay in milliseconds
+    std::string body; // Json: the answer's body
 
     bool operator==(const Fault &) const = default;
 };
 
-// "status:500", "delay:250", "hang", "html" or "empty".
+// "status:500", "delay:250", "hang", "html", "empty", or "json:<JSON text>" (a 200 answer with
+// that body instead of the route's own, e.g. an address of another scheme).
 std::optional<Fault> parseFault(std::string_view text);
 std::string faultText(const Fault &fault);
 

@@ -22,7 +22,8 @@ const char *const kUsage = R"(usage: tavora-dev-service --cert FILE --key FILE -
   --gate-pass TEXT     required "x-gate-pass" on service routes (default: not checked)
   --version TEXT       "current_version" of the probe answer (default "1")
   --bandwidth N        limit media streaming to N bytes per second
-  --fault PATH=FAULT   answer PATH with a fault: status:CODE, delay:MS, hang, html, empty
+  --fault PATH=FAULT   answer PATH with a fault: status:CODE, delay:MS, hang, html, empty,
+                       json:TEXT (a 200 answer with that JSON body)
 
 Once listening, one JSON line with the chosen ports is printed on stdout.
 )";
