@@ -17,6 +17,7 @@
 #include "features/movies/presentation/page/movies_page.h"
 #include "features/series/presentation/page/series_page.h"
 #include "features/introducation/presentation/splash_page.h"
+#include "features/profile/presentation/page/buy_plan_page.h"
 #include "features/profile/presentation/page/download_manager_page.h"
 #include "features/search/presentation/page/search_page.h"
 
@@ -56,7 +57,7 @@ QList<RouteDefinition> buildTable()
     add("/movie-details", false, [] { return new PostDetailsPage; });
     add("/post-link", false, [] { return new PostLinkPage; });
     add("/profie", false);
-    add("/buy-plan", false);
+    add("/buy-plan", false, [] { return new BuyPlanPage; });
     add("/download-manager", false, [] { return new DownloadManagerPage; });
     add("/see-all-directors", false, [] { return new SeeAllDirectorPage; });
     return table;
