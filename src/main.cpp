@@ -1,4 +1,6 @@
 #include "config/router/app_router.h"
+#include "core/utils/app_links.h"
+#include "core/utils/single_instance.h"
 #include "features/introducation/presentation/splash_page.h"
 #include "ui/app_start.h"
 #include "ui/my_app.h"
@@ -23,12 +25,26 @@ void exitAfterFirstFrame(AppRouter& router)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+
+    // One client per user: a later launch hands its links (or a request to raise the window)
+    // to the running one and ends here, before settings, services or a window are made.
+    const QStringList links = AppLinks::linksInArguments(app.arguments());
+    SingleInstance instance;
+    if (instance.handOver(links))
+        return 0;
+
     prepareApplication(app);
 
     MainWindow window;
+    window.follow(instance);
     if (app.arguments().contains(QStringLiteral("--exit-after-first-frame")))
         exitAfterFirstFrame(window.root().router());
 
     window.show();
+    // Links this launch was given join the stream once the program runs.
+    QTimer::singleShot(0, &app, [links] {
+        for (const QString& link : links)
+            AppLinks::instance().offer(link);
+    });
     return app.exec();
 }

@@ -8,6 +8,8 @@
 #include "core/network/unauthorized_hook.h"
 #include "core/provider/download_manager_provider.h"
 #include "core/settings/app_settings.h"
+#include "core/utils/app_links.h"
+#include "core/utils/single_instance.h"
 #include "core/utils/user_message.h"
 #include "core/utils/window_manager_helper.h"
 #include "core/widgets/snack_bar.h"
@@ -51,4 +53,25 @@ MainWindow::~MainWindow() = default;
 void MainWindow::show()
 {
     locator().get<WindowManagerHelper>().init();
+}
+
+void MainWindow::raise()
+{
+    QWidget* window = m_root.get();
+    if (!window->isVisible())
+        return;
+    if (window->isMinimized())
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void MainWindow::follow(SingleInstance& instance)
+{
+    QObject::connect(&instance, &SingleInstance::linkReceived, m_root.get(), [this](const QString& link) {
+        if (AppLinks::instance().offer(link))
+            raise();
+    });
+    QObject::connect(&instance, &SingleInstance::raiseRequested, m_root.get(), [this] { raise(); });
 }

@@ -4,6 +4,7 @@
 
 class MyApp;
 class QApplication;
+class SingleInstance;
 class WidgetWindowHandle;
 
 // The program's start-up, shared by the client and the screenshot tour.
@@ -26,6 +27,15 @@ public:
 
     // Sizes, centres and shows the window once the window system is ready (without waiting).
     void show();
+
+    // Brings the shown window to the front (a later launch asked for it). A window that is
+    // still starting shows and focuses itself.
+    void raise();
+
+    // Follows the single-instance guard: links handed over by later launches go to the
+    // application-link stream, and the window comes to the front for them and for a bare
+    // later launch.
+    void follow(SingleInstance& instance);
 
 private:
     std::unique_ptr<MyApp> m_root;
