@@ -19,11 +19,13 @@ bool hasControlCharacters(const QString& text)
 QString describe(const QString& link)
 {
     const qsizetype colon = link.indexOf(u':');
-    QString scheme = colon > 0 ? link.left(qMin<qsizetype>(colon, 32)) : QStringLiteral("(none)");
+    QString scheme = link.left(qBound(qsizetype(0), colon, qsizetype(32)));
     for (QChar& c : scheme) {
         if (!c.isLetterOrNumber() && c != u'+' && c != u'-' && c != u'.')
             c = u'?';
     }
+    if (scheme.isEmpty())
+        scheme = QStringLiteral("(none)");
     return QStringLiteral("scheme %1, %2 characters").arg(scheme).arg(link.size());
 }
 
