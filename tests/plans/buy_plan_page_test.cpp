@@ -409,13 +409,19 @@ private Q_SLOTS:
         const QString folder = qEnvironmentVariable("TAVORA_PLANS_SCREENSHOTS");
         if (folder.isEmpty())
             QSKIP("TAVORA_PLANS_SCREENSHOTS not set");
+        auto save = [this, folder](const char* name) {
+            QTest::qWait(100); // laid out and painted as on screen
+            m_shell->window.grab().save(folder + QLatin1Char('/') + QLatin1String(name));
+        };
         BuyPlanPage* page = openPage();
         QVERIFY(page);
-        m_shell->window.grab().save(folder + QStringLiteral("/plans.png"));
+        save("plans.png");
         selectPlan(page, discountedPlan);
-        m_shell->window.grab().save(folder + QStringLiteral("/plan-selected.png"));
+        save("plan-selected.png");
+        page->codeController->setText(QStringLiteral("TAVORA20"));
+        save("plan-code.png");
         applyCode(page, QStringLiteral("TAVORA20"));
-        m_shell->window.grab().save(folder + QStringLiteral("/plan-discount.png"));
+        save("plan-discount.png");
     }
 };
 

@@ -346,6 +346,8 @@ void ServiceInfraTest::faults_data()
     QTest::newRow("status by prefix") << prefix << "status:503" << true << 503 << QByteArray("{") << 0;
     QTest::newRow("html") << exact << "html" << true << 200 << QByteArray("<!DOCTYPE html>") << 0;
     QTest::newRow("empty") << exact << "empty" << true << 200 << QByteArray() << 0;
+    QTest::newRow("json body") << exact << R"(json:{"url":"file:///etc/passwd"})" << true << 200
+                               << QByteArray(R"({"url":"file:///etc/passwd"})") << 0;
     QTest::newRow("delay") << exact << "delay:400" << true << 200 << QByteArray("{") << 400;
     QTest::newRow("hang") << exact << "hang" << false << 0 << QByteArray() << 0;
     QTest::newRow("other path untouched") << QStringLiteral("/wp-json/api/v1/other") << "hang" << true

@@ -17,6 +17,7 @@
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
 #include <QUrl>
@@ -98,8 +99,11 @@ void BuyPlanPage::build()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     styleScrollBars(scroll);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    // See-through, so the page's background shows (no style sheet: it would restyle the
+    // code field inside).
+    scroll->viewport()->setAutoFillBackground(false);
     auto* host = new QWidget;
+    host->setAutoFillBackground(false);
     auto* centre = new QHBoxLayout(host);
     centre->setContentsMargins(0, 24, 0, 24);
     m_column = new QWidget;
@@ -179,7 +183,7 @@ QWidget* BuyPlanPage::buildSelectedView()
 
     auto* codeBox = new BlackBox(codeBoxHeight);
     auto* codeLayout = new QHBoxLayout(codeBox);
-    codeLayout->setContentsMargins(0, 0, 4, 0);
+    codeLayout->setContentsMargins(4, 0, 4, 0);
     codeLayout->setSpacing(4);
     m_codeRow = new QWidget;
     auto* codeRow = new QHBoxLayout(m_codeRow);
@@ -187,6 +191,8 @@ QWidget* BuyPlanPage::buildSelectedView()
     codeRow->setSpacing(4);
     codeController = InputWidget::input({.hint = QStringLiteral("اگر کد تخفیفی دارید اینجا وارد کنید"),
                                          .fillColor = AppColors::black, .height = codeBoxHeight, .isBorder = false});
+    // Enter in the field applies the code, as "اعمال" does.
+    connect(codeController->field(), &QLineEdit::returnPressed, this, [this] { applyDiscount(); });
     codeRow->addWidget(codeController, 1);
     m_apply = button({.color = AppColors::yellow0A, .onTap = [this] { applyDiscount(); }, .text = QStringLiteral("اعمال"),
                       .height = 40, .width = 90});
