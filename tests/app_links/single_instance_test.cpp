@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <QFuture>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -127,6 +128,33 @@ private Q_SLOTS:
         QVERIFY(!m_owner->handOver({}));
         QVERIFY(m_owner->isListening());
         expectLinkGetsThrough();
+    }
+
+    void socketOfAnotherUserIsNotSpokenTo()
+    {
+        if (::getuid() != 0)
+            QSKIP("needs root to give a socket to another user");
+        m_owner.reset();
+        // Someone else's listener on the name (as in a shared temporary folder).
+        QLocalServer squatter;
+        QVERIFY(squatter.listen(m_name));
+        QVERIFY(::chown(QFile::encodeName(m_name).constData(), 65534, 65534) == 0);
+        QSignalSpy reached(&squatter, &QLocalServer::newConnection);
+        QFuture<bool> later = launch(m_name, {okLink});
+        QTRY_VERIFY_WITH_TIMEOUT(later.isFinished(), 5000);
+        QVERIFY(!later.result()); // it runs as the first instance instead
+        QTest::qWait(50);
+        QVERIFY(reached.isEmpty());
+    }
+
+    void defaultNameIsInTheUsersRuntimeFolder()
+    {
+        const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_dir.path()));
+        QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const QString name = SingleInstance::defaultServerName();
+        qputenv("XDG_RUNTIME_DIR", saved);
+        QCOMPARE(name, m_dir.filePath(QStringLiteral("tavora.sock")));
     }
 
     void junkIsDroppedAndTheSocketKeepsWorking_data()

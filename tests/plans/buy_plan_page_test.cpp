@@ -23,6 +23,7 @@
 #include <QAbstractButton>
 #include <QDesktopServices>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 
 using namespace servicetest;
@@ -266,7 +267,11 @@ private Q_SLOTS:
         BuyPlanPage* page = openPage();
         QVERIFY(page);
         selectPlan(page, plainPlan);
-        applyCode(page, QStringLiteral("NOPE"));
+        // Enter in the field sends the code as "اعمال" does.
+        QSignalSpy checked(page, &BuyPlanPage::discountChecked);
+        page->codeController->setText(QStringLiteral("NOPE"));
+        QTest::keyClick(page->codeController->field(), Qt::Key_Return);
+        QVERIFY(checked.wait(10000));
         QVERIFY(!page->discount);
         QVERIFY(snackBarQueue().isShowing());
         QCOMPARE(snackBarQueue().currentMessage(), QStringLiteral("کد تخفیف معتبر نیست"));

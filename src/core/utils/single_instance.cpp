@@ -3,9 +3,10 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QPointer>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QtEndian>
 
@@ -41,9 +42,31 @@ enum class Delivery {
     refused,    // an owner is there but did not take the message (busy, stalled)
 };
 
+// Where the socket of `serverName` lives (a bare name is made in the temporary folder).
+QString socketPath(const QString& serverName)
+{
+    return serverName.startsWith(u'/') ? serverName : QDir(QDir::tempPath()).filePath(serverName);
+}
+
+// A socket file made by another user is never spoken to: links may carry an order.
+bool ownedByAnotherUser(const QString& serverName)
+{
+#ifdef Q_OS_UNIX
+    const QFileInfo socket(socketPath(serverName));
+    return socket.exists() && socket.ownerId() != ::getuid();
+#else
+    Q_UNUSED(serverName);
+    return false;
+#endif
+}
+
 // Sends one frame and waits for the owner's answer.
 Delivery sendFrame(const QString& serverName, const QByteArray& frame, int timeoutMs)
 {
+    if (ownedByAnotherUser(serverName)) {
+        qWarning().noquote() << "the single-instance socket belongs to another user; not using it";
+        return Delivery::noInstance;
+    }
     QLocalSocket socket;
     socket.connectToServer(serverName);
     if (!socket.waitForConnected(timeoutMs)) {
@@ -108,14 +131,16 @@ SingleInstance::~SingleInstance()
 
 QString SingleInstance::defaultServerName()
 {
-    const QString leaf = QStringLiteral("tavora-%1.sock").arg(userKey());
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir(runtime).exists()) {
-        const QString path = QDir(runtime).filePath(leaf);
+    // The user's private runtime folder: $XDG_RUNTIME_DIR, or a folder of the user's own with
+    // mode 0700 that Qt makes and checks in the temporary folder.
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!runtime.isEmpty()) {
+        const QString path = QDir(runtime).filePath(QStringLiteral("tavora.sock"));
         if (QFile::encodeName(path).size() <= longestSocketPath)
             return path;
     }
-    return leaf; // QLocalServer puts a bare name in the temporary folder
+    // A bare name lives in the temporary folder; one per user.
+    return QStringLiteral("tavora-%1.sock").arg(userKey());
 }
 
 QByteArray SingleInstance::frame(char kind, const QByteArray& payload)

@@ -29,8 +29,9 @@ public:
     explicit SingleInstance(QString serverName = defaultServerName(), QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // "tavora-<uid>.sock" in $XDG_RUNTIME_DIR (private to the user) when it is set, else in
-    // the temporary folder.
+    // "tavora.sock" in the user's private runtime folder ($XDG_RUNTIME_DIR, else a 0700
+    // folder of the user's own), or "tavora-<uid>.sock" in the temporary folder when that path
+    // would be too long for a socket. A socket file of another user is never spoken to.
     static QString defaultServerName();
     QString serverName() const { return m_name; }
 
