@@ -12,6 +12,7 @@
 
 #include <QLabel>
 #include <QSignalSpy>
+#include <QSvgRenderer>
 
 using namespace accounttest;
 
@@ -328,6 +329,9 @@ private Q_SLOTS:
         QVERIFY(!page->film); // a series when the page opens
         click(page->newRequestButton());
         QVERIFY(page->form()->seriesButton()->property("selected").toBool());
+        // The arrow is drawn from a picture that is compiled in and valid.
+        QVERIFY(QSvgRenderer(QStringLiteral(":/assets/images/svg/arrow-forward.svg")).isValid());
+        QVERIFY(!page->form()->backButton()->iconRect().isEmpty());
         saveScreenshot(*page, QStringLiteral("request-form"));
         fill(*page, QStringLiteral("Dune"), QStringLiteral("تلماسه"), QStringLiteral("2021"));
         click(page->form()->backButton());
