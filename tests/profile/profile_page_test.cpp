@@ -4,6 +4,8 @@
 // the history).
 #include "profile_fixture.h"
 
+#include "config/router/placeholder_page.h"
+#include "core/provider/page_provider.h"
 #include "core/utils/snack_bar_queue.h"
 #include "core/widgets/button.h"
 #include "core/widgets/snack_bar.h"
@@ -126,7 +128,8 @@ private Q_SLOTS:
         QVERIFY(!page->card()->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(!page->loading, 10000);
         QVERIFY(page->card()->isVisible());
-        QCOMPARE(targets(m_service), QStringList{QStringLiteral("/get-info")});
+        // The personal details ask for the avatars once the user is in.
+        QTRY_COMPARE(targets(m_service), (QStringList{QStringLiteral("/get-info"), QStringLiteral("/list-avatar")}));
 
         const UserModel user = *locator().get<UserProvider>().data();
         QCOMPARE(page->card()->nameLabel()->text(), user.user_nicename.value_or(QString()));
@@ -175,6 +178,8 @@ private Q_SLOTS:
             QCOMPARE(page->card()->menuItem(entry)->labelColor(), AppColors::yellow0A);
             QCOMPARE(page->card()->menuItem(ProfilePageEnum::myInfom)->iconColor(), AppColors::white);
             QCOMPARE(page->card()->menuItem(ProfilePageEnum::myInfom)->labelColor(), AppColors::white70);
+            if (entry == ProfilePageEnum::transactions)
+                saveForReview(&shell.window, QStringLiteral("profile-transactions"));
         }
         // The avatar brings the personal details back: the same page, not a new one.
         tap(page->card()->avatar());
@@ -219,6 +224,37 @@ private Q_SLOTS:
             QCOMPARE(page->card()->menuItem(ProfilePageEnum(entry))->iconColor(), AppColors::white);
     }
 
+    // A page still to come has the header bar; its back control closes it, or opens the home
+    // page when there is nothing to go back to.
+    void placeholderIsNoDeadEnd()
+    {
+        QList<RouteDefinition> routes{{QStringLiteral("/home"), false, [] { return new RecorderPage; }},
+                                      {QStringLiteral("/later"), false, [] { return new PlaceholderPage(QStringLiteral("/later")); }}};
+        testsupport::RouterShell shell(routes, {1000, 700});
+        shell.window.show();
+        shell.router.replaceAll(QStringLiteral("/home"));
+        shell.router.push(QStringLiteral("/later"), {});
+        auto back = [&shell]() -> QAbstractButton* {
+            const auto buttons = shell.router.currentPage()->findChildren<QAbstractButton*>();
+            for (QAbstractButton* button : buttons) {
+                if (button->accessibleName() == QStringLiteral("بازگشت"))
+                    return button;
+            }
+            return nullptr;
+        };
+        QVERIFY(back());
+        back()->click();
+        QCOMPARE(shell.router.history(), QList<QString>{QStringLiteral("/home")});
+
+        PageProvider& pages = locator().get<PageProvider>();
+        pages.currentPage = PageNameEnum::bookmarks;
+        shell.router.replaceAll(QStringLiteral("/later"));
+        saveForReview(&shell.window, QStringLiteral("placeholder"));
+        back()->click();
+        QCOMPARE(shell.router.history(), QList<QString>{QStringLiteral("/home")});
+        QCOMPARE(toString(pages.currentPage), toString(PageNameEnum::home));
+    }
+
     // Last: it signs the viewer out.
     void signOutLeavesSignInAlone()
     {
@@ -229,7 +265,8 @@ private Q_SLOTS:
         shell.router.push(QStringLiteral("/profie"), {});
         auto* page = qobject_cast<ProfilePage*>(shell.router.currentPage());
         QVERIFY(page);
-        QTRY_VERIFY_WITH_TIMEOUT(!page->loading, 10000);
+        auto* details = qobject_cast<EditInfoPage*>(page->pages.value(ProfilePageEnum::myInfom));
+        QTRY_VERIFY_WITH_TIMEOUT(!page->loading && details->isOpened() && !details->loadingAvatars, 10000);
         m_service.clearRequests();
 
         tap(page->card()->menuItem(ProfilePageEnum::exit));

@@ -23,16 +23,23 @@ PlaceholderPage::PlaceholderPage(const QString& path, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(appBar(QStringLiteral("در دست ساخت"), AppColors::black12, &PlaceholderPage::goBack));
-    auto* label = new QLabel(QStringLiteral("این صفحه هنوز ساخته نشده است") + QLatin1Char('\n') + QChar(0x2068)
-                             + path + QChar(0x2069));
-    label->setObjectName(QStringLiteral("placeholderNote"));
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignCenter);
-    label->setFont(regular16Style());
-    QPalette labelPalette = label->palette();
-    labelPalette.setColor(QPalette::WindowText, AppColors::yellow0A);
-    label->setPalette(labelPalette);
-    column->addWidget(label, 1);
+    column->addStretch(1);
+    auto addLine = [column](const QString& text, const char* name) {
+        auto* label = new QLabel(text);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(Qt::AlignCenter);
+        label->setFont(regular16Style());
+        QPalette labelPalette = label->palette();
+        labelPalette.setColor(QPalette::WindowText, AppColors::yellow0A);
+        label->setPalette(labelPalette);
+        column->addWidget(label);
+        return label;
+    };
+    addLine(QStringLiteral("این صفحه هنوز ساخته نشده است"), "placeholderNote");
+    // A left-to-right mark in front keeps the path's slash in front in a right-to-left line.
+    addLine(QChar(0x200E) + path, "placeholderPath");
+    column->addStretch(1);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

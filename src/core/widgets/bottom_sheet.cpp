@@ -105,9 +105,11 @@ BottomSheet::BottomSheet(QWidget* window, QWidget* content, qreal widthFactor)
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    // See-through by palette, not by a style sheet: a sheet would restyle inputs in the content.
+    m_scroll->viewport()->setAutoFillBackground(false);
     styleScrollBars(m_scroll);
     m_scroll->setWidget(content);
+    content->setAutoFillBackground(false);
     column->addWidget(m_scroll);
 
     setGeometry(window->rect());

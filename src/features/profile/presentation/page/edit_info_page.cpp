@@ -68,7 +68,8 @@ EditInfoPage::EditInfoPage(QWidget* parent)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    // See-through by palette, not by a style sheet: a sheet would restyle the inputs inside.
+    scroll->viewport()->setAutoFillBackground(false);
     styleScrollBars(scroll);
 
     auto* content = new QWidget;
@@ -133,6 +134,7 @@ EditInfoPage::EditInfoPage(QWidget* parent)
     column->addWidget(m_save, 0, Qt::AlignHCenter);
     column->addStretch(1);
     scroll->setWidget(content);
+    content->setAutoFillBackground(false);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -93,7 +93,8 @@ ProfileCard::ProfileCard(QWidget* parent)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    // See-through by palette, not by a style sheet: a sheet would restyle the inputs inside.
+    scroll->viewport()->setAutoFillBackground(false);
     styleScrollBars(scroll);
     outer->addWidget(scroll);
 
@@ -168,6 +169,7 @@ ProfileCard::ProfileCard(QWidget* parent)
     }
     column->addStretch(1);
     scroll->setWidget(content);
+    content->setAutoFillBackground(false);
 
     render(std::nullopt, ProfilePageEnum::myInfom);
 }
