@@ -11,6 +11,9 @@
 #include "core/widgets/snack_bar.h"
 #include "features/profile/data/subscription_days.h"
 #include "features/profile/presentation/page/edit_info_page.h"
+#include "features/profile/presentation/page/movie_request_page.h"
+#include "features/profile/presentation/page/support_page.h"
+#include "features/profile/presentation/page/transactions_page.h"
 #include "features/profile/presentation/widgets/profile_card.h"
 #include "features/profile/presentation/widgets/profile_menu_item.h"
 #include "features/profile/presentation/widgets/round_avatar.h"
@@ -169,6 +172,10 @@ private Q_SLOTS:
         ProfilePage* page = shell.openProfile();
         QVERIFY(page);
         QWidget* details = page->currentSubPage();
+        QVERIFY(qobject_cast<EditInfoPage*>(details));
+        QVERIFY(qobject_cast<TransactionsPage*>(page->pages.value(ProfilePageEnum::transactions)));
+        QVERIFY(qobject_cast<SupportPage*>(page->pages.value(ProfilePageEnum::support)));
+        QVERIFY(qobject_cast<MovieRequestPage*>(page->pages.value(ProfilePageEnum::movieRequest)));
         for (ProfilePageEnum entry : {ProfilePageEnum::transactions, ProfilePageEnum::support, ProfilePageEnum::movieRequest}) {
             tap(page->card()->menuItem(entry));
             QCOMPARE(toString(page->selected), toString(entry));
