@@ -118,6 +118,19 @@ private Q_SLOTS:
         QCOMPARE(card.subscriptionBar()->color(), AppColors::grey);
     }
 
+private:
+    // What opening the profile page asks of the service: the user, then each sub-page's list.
+    const QStringList kOpeningFetches{QStringLiteral("/get-info"),          QStringLiteral("/list-avatar"),
+                                      QStringLiteral("/list-movie-request"), QStringLiteral("/list-request"),
+                                      QStringLiteral("/list-transaction"),   QStringLiteral("/text-plan")};
+    QStringList sortedTargets()
+    {
+        QStringList sent = targets(m_service);
+        sent.sort();
+        return sent;
+    }
+
+private Q_SLOTS:
     void pageShowsTheSignedInUser()
     {
         m_service.setFault(kApi + QStringLiteral("/get-info"), QStringLiteral("delay:300"));
@@ -131,8 +144,9 @@ private Q_SLOTS:
         QVERIFY(!page->card()->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(!page->loading, 10000);
         QVERIFY(page->card()->isVisible());
-        // The personal details ask for the avatars once the user is in.
-        QTRY_COMPARE(targets(m_service), (QStringList{QStringLiteral("/get-info"), QStringLiteral("/list-avatar")}));
+        // The personal details ask for the avatars once the user is in; the other sub-pages,
+        // created with the page, fetch their own lists once each.
+        QTRY_COMPARE(sortedTargets(), kOpeningFetches);
 
         const UserModel user = *locator().get<UserProvider>().data();
         QCOMPARE(page->card()->nameLabel()->text(), user.user_nicename.value_or(QString()));
@@ -274,6 +288,7 @@ private Q_SLOTS:
         QVERIFY(page);
         auto* details = qobject_cast<EditInfoPage*>(page->pages.value(ProfilePageEnum::myInfom));
         QTRY_VERIFY_WITH_TIMEOUT(!page->loading && details->isOpened() && !details->loadingAvatars, 10000);
+        QTRY_COMPARE(sortedTargets(), kOpeningFetches);
         m_service.clearRequests();
 
         tap(page->card()->menuItem(ProfilePageEnum::exit));
