@@ -24,15 +24,16 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QCoro::Task<> settleAndShoot(const AccountTour& tour, const QString& name)
+QCoro::Task<> settleAndShoot(AccountTour tour, QString name)
 {
     QCoro::Task<> settling = settle(tour.root, tour.options);
     co_await settling;
     tour.shot(name);
 }
 
+// (Coroutines: arguments by value, as the callers pass temporaries.)
 // A short wait for a change that only needs drawing (a mode, a tab, a sheet sliding up).
-QCoro::Task<> shootSoon(const AccountTour& tour, const QString& name)
+QCoro::Task<> shootSoon(AccountTour tour, QString name)
 {
     co_await QCoro::sleepFor(700ms);
     tour.shot(name);
