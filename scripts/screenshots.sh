@@ -53,7 +53,18 @@ mkdir -p "$out"
 rm -f "$out"/[0-9][0-9]-*.png
 export TAVORA_FONTS_DIR="$LOCAL_DIR/fonts"
 say "touring the pages (about a minute and a half)"
-xvfb-run -a -s "-screen 0 1920x1080x24" \
+# The tour signs in as the stand-in's demo viewer: it gets a home, a D-Bus session and an
+# unlocked Secret Service of its own, so it never touches (or waits on) the user's keyring.
+tour_home="$work/home"
+mkdir -p "$tour_home/home" "$tour_home/data" "$tour_home/config" "$tour_home/cache" "$tour_home/run"
+chmod 700 "$tour_home/run"
+export HOME="$tour_home/home" XDG_DATA_HOME="$tour_home/data" XDG_CONFIG_HOME="$tour_home/config" \
+  XDG_CACHE_HOME="$tour_home/cache" XDG_RUNTIME_DIR="$tour_home/run"
+dbus-run-session -- bash -c '
+  eval "$(printf tavora-tour | gnome-keyring-daemon --unlock --components=secrets)"
+  export GNOME_KEYRING_CONTROL="${GNOME_KEYRING_CONTROL:-$XDG_RUNTIME_DIR/keyring}"
+  exec "$@"' tour \
+  xvfb-run -a -s "-screen 0 1920x1080x24" \
   "$ROOT/build/tools/screenshots/tavora-screenshots" --settings "$work/settings.json" \
   --out "$out" --settle "$settle"
 say "pictures: $out"
