@@ -2,6 +2,7 @@
 
 #include "config/di/locator.h"
 #include "core/widgets/common.h"
+#include "core/widgets/loading_switch.h"
 #include "core/widgets/input_widget/input_widget.h"
 #include "core/widgets/movie_style_widget.h"
 #include "core/widgets/scroll_bars.h"
@@ -15,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QScrollArea>
-#include <QStackedLayout>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -68,8 +68,6 @@ MovieRequestPage::MovieRequestPage(QWidget* parent)
     pal.setColor(QPalette::Window, AppColors::black12);
     setPalette(pal);
 
-    m_indicator = ::loading();
-
     m_form = new RequestForm;
     m_form->onBack = [this] { leaveForm(); };
     m_form->onSelectType = [this](bool isFilm) { selectType(isFilm); };
@@ -97,14 +95,11 @@ MovieRequestPage::MovieRequestPage(QWidget* parent)
     column->setSpacing(0);
     column->addWidget(m_mainStack, 1);
 
-    auto* body = new QWidget;
-    m_stack = new QStackedLayout(body);
-    m_stack->addWidget(m_indicator);
-    m_stack->addWidget(m_content);
+    m_body = new LoadingSwitch(m_content);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(directionality(body, this));
+    outer->addWidget(directionality(m_body, this));
 
     render();
     getData();
@@ -167,12 +162,12 @@ QWidget* MovieRequestPage::buildLists()
 
 bool MovieRequestPage::showsLoading() const
 {
-    return m_stack->currentWidget() == m_indicator;
+    return m_body->showsLoading();
 }
 
 void MovieRequestPage::render()
 {
-    m_stack->setCurrentWidget(loading ? m_indicator : m_content);
+    m_body->setLoading(loading);
     m_mainStack->setCurrentWidget(formShown ? m_formPage : m_listsPage);
     m_requestsTab->setColor(titlesTab ? AppColors::grey : AppColors::yellow0A);
     m_titlesTab->setColor(titlesTab ? AppColors::green1E : AppColors::grey);

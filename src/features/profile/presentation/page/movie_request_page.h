@@ -10,7 +10,7 @@
 class AppButton;
 class InputBox;
 class PagedGrid;
-class QStackedLayout;
+class LoadingSwitch;
 class QStackedWidget;
 class QVBoxLayout;
 class RequestCard;
@@ -75,8 +75,7 @@ private:
     void clearForm();
 
     quint64 m_loadGeneration = 0;
-    QStackedLayout* m_stack = nullptr;
-    QWidget* m_indicator = nullptr;
+    LoadingSwitch* m_body = nullptr;
     QWidget* m_content = nullptr;
     QStackedWidget* m_mainStack = nullptr;
     QWidget* m_formPage = nullptr;

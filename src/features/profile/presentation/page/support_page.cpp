@@ -3,6 +3,7 @@
 #include "config/di/locator.h"
 #include "core/utils/external_links.h"
 #include "core/widgets/common.h"
+#include "core/widgets/loading_switch.h"
 #include "features/profile/presentation/widgets/contact_card.h"
 #include "features/profile/repositories/profile_repository.h"
 
@@ -10,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QStackedLayout>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -25,8 +25,6 @@ SupportPage::SupportPage(QWidget* parent)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, AppColors::black12);
     setPalette(pal);
-
-    m_indicator = ::loading();
 
     m_content = new QWidget;
     auto* column = new QVBoxLayout(m_content);
@@ -53,26 +51,23 @@ SupportPage::SupportPage(QWidget* parent)
     column->addLayout(cards);
     column->addStretch(1);
 
-    auto* body = new QWidget;
-    m_stack = new QStackedLayout(body);
-    m_stack->addWidget(m_indicator);
-    m_stack->addWidget(m_content);
+    m_body = new LoadingSwitch(m_content);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(directionality(body, this));
+    outer->addWidget(directionality(m_body, this));
 
     getData();
 }
 
 bool SupportPage::showsLoading() const
 {
-    return m_stack->currentWidget() == m_indicator;
+    return m_body->showsLoading();
 }
 
 void SupportPage::render()
 {
-    m_stack->setCurrentWidget(loading ? m_indicator : m_content);
+    m_body->setLoading(loading);
 }
 
 QCoro::Task<> SupportPage::getData()

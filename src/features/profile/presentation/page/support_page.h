@@ -9,7 +9,7 @@
 #include <optional>
 
 class ContactCard;
-class QStackedLayout;
+class LoadingSwitch;
 
 // The service's support contacts, inside the profile page: while the configurable texts
 // load, the loading indicator; then the heading "پشتیبانی", a divider and two cards side by
@@ -38,8 +38,7 @@ Q_SIGNALS:
 private:
     void render();
 
-    QStackedLayout* m_stack = nullptr;
-    QWidget* m_indicator = nullptr;
+    LoadingSwitch* m_body = nullptr;
     QWidget* m_content = nullptr;
     ContactCard* m_telegram = nullptr;
     ContactCard* m_whatsapp = nullptr;

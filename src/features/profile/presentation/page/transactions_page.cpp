@@ -2,13 +2,13 @@
 
 #include "config/di/locator.h"
 #include "core/widgets/common.h"
+#include "core/widgets/loading_switch.h"
 #include "features/profile/presentation/widgets/transaction_table.h"
 #include "features/profile/repositories/profile_repository.h"
 
 #include <QDebug>
 #include <QLabel>
 #include <QPointer>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 TransactionsPage::TransactionsPage(QWidget* parent)
@@ -18,8 +18,6 @@ TransactionsPage::TransactionsPage(QWidget* parent)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, AppColors::black12);
     setPalette(pal);
-
-    m_indicator = ::loading();
 
     m_content = new QWidget;
     auto* column = new QVBoxLayout(m_content);
@@ -33,26 +31,23 @@ TransactionsPage::TransactionsPage(QWidget* parent)
     m_table = new TransactionTable;
     column->addWidget(m_table, 1);
 
-    auto* body = new QWidget;
-    m_stack = new QStackedLayout(body);
-    m_stack->addWidget(m_indicator);
-    m_stack->addWidget(m_content);
+    m_body = new LoadingSwitch(m_content);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(directionality(body, this));
+    outer->addWidget(directionality(m_body, this));
 
     getData();
 }
 
 bool TransactionsPage::showsLoading() const
 {
-    return m_stack->currentWidget() == m_indicator;
+    return m_body->showsLoading();
 }
 
 void TransactionsPage::render()
 {
-    m_stack->setCurrentWidget(loading ? m_indicator : m_content);
+    m_body->setLoading(loading);
 }
 
 QCoro::Task<> TransactionsPage::getData()

@@ -7,7 +7,7 @@
 #include <QWidget>
 
 class QLabel;
-class QStackedLayout;
+class LoadingSwitch;
 class TransactionTable;
 
 // The viewer's payments, inside the profile page: while they load, the loading indicator;
@@ -35,8 +35,7 @@ Q_SIGNALS:
 private:
     void render();
 
-    QStackedLayout* m_stack = nullptr;
-    QWidget* m_indicator = nullptr;
+    LoadingSwitch* m_body = nullptr;
     QWidget* m_content = nullptr;
     QLabel* m_heading = nullptr;
     TransactionTable* m_table = nullptr;
