@@ -52,6 +52,8 @@ fs.writeFileSync(env.SETTINGS_OUT, JSON.stringify(settings), { mode: 0o600 });
 mkdir -p "$out"
 rm -f "$out"/[0-9][0-9]-*.png
 export TAVORA_FONTS_DIR="$LOCAL_DIR/fonts"
+# The tour is built in its own folder: it loads the video back end from beside the program.
+export TAVORA_PLAYER_MODULE_DIR="$ROOT/build/src"
 say "touring the pages (about a minute and a half)"
 # The tour signs in as the stand-in's demo viewer: it gets a home, a D-Bus session and an
 # unlocked Secret Service of its own, so it never touches (or waits on) the user's keyring.

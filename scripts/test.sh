@@ -2,6 +2,7 @@
 # Sets up, builds everything and runs the whole test suite under Xvfb, in a private D-Bus
 # session with an unlocked gnome-keyring (a real Secret Service for the credential store).
 # A fresh certificate set is made for every run. Extra arguments go to ctest ("-L unit").
+# The whole suite (no arguments) is followed by a short run of every fuzz target (fuzz.sh).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 source "$ROOT/scripts/lib/build.sh"
@@ -24,5 +25,15 @@ export TAVORA_TEST_CERTS="$ROOT/build/test-certs" TAVORA_MEDIA_DIR="$LOCAL_DIR/m
   TAVORA_FONTS_DIR="$LOCAL_DIR/fonts"
 
 say "running the tests"
-exec dbus-run-session -- xvfb-run -a -s "-screen 0 1920x1080x24" \
-  bash "$ROOT/scripts/lib/test-session.sh" "$@"
+status=0
+dbus-run-session -- xvfb-run -a -s "-screen 0 1920x1080x24" \
+  bash "$ROOT/scripts/lib/test-session.sh" "$@" || status=$?
+
+# After the whole suite (not after a chosen few, "-R regex" or "-L label"), each fuzz target
+# runs for TAVORA_FUZZ_SECONDS seconds (default 15) in its own clang build, build-fuzz/.
+# TAVORA_NO_FUZZ=1 leaves it out.
+if [[ $# -eq 0 && ${TAVORA_NO_FUZZ:-0} != 1 ]]; then
+  say "fuzzing"
+  bash "$ROOT/scripts/fuzz.sh" "${TAVORA_FUZZ_SECONDS:-15}" || status=1
+fi
+exit "$status"

@@ -1,5 +1,6 @@
 #include "config/router/app_router.h"
 #include "core/utils/app_links.h"
+#include "core/utils/command_line.h"
 #include "core/utils/single_instance.h"
 #include "features/introducation/presentation/splash_page.h"
 #include "ui/app_start.h"
@@ -7,6 +8,8 @@
 
 #include <QApplication>
 #include <QTimer>
+
+#include <cstdio>
 
 namespace {
 
@@ -24,6 +27,15 @@ void exitAfterFirstFrame(AppRouter& router)
 
 int main(int argc, char** argv)
 {
+    // "--version" and "--help" answer without a display, a window or a service.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (const auto answer = CommandLine::informationalAnswer(arguments)) {
+        std::fputs(answer->toUtf8().constData(), stdout);
+        return 0;
+    }
+
     QApplication app(argc, argv);
 
     // One client per user: a later launch hands its links (or a request to raise the window)

@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Downloads one large generated file from the stand-in service's media port (no bandwidth
-# limit) with the engine and with curl, and prints wall time, throughput and CPU time of
-# each whole process.   bench/downloads/compare_with_curl.sh [build dir] [bytes]
+# limit) with the engine and with curl, round after round in turn, and prints for each round
+# and for the medians the throughput and CPU time of each whole process and the engine's
+# figures as a ratio of curl's (goals: throughput >= 0.95x, CPU <= 1.2x). Both files are
+# compared byte for byte.
+#   bench/downloads/compare_with_curl.sh [build dir] [bytes]      (ROUNDS=5 for five rounds)
 set -euo pipefail
 BUILD=${1:-build}
 BYTES=${2:-1073741824}
+ROUNDS=${ROUNDS:-3}
 SERVICE="$BUILD/tools/dev_service/tavora-dev-service"
+ENGINE="$BUILD/bench/downloads/bench_download_engine"
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 CERTS=${TAVORA_TEST_CERTS:-$ROOT/.local/certs}
 OUT=$(mktemp -d)
@@ -17,17 +22,39 @@ SERVICE_PID=$!
 for _ in $(seq 50); do grep -q mediaPort "$OUT/ports.json" 2>/dev/null && break; sleep 0.1; done
 PORT=$(sed -n 's/.*"mediaPort":\([0-9]*\).*/\1/p' "$OUT/ports.json")
 URL="http://127.0.0.1:$PORT/generated/$BYTES.bin"
-echo "file: $BYTES bytes from $URL"
+echo "file: $BYTES bytes from $URL, $ROUNDS rounds"
 
-measure() {  # name, command...
+measure() {  # name, command... -> appends "MiB/s cpu-seconds" to $OUT/<name>.txt
   local name=$1; shift
-  sync; rm -f "$OUT"/bench.bin "$OUT"/curl.bin
-  /usr/bin/time -f "%e %U %S" -o "$OUT/time.txt" "$@" >/dev/null
+  sync
+  /usr/bin/time -f "%e %U %S" -o "$OUT/time.txt" "$@" >/dev/null 2>&1
   read -r wall user sys <"$OUT/time.txt"
-  awk -v n="$name" -v b="$BYTES" -v w="$wall" -v u="$user" -v s="$sys" \
-    'BEGIN { printf "%-7s wall %6.2f s  %7.1f MiB/s  cpu user %5.2f s sys %5.2f s (%.2f s)\n", n, w, b/w/1048576, u, s, u+s }'
+  awk -v b="$BYTES" -v w="$wall" -v u="$user" -v s="$sys" 'BEGIN { printf "%.1f %.2f\n", b/w/1048576, u+s }' \
+    | tee -a "$OUT/$name.txt"
 }
-for round in ${ROUNDS:-1 2 3}; do
-  measure engine "$BUILD/bench/downloads/bench_download_engine" "$URL" "$OUT"
-  measure curl curl -s -o "$OUT/curl.bin" "$URL"
+ratio_line() {  # label, engine "rate cpu", curl "rate cpu"
+  awk -v l="$1" -v e="$2" -v c="$3" 'BEGIN {
+    split(e, E, " "); split(c, C, " ");
+    printf "%-8s engine %7.1f MiB/s cpu %5.2f s | curl %7.1f MiB/s cpu %5.2f s | throughput %.2fx (>= 0.95x) cpu %.2fx (<= 1.2x)\n",
+      l, E[1], E[2], C[1], C[2], E[1]/C[1], E[2]/C[2] }'
+}
+median() {  # file column
+  sort -g -k"$2","$2" "$1" | awk -v c="$2" '{ v[NR] = $c } END { print v[int((NR + 1) / 2)] }'
+}
+for round in $(seq "$ROUNDS"); do
+  rm -f "$OUT"/bench.bin "$OUT"/curl.bin "$OUT"/engine.bin
+  if (( round % 2 )); then
+    e=$(measure engine "$ENGINE" "$URL" "$OUT")
+    mv "$OUT/bench.bin" "$OUT/engine.bin"
+    c=$(measure curl curl -s -o "$OUT/curl.bin" "$URL")
+  else
+    c=$(measure curl curl -s -o "$OUT/curl.bin" "$URL")
+    e=$(measure engine "$ENGINE" "$URL" "$OUT")
+    mv "$OUT/bench.bin" "$OUT/engine.bin"
+  fi
+  cmp -s "$OUT/engine.bin" "$OUT/curl.bin" || { echo "round $round: the engine's file differs from curl's" >&2; exit 1; }
+  rm -f "$OUT/engine.bin"
+  ratio_line "round $round" "$e" "$c"
 done
+ratio_line "median" "$(median "$OUT/engine.txt" 1) $(median "$OUT/engine.txt" 2)" \
+  "$(median "$OUT/curl.txt" 1) $(median "$OUT/curl.txt" 2)"

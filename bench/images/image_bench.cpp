@@ -49,7 +49,8 @@ void loadAll(Start start)
 QCoro::Task<int> oneClientPerPicture(QUrl url, QSslConfiguration tls)
 {
     // A new client with its own TLS context for each picture, as a loader without a pool does.
-    auto transport = std::make_shared<HttpTransport>(tls);
+    const QString host = url.port() > 0 ? QStringLiteral("%1:%2").arg(url.host()).arg(url.port()) : url.host();
+    auto transport = std::make_shared<HttpTransport>(tls, [host] { return host; });
     RawRequest request;
     request.url = url;
     request.headers = {{"User-Agent", "tavora"}, {"x-gate-pass", appSettings().gatePass.toUtf8()},
@@ -97,7 +98,7 @@ int main(int argc, char** argv)
         return Figures{ms, service.stats().value(QStringLiteral("tlsConnections")).toInt()};
     };
 
-    ImageLoader loader(chain, key, ca, nullptr); // no disk cache: every poster comes from the network
+    ImageLoader loader(service.host(), chain, key, ca, nullptr); // no disk cache: every poster comes from the network
     const Figures pooled = measure([&] { loadAll([&](int i) { return loader.load(url(i)); }); });
     const QSslConfiguration tls = clientTlsConfiguration(chain, key, ca);
     const Figures perPicture = measure([&] { loadAll([&](int i) { return oneClientPerPicture(url(i), tls); }); });

@@ -34,6 +34,8 @@ if [ ! -f "$clip" ]; then
 fi
 
 export TAVORA_NO_AUDIO=1 TAVORA_NO_WAKE_LOCK=1
+# Built in its own folder: it loads the video back end from beside the program.
+export TAVORA_PLAYER_MODULE_DIR="$build/src"
 # --gpu-sw: under Xvfb only Mesa's software GL exists, which mpv skips while probing otherwise
 # (our view renders on the same software GL).
 mpv_args=(--no-config --vo=gpu --gpu-sw --ao=null --hwdec=no --geometry=1920x1080 --really-quiet)

@@ -70,6 +70,8 @@ AppFontsReport registerAppFonts()
         }
     }
     report.interfaceFontLoaded = QFontDatabase::hasFamily(interfaceFamily);
+    if (report.interfaceFontLoaded)
+        qInfo().noquote() << "Interface font" << interfaceFamily << "from" << report.directory;
     if (!report.interfaceFontLoaded)
         qWarning().noquote() << "The interface font" << interfaceFamily
                              << "was not found; Persian text falls back to" << sansArabicFamily;

@@ -4,19 +4,24 @@
 #include "config/app_styles.h"
 #include "config/di/di.h"
 #include "config/di/locator.h"
+#include "config/router/app_router.h"
 #include "config/router/router.h"
 #include "core/network/unauthorized_hook.h"
 #include "core/provider/download_manager_provider.h"
 #include "core/settings/app_settings.h"
 #include "core/utils/app_links.h"
+#include "core/utils/command_line.h"
 #include "core/utils/single_instance.h"
 #include "core/utils/user_message.h"
 #include "core/utils/window_manager_helper.h"
 #include "core/widgets/snack_bar.h"
+#include "ui/mpv_preload.h"
 #include "ui/my_app.h"
+#include "ui/window_title.h"
 #include "ui/widget_window_handle.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <clocale>
 
@@ -25,6 +30,10 @@ void prepareApplication(QApplication& app)
     QApplication::setApplicationName(QStringLiteral("tavora"));
     QApplication::setOrganizationName(QStringLiteral("tavora"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tavora"));
+    QApplication::setApplicationVersion(CommandLine::version());
+    // The task bar groups the window with the menu entry "tavora.desktop" and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("tavora"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/images/png/logo.png")));
 
     // libmpv reads numbers with the C locale.
     std::setlocale(LC_NUMERIC, "C");
@@ -46,6 +55,13 @@ MainWindow::MainWindow()
     setUserMessageSink([](const QString& message, const QColor& color) { showSnackBar(message, color); });
     // A refused access token sends the viewer to sign-in with a fresh history.
     setUnauthorizedHandler([] { nextRoute(QStringLiteral("/register"), {}, true); });
+    // The window's title (task bar, window list) names the page on top.
+    AppRouter& router = m_root->router();
+    QObject::connect(&router, &AppRouter::routeChanged, m_root.get(), [this, &router](const QString& path) {
+        m_root->setWindowTitle(windowTitleFor(path, router.currentPage()));
+    });
+    // The video back end loads in the background once the home page is up.
+    preloadPlayerOnHome(m_root->router());
 }
 
 MainWindow::~MainWindow() = default;

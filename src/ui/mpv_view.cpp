@@ -2,7 +2,7 @@
 
 #include "core/player/mpv_player.h"
 #include "core/player/mpv_properties.h"
-#include "ui/mpv_surface.h"
+#include "core/player/player_module_loader.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -31,17 +31,12 @@ MpvView::MpvView(MpvPlayer* player, QWidget* parent)
         m_player->setProperty(QString::fromLatin1(MpvNames::subVisibility), QStringLiteral("no"));
     }
 
-    m_surface = new MpvSurface(m_player);
-    m_container = QWidget::createWindowContainer(m_surface, this);
-    m_container->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_container->setFocusPolicy(Qt::NoFocus);
-    // Without GL there is no video to show; the widgets over it are painted as usual then.
-    if (!m_surface->canDraw())
-        m_container->hide();
-    connect(m_surface, &MpvSurface::firstFrameRendered, this, &MpvView::firstFrameRendered);
-
     m_subtitles = new SubtitleOverlay(this);
     if (m_player) {
+        if (m_player->engine())
+            attachSurface();
+        else
+            connect(m_player, &MpvPlayer::engineStarted, this, &MpvView::attachSurface);
         connect(m_player, &MpvPlayer::subtitleTextChanged, m_subtitles, &SubtitleOverlay::setText);
         connect(m_player, &MpvPlayer::pausedChanged, this, &MpvView::updateWakeLock);
         connect(m_player, &MpvPlayer::fileLoaded, this, &MpvView::updateWakeLock);
@@ -56,22 +51,44 @@ MpvView::~MpvView()
 {
     qApp->removeEventFilter(this);
     m_wakeLock.release();
-    m_surface->freeRenderContext();
+    if (m_surface)
+        m_surface->freeRenderContext();
+}
+
+void MpvView::attachSurface()
+{
+    PlayerModule* module = PlayerModuleLoader::instance().module();
+    if (m_surface || !m_player || !m_player->engine() || !m_player->engine()->isValid() || !module)
+        return;
+    const QPointer<MpvView> self(this);
+    m_surface = module->createSurface(m_player->engine(), [self] {
+        if (self)
+            Q_EMIT self->firstFrameRendered();
+    });
+    m_container = QWidget::createWindowContainer(m_surface->window(), this);
+    m_container->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_container->setFocusPolicy(Qt::NoFocus);
+    m_container->setGeometry(rect());
+    // Under everything else in the view (the subtitles are drawn into its frames).
+    m_container->lower();
+    // Without GL there is no video to show; the widgets over it are painted as usual then.
+    m_container->setVisible(m_surface->canDraw());
+    scheduleOverlays();
 }
 
 bool MpvView::isValid() const
 {
-    return m_surface->isValid();
+    return m_surface && m_surface->isValid();
 }
 
 int MpvView::renderedFrames() const
 {
-    return m_surface->renderedFrames();
+    return m_surface ? m_surface->renderedFrames() : 0;
 }
 
 QImage MpvView::grabVideo()
 {
-    return m_surface->grabVideo();
+    return m_surface ? m_surface->grabVideo() : QImage();
 }
 
 void MpvView::setSubtitleStyle(const SubtitleStyle& style)
@@ -178,12 +195,13 @@ void MpvView::refreshOverlays()
     m_pictures = std::move(kept);
     m_changedOverlays.clear();
     m_paintingOverlays = false;
-    m_surface->setOverlays(std::move(pictures));
+    if (m_surface)
+        m_surface->setOverlays(std::move(pictures));
 }
 
 const QWidget* MpvView::overlayHolding(const QWidget* widget) const
 {
-    if (widget == this || widget == m_container || m_container->isAncestorOf(widget))
+    if (widget == this || (m_container && (widget == m_container || m_container->isAncestorOf(widget))))
         return nullptr;
     if (isAncestorOf(widget))
         return branchUnder(this, widget);
@@ -235,7 +253,8 @@ bool MpvView::eventFilter(QObject* watched, QEvent* event)
 void MpvView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_container->setGeometry(rect());
+    if (m_container)
+        m_container->setGeometry(rect());
     m_subtitles->setGeometry(rect());
     scheduleOverlays();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/player/player_module.h"
 #include "core/player/screen_wake_lock.h"
 #include "ui/subtitle_overlay.h"
 
@@ -10,10 +11,10 @@
 #include <QWidget>
 
 class MpvPlayer;
-class MpvSurface;
 
 // Shows the video of one MpvPlayer: fitted inside the widget without cropping, on black, with
-// bilinear scaling. The engine draws into a native window (MpvSurface) in one pass; the widgets
+// bilinear scaling. The engine draws into a native window of the video back end (made as soon
+// as the player's engine has started; black until then) in one pass; the widgets
 // that lie over the video (this view's children, and the widgets of its window stacked above
 // it that overlap it) are painted into the same frame, while they keep receiving input as
 // ordinary widgets. Draws the subtitles itself from the engine's "sub-text" (mpv's own subtitle
@@ -50,6 +51,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // Makes the video window once the player's engine exists.
+    void attachSurface();
     void updateWakeLock();
     void scheduleOverlays();
     void refreshOverlays();
@@ -60,7 +63,7 @@ private:
     [[nodiscard]] QRect areaIn(const QWidget* ancestor) const;
 
     QPointer<MpvPlayer> m_player;
-    MpvSurface* m_surface = nullptr;
+    PlayerSurface* m_surface = nullptr; // its window belongs to m_container
     QWidget* m_container = nullptr;
     SubtitleOverlay* m_subtitles = nullptr;
     ScreenWakeLock m_wakeLock;

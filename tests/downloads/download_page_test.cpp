@@ -5,6 +5,7 @@
 #include "core/widgets/button.h"
 #include "features/profile/data/data_source/local/video_storage_api_provider.h"
 #include "features/profile/presentation/page/download_manager_page.h"
+#include "features/profile/presentation/widgets/download_empty_state.h"
 #include "features/profile/presentation/widgets/download_row_widget.h"
 
 #include <QApplication>
@@ -50,12 +51,21 @@ private Q_SLOTS:
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
 
-        // No records: nothing under any tab.
+        // No records: nothing under any tab, and the page says so and how to add one.
         QTRY_VERIFY(wait(storage.opened()));
         for (int tab = 0; tab < 3; ++tab) {
             page.selectTab(tab);
             QCOMPARE(visibleRows(page), 0);
+            QVERIFY(page.emptyState()->isVisible());
+            QCOMPARE(page.emptyState()->heading(), QStringLiteral("هنوز دانلودی ندارید"));
+            QVERIFY(page.emptyState()->hint().contains(QStringLiteral("«دانلود»")));
         }
+        // The tab row keeps the page's margin from the window's top (no header bar here).
+        AppButton* allTab = nullptr;
+        for (AppButton* b : page.findChildren<AppButton*>())
+            allTab = b->buttonText() == QStringLiteral("همه") ? b : allTab;
+        QVERIFY(allTab);
+        QCOMPARE(allTab->mapTo(&page, QPoint(0, 0)).y(), 24);
 
         for (const char* name : {"first.mp4", "second.mp4"}) {
             DownloadsModel r;
@@ -67,6 +77,7 @@ private Q_SLOTS:
         wait(provider.readVideoAtDatabase());
         page.selectTab(0);
         QCOMPARE(page.rows().size(), 2);
+        QVERIFY(!page.emptyState()->isVisible());
         // Newest first: rows[0] is "second.mp4".
         const DownloadsModel first = provider.downloads[1];
         const DownloadsModel second = provider.downloads[0];

@@ -203,7 +203,8 @@ private Q_SLOTS:
         QCOMPARE(d.finishedPaths.front(), QString());
         QCOMPARE(d.maxRunning, 1);
         QVERIFY(!QFileInfo::exists(d.pathOf(a)));
-        QVERIFY(!QFileInfo::exists(d.pathOf(a) + DownloadManager::partSuffix));
+        // Cancelling pauses: the part stays for the next start to go on from.
+        QVERIFY(QFileInfo::exists(d.pathOf(a) + DownloadManager::partSuffix));
         QVERIFY(holdsPattern(d.pathOf(b), 256 * 1024));
         QVERIFY(!d.downloaded(a));
     }

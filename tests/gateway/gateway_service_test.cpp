@@ -4,6 +4,7 @@
 #include "config/di/locator.h"
 #include "config/di/register_http.h"
 #include "core/network/gateway_timeouts.h"
+#include "core/network/host_selection.h"
 #include "core/network/http_handler.h"
 #include "core/network/unauthorized_hook.h"
 #include "core/settings/app_settings.h"
@@ -15,6 +16,8 @@
 
 #include <QFile>
 #include <QJsonObject>
+#include <QScopeGuard>
+#include <QSslCertificate>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -112,6 +115,7 @@ private Q_SLOTS:
     void init()
     {
         gatewayTimeouts() = GatewayTimeouts{};
+        hostSelection().domain = m_service->host();
         registerClient(clientMaterial(QStringLiteral("client-2")));
         m_service->clearFaults();
         m_service->clearRequests();
@@ -318,10 +322,19 @@ private Q_SLOTS:
     void redirects()
     {
         int hops = 0;
-        ScriptedTlsServer other([](const ScriptedTlsServer::Request&) {
-            return ScriptedTlsServer::Answer{200, {{"Content-Type", "application/json"}}, R"({"where":"other"})"};
-        });
+        // Another host, trusted by the system as a public host is, that asks for a client
+        // certificate without requiring one.
+        ScriptedTlsServer other(
+            [](const ScriptedTlsServer::Request&) {
+                return ScriptedTlsServer::Answer{200, {{"Content-Type", "application/json"}}, R"({"where":"other"})"};
+            },
+            true);
         QVERIFY(other.listen());
+        const QSslConfiguration systemTls = QSslConfiguration::defaultConfiguration();
+        QSslConfiguration trusting = systemTls;
+        trusting.addCaCertificates(QSslCertificate::fromData(testsupport::readPem(QStringLiteral("ca.pem"))));
+        QSslConfiguration::setDefaultConfiguration(trusting);
+        const auto restore = qScopeGuard([&] { QSslConfiguration::setDefaultConfiguration(systemTls); });
         ScriptedTlsServer first([&](const ScriptedTlsServer::Request& request) {
             ScriptedTlsServer::Answer answer;
             answer.status = 302;
@@ -338,6 +351,7 @@ private Q_SLOTS:
         QVERIFY(first.listen());
         QVERIFY(runTask(AppData::saveAccessToken(QStringLiteral("tok-9"))).done);
         const QString base = QStringLiteral("https://localhost:%1").arg(first.port());
+        hostSelection().domain = QStringLiteral("localhost:%1").arg(first.port());
 
         auto same = runTask(httpGetWithToken(base + QLatin1String("/same")));
         QVERIFY(same.value);
@@ -352,6 +366,7 @@ private Q_SLOTS:
         QCOMPARE(other.requests().size(), 1);
         QVERIFY(!other.requests().first().headers.contains("authorization"));
         QVERIFY(!other.requests().first().headers.contains("x-gate-pass"));
+        QVERIFY(!other.requests().first().clientCertificate);
         QCOMPARE(other.requests().first().headers.value("user-agent"), QByteArray("tavora"));
 
         MessageCapture capture;

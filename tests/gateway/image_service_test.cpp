@@ -1,5 +1,6 @@
 // The picture loader against the stand-in service: the request it sends, the checks on the
-// answers, one request for many views, connection reuse, and the disk cache.
+// answers, one request for many views, connection reuse, the disk cache, the size bound, and
+// which hosts get the gate pass and the client certificate.
 #include "core/images/image_disk_cache.h"
 #include "core/images/image_loader.h"
 #include "core/network/host_selection.h"
@@ -13,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonObject>
+#include <QScopeGuard>
+#include <QSslCertificate>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -56,7 +59,7 @@ class ImageServiceTest : public QObject {
     std::unique_ptr<ImageLoader> newLoader(ImageDiskCache* disk)
     {
         const ClientMaterial m = clientMaterial(QStringLiteral("client-2"));
-        return std::make_unique<ImageLoader>(m.chain, m.key, m.ca, disk);
+        return std::make_unique<ImageLoader>(m_service->host(), m.chain, m.key, m.ca, disk);
     }
 
 private Q_SLOTS:
@@ -170,7 +173,10 @@ private Q_SLOTS:
             return ScriptedTlsServer::Answer{404, {{"Content-Type", "image/jpeg"}}, jpeg};
         });
         QVERIFY(server.listen());
-        const auto result = runTask(m_loader->load(QUrl(QStringLiteral("https://localhost:%1/p.jpg").arg(server.port()))));
+        // The scripted server is the selected host here.
+        const ClientMaterial m = clientMaterial(QStringLiteral("client-2"));
+        ImageLoader loader(QStringLiteral("localhost:%1").arg(server.port()), m.chain, m.key, m.ca, nullptr);
+        const auto result = runTask(loader.load(QUrl(QStringLiteral("https://localhost:%1/p.jpg").arg(server.port()))));
         QVERIFY(result.value);
         QCOMPARE(result.value->size(), QSize(12, 9));
     }
@@ -234,7 +240,7 @@ private Q_SLOTS:
 
         // Another client certificate does not see these entries.
         const ClientMaterial other = clientMaterial(QStringLiteral("client-1"));
-        ImageLoader foreign(other.chain, other.key, other.ca, m_disk.get());
+        ImageLoader foreign(m_service->host(), other.chain, other.key, other.ca, m_disk.get());
         QVERIFY(runTask(foreign.load(picture(QStringLiteral("poster.jpg")))).value);
         QCOMPARE(foreign.requestsSent(), 1);
     }
@@ -254,6 +260,84 @@ private Q_SLOTS:
         // The newest entry survives; the oldest went first.
         QCOMPARE(*runTask(disk.read(QStringLiteral("k11"))).value, QByteArray(1500, char('a' + 11)));
         QVERIFY(!runTask(disk.read(QStringLiteral("k0"))).value->has_value());
+    }
+
+    // The certificate, the extra CA and the gate pass belong to the selected host: the same
+    // server reached under another name gets a request as a browser would send it.
+    void pictureElsewhereGetsNeitherGatePassNorCertificate()
+    {
+        const QByteArray jpeg = jpegBytes({8, 8}, Qt::green);
+        ScriptedTlsServer server(
+            [&](const ScriptedTlsServer::Request&) {
+                return ScriptedTlsServer::Answer{200, {{"Content-Type", "image/jpeg"}}, jpeg};
+            },
+            true);
+        QVERIFY(server.listen());
+        const QString host = QStringLiteral("localhost:%1").arg(server.port());
+        const ClientMaterial m = clientMaterial(QStringLiteral("client-2"));
+        const QUrl elsewhere(QStringLiteral("https://127.0.0.1:%1/images/a.jpg").arg(server.port()));
+
+        // Our CA is only the selected host's extra CA: another host signed by it is not trusted.
+        {
+            ImageLoader loader(host, m.chain, m.key, m.ca, nullptr);
+            MessageCapture capture;
+            QVERIFY(runTask(loader.load(elsewhere)).errorAs<ImageLoadError>());
+            QVERIFY(server.requests().isEmpty());
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        // Trusted by the system (as a public host is), it is fetched without the secrets.
+        const QSslConfiguration systemTls = QSslConfiguration::defaultConfiguration();
+        QSslConfiguration trusting = systemTls;
+        trusting.addCaCertificates(QSslCertificate::fromData(testsupport::readPem(QStringLiteral("ca.pem"))));
+        QSslConfiguration::setDefaultConfiguration(trusting);
+        const auto restore = qScopeGuard([&] { QSslConfiguration::setDefaultConfiguration(systemTls); });
+        ImageLoader loader(host, m.chain, m.key, m.ca, nullptr);
+        QVERIFY(runTask(loader.load(elsewhere)).value);
+        QVERIFY(runTask(loader.load(QUrl(QStringLiteral("https://%1/images/b.jpg").arg(host)))).value);
+        QCOMPARE(server.requests().size(), 2);
+        const auto& away = server.requests().at(0);
+        QCOMPARE(away.target, QByteArray("/images/a.jpg"));
+        QVERIFY(!away.headers.contains("x-gate-pass"));
+        QVERIFY(!away.clientCertificate);
+        QCOMPARE(away.headers.value("user-agent"), QByteArray("tavora"));
+        const auto& home = server.requests().at(1);
+        QCOMPARE(home.headers.value("x-gate-pass"), kGatePass.toUtf8());
+        QVERIFY(home.clientCertificate);
+    }
+
+    // A picture answer is read up to 24 MB, announced or not, then the transfer is cut.
+    void oversizedPictureIsCut_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("with a length") << "huge:100000000";
+        QTest::newRow("chunked") << "huge-chunked:100000000";
+    }
+
+    void oversizedPictureIsCut()
+    {
+        QFETCH(QString, fault);
+        QVERIFY(m_service->setFault(QStringLiteral("/images/big.jpg"), fault));
+        MessageCapture capture;
+        const auto result = runTask(m_loader->load(picture(QStringLiteral("big.jpg"))));
+        const auto error = result.errorAs<ImageLoadError>();
+        QVERIFY(error);
+        QVERIFY2(QString::fromUtf8(error->what()).contains(QLatin1String("larger than 25165824 bytes")), error->what());
+        // The next picture goes through as usual.
+        QVERIFY(runTask(m_loader->load(picture(QStringLiteral("poster.jpg")))).value);
+    }
+
+    // The console line names host and path only.
+    void failureLineHasNoQuery()
+    {
+        MessageCapture capture;
+        const QUrl url(picture(QStringLiteral("missing.jpg?token=S3CRET")));
+        QVERIFY(runTask(m_loader->load(url)).errorAs<ImageLoadError>());
+        const QString lines = capture.takeLines().join(QLatin1Char('\n'));
+        QVERIFY2(lines.contains(QLatin1String("picture localhost:") + QString::number(m_service->httpsPort())
+                                + QLatin1String("/images/missing.jpg: ")),
+                 qPrintable(lines));
+        QVERIFY(!lines.contains(QLatin1String("S3CRET")));
     }
 
     void withoutASelectedHostEveryLoadFails()

@@ -1,12 +1,15 @@
 // Rules of the gateway and the picture loaders that need no network: header sets, base
-// addresses, redirects across origins, body decoding and the checks on picture answers.
+// addresses, redirects across origins, which addresses get the certificate, body decoding
+// within the answer bounds, console lines, and the checks on picture answers.
 #include "config/constants.h"
 #include "core/images/image_checks.h"
+#include "core/json/answer_bounds.h"
 #include "core/images/image_decode.h"
 #include "core/network/failure_interceptor.h"
 #include "core/network/host_selection.h"
 #include "core/network/http_handler.h"
 #include "core/network/http_transport.h"
+#include "core/network/log_text.h"
 #include "core/settings/app_settings.h"
 
 #include <QBuffer>
@@ -97,6 +100,77 @@ private Q_SLOTS:
         QFETCH(QString, contentType);
         QFETCH(QString, expected);
         QCOMPARE(QString::fromStdString(decodeResponseBody(body, contentType).dump()), expected);
+    }
+
+    // Nesting is counted on the bytes, brackets inside strings and escapes not counted.
+    void answerBounds_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("refused");
+        const auto nested = [](int depth) -> QByteArray { return QByteArray(depth, '[') + QByteArray(depth, ']'); };
+        QTest::newRow("64 levels") << nested(64) << false;
+        QTest::newRow("65 levels") << nested(65) << true;
+        QTest::newRow("50,000 levels") << nested(50000) << true;
+        QTest::newRow("objects and arrays mixed")
+            << QByteArray(QByteArray(R"({"a":)").repeated(40) + nested(25) + QByteArray("}").repeated(40)) << true;
+        QTest::newRow("brackets inside a string") << QByteArray(QByteArray("[\"") + QByteArray(1000, '[') + QByteArray("\"]")) << false;
+        QTest::newRow("escaped quote keeps the string open")
+            << QByteArray(QByteArray("[\"\\\"") + QByteArray(1000, '{') + QByteArray("\"]")) << false;
+        QTest::newRow("wide, shallow list") << QByteArray(QByteArray("[") + QByteArray("[1],").repeated(100000) + QByteArray("[1]]")) << false;
+        QTest::newRow("9 MB") << QByteArray(QByteArray("\"") + QByteArray(9 * 1024 * 1024, 'a') + QByteArray("\"")) << true;
+    }
+
+    void answerBounds()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, refused);
+        QCOMPARE(jsonio::answerBoundProblem(body).has_value(), refused);
+        bool thrown = false;
+        try {
+            (void)decodeResponseBody(body, QStringLiteral("application/json"));
+        } catch (const AnswerRefused&) {
+            thrown = true;
+        }
+        QCOMPARE(thrown, refused);
+    }
+
+    void serviceOrigin_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<bool>("service");
+        QTest::newRow("same host and port") << "https://localhost:8443/a.jpg" << "localhost:8443" << true;
+        QTest::newRow("host in capitals") << "https://LocalHost:8443/a.jpg" << "localhost:8443" << true;
+        QTest::newRow("default port") << "https://tavora.example/a.jpg" << "tavora.example" << true;
+        QTest::newRow("explicit 443") << "https://tavora.example:443/a.jpg" << "tavora.example" << true;
+        QTest::newRow("plain http") << "http://localhost:8443/a.jpg" << "localhost:8443" << false;
+        QTest::newRow("other port") << "https://localhost:9443/a.jpg" << "localhost:8443" << false;
+        QTest::newRow("other name of the same machine") << "https://127.0.0.1:8443/a.jpg" << "localhost:8443" << false;
+        QTest::newRow("look-alike host") << "https://tavora.example.evil.test/a.jpg" << "tavora.example" << false;
+        QTest::newRow("no host selected") << "https://localhost:8443/a.jpg" << "" << false;
+    }
+
+    void serviceOrigin()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, host);
+        QFETCH(bool, service);
+        QCOMPARE(isServiceOrigin(QUrl(url), host), service);
+    }
+
+    void logLines()
+    {
+        const QUrl signedUrl(QStringLiteral("https://user:pw@cdn.example:8443/films/a%20b.mp4?sig=SECRET&token=T0K"));
+        QCOMPARE(logAddress(signedUrl), QStringLiteral("cdn.example:8443/films/a%20b.mp4"));
+        const QString scrubbed = scrubAddress(
+            QStringLiteral("Error transferring %1 - server replied: Not Found").arg(signedUrl.toString()), signedUrl);
+        QVERIFY2(!scrubbed.contains(QLatin1String("SECRET")) && !scrubbed.contains(QLatin1String("pw")), qPrintable(scrubbed));
+        QVERIFY(scrubbed.contains(QLatin1String("cdn.example:8443/films/a%20b.mp4")));
+
+        const QString body = bodyText(std::string(5000, 'x'));
+        QCOMPARE(body.size(), maxLoggedBodyChars + 1);
+        QVERIFY(body.endsWith(QChar(0x2026)));
+        QCOMPARE(bodyText(std::string("short")), QStringLiteral("short"));
     }
 
     void consoleBodyStaysOnOneLine()

@@ -7,7 +7,8 @@
 
 namespace gatewaytest {
 
-ScriptedTlsServer::ScriptedTlsServer(Handler handler) : m_handler(std::move(handler))
+ScriptedTlsServer::ScriptedTlsServer(Handler handler, bool clientCertificateOptional)
+    : m_handler(std::move(handler)), m_clientCertificateOptional(clientCertificateOptional)
 {
     connect(&m_server, &QTcpServer::pendingConnectionAvailable, this, [this] {
         while (auto* socket = qobject_cast<QSslSocket*>(m_server.nextPendingConnection())) {
@@ -33,7 +34,7 @@ bool ScriptedTlsServer::listen()
     config.setLocalCertificateChain(chain);
     config.setPrivateKey(key);
     config.setCaCertificates(ca);
-    config.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    config.setPeerVerifyMode(m_clientCertificateOptional ? QSslSocket::QueryPeer : QSslSocket::VerifyPeer);
     m_server.setSslConfiguration(config);
     return m_server.listen(QHostAddress::LocalHost);
 }
@@ -60,6 +61,7 @@ void ScriptedTlsServer::serve(QSslSocket* socket)
         if (buffer.size() < end + 4 + length)
             return;
         request.body = buffer.mid(end + 4, length);
+        request.clientCertificate = !socket->peerCertificate().isNull();
         buffer.remove(0, end + 4 + length);
         m_requests.append(request);
 

@@ -14,7 +14,8 @@ namespace gatewaytest {
 // A small HTTPS server inside the test, for answers the stand-in service does not give
 // (a picture with an error status, redirects between hosts). Like the service it speaks
 // TLS with the test run's server certificate and accepts only clients whose certificate
-// our CA signed. It runs on the test's own event loop.
+// our CA signed; or, as any web host, asks for a certificate without requiring one
+// (`clientCertificateOptional`), noting whether one came. It runs on the test's own event loop.
 class ScriptedTlsServer : public QObject {
     Q_OBJECT
 public:
@@ -23,6 +24,7 @@ public:
         QByteArray target;
         QMap<QByteArray, QByteArray> headers; // lower-case names
         QByteArray body;
+        bool clientCertificate = false; // the client presented a certificate on this connection
     };
     struct Answer {
         int status = 200;
@@ -31,7 +33,7 @@ public:
     };
     using Handler = std::function<Answer(const Request&)>;
 
-    explicit ScriptedTlsServer(Handler handler);
+    explicit ScriptedTlsServer(Handler handler, bool clientCertificateOptional = false);
 
     // Listens on 127.0.0.1; false when the certificates could not be read.
     bool listen();
@@ -43,6 +45,7 @@ private:
     void serve(QSslSocket* socket);
 
     Handler m_handler;
+    bool m_clientCertificateOptional = false;
     QSslServer m_server;
     QHash<QSslSocket*, QByteArray> m_buffers;
     QList<Request> m_requests;

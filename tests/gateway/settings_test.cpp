@@ -4,6 +4,7 @@
 #include "message_capture.h"
 
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -109,7 +110,9 @@ private Q_SLOTS:
         QCOMPARE(appSettingsPath({"tavora", "--settings=/from/eq.json"}), QStringLiteral("/from/eq.json"));
         QCOMPARE(appSettingsPath({"tavora"}), QStringLiteral("/from/env.json"));
         qunsetenv("TAVORA_SETTINGS");
-        QVERIFY(appSettingsPath({"tavora"}).endsWith(QLatin1String("/settings.json")));
+        QCOMPARE(appSettingsPath({"tavora"}),
+                 QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                     + QStringLiteral("/tavora/settings.json"));
     }
 
     void loadingAFileSetsTheProcessWideSettingsOrTheError()

@@ -103,8 +103,50 @@ private Q_SLOTS:
         QCOMPARE(page->page, 2);
     }
 
-    // The picture in each portrait's square: a vector drawing fills the whole square, a photo
-    // is clipped to a circle; both are the pictures the service sent.
+    // Every portrait of the actor grid in sight, photo or vector drawing, is cut to a circle:
+    // the corners of its square show the page, its middle shows the picture.
+    void everyActorPortraitIsRound()
+    {
+        Shell shell({1280, 800});
+        auto* page = shell.open<SeeAllActorsPage>(u"/see-all-actors"_s, QVariant::fromValue(sectionTitled(u"بازیگران"_s)));
+        QVERIFY(page);
+        QWidget* viewport = page->grid()->viewport();
+        QList<QRect> squares; // in the window
+        bool anyVector = false;
+        for (int i = 0; i < page->items.size(); ++i) {
+            const QRect square = SeeAllActorsPage::portraitRect(page->pagedGrid()->cardRect(i));
+            if (!viewport->rect().contains(square))
+                continue;
+            squares.append(QRect(viewport->mapTo(&shell.window, square.topLeft()), square.size()));
+            anyVector = anyVector || page->items.at(i).image.value_or(QString()).endsWith(u".svg"_s);
+        }
+        QVERIFY(squares.size() >= 7);
+        QVERIFY(anyVector); // the fixture mixes both kinds
+        QImage shot;
+        QString fault;
+        const bool round = QTest::qWaitFor([&] {
+            shot = shell.window.grab().toImage();
+            fault.clear();
+            for (const QRect& sq : squares) {
+                const int in = 3;
+                for (const QPoint corner : {sq.topLeft() + QPoint(in, in), sq.topRight() + QPoint(-in, in),
+                                            sq.bottomLeft() + QPoint(in, -in), sq.bottomRight() + QPoint(-in, -in)}) {
+                    if (!near(shot.pixelColor(corner), AppColors::black12, 4))
+                        fault = u"corner %1 of the portrait at %2 is %3"_s.arg(
+                            QStringLiteral("(%1,%2)").arg(corner.x()).arg(corner.y()),
+                            QStringLiteral("(%1,%2)").arg(sq.x()).arg(sq.y()), describe(shot.pixelColor(corner)));
+                }
+                if (near(shot.pixelColor(sq.center()), AppColors::black12, 4))
+                    fault = u"the portrait at (%1,%2) shows no picture"_s.arg(sq.x()).arg(sq.y());
+            }
+            return fault.isEmpty();
+        }, 10000);
+        QVERIFY2(round, qPrintable(fault));
+        saveForReview(&shell.window, u"actors"_s);
+    }
+
+    // The picture in each portrait's square: a vector drawing or a photo, the picture the
+    // service sent, clipped to a circle either way.
     void directorPortraitsAreVectorsOrRoundPhotos()
     {
         Shell shell({1280, 800});
@@ -135,8 +177,7 @@ private Q_SLOTS:
             }
             QVERIFY2(!expected.isNull(), qPrintable(address));
             const QColor wantCircle = expected.pixelColor(inCircle - square.topLeft());
-            const QColor wantCorner = address.endsWith(u".svg"_s) ? expected.pixelColor(inCorner - square.topLeft())
-                                                                   : QColor(AppColors::black12);
+            const QColor wantCorner = AppColors::black12;
             // What the window shows (the grid itself has no background of its own).
             QWidget* viewport = page->grid()->viewport();
             const QPoint circlePoint = viewport->mapTo(&shell.window, inCircle);

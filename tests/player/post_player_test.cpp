@@ -24,9 +24,13 @@
 
 namespace {
 
+// The player opens only web addresses: the clips come from the stand-in service's plain media
+// port, started once for the whole program.
+std::unique_ptr<testsupport::DevService> g_media;
+
 QString clip(const QString& name)
 {
-    return testsupport::mediaDir() + QLatin1Char('/') + name;
+    return g_media->mediaUrl(QLatin1Char('/') + name).toString();
 }
 
 PostDetailsModel film()
@@ -108,7 +112,14 @@ private Q_SLOTS:
         registerAppFonts();
         if (!locator().isRegistered<ToolBarProvider>())
             locator().registerSingleton(std::make_unique<ToolBarProvider>());
-        QVERIFY2(QFile::exists(clip(u"film-360.mkv"_qs)), "run scripts/setup.sh to make the clips");
+        QVERIFY2(QFile::exists(testsupport::mediaDir() + u"/film-360.mkv"_qs), "run scripts/setup.sh to make the clips");
+        g_media = std::make_unique<testsupport::DevService>();
+        QVERIFY2(g_media->start(), qPrintable(g_media->errorString()));
+    }
+
+    void cleanupTestCase()
+    {
+        g_media.reset();
     }
 
     void previewPlaysOneAddressWithoutQualitiesOrPlaylistButtons()

@@ -47,14 +47,13 @@ private Q_SLOTS:
         QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
     }
 
-    void kinds_data()
+    // The YouTube panel takes only https addresses, and the local clips are served over http:
+    // playback is checked on the standard panel.
+    void startsByItselfAndATapPausesAndPlays_data()
     {
         QTest::addColumn<VideoPanel::Kind>("kind");
-        QTest::newRow("youtube") << VideoPanel::Kind::youtube;
         QTest::newRow("standard") << VideoPanel::Kind::standard;
     }
-
-    void startsByItselfAndATapPausesAndPlays_data() { kinds_data(); }
     void startsByItselfAndATapPausesAndPlays()
     {
         QFETCH(VideoPanel::Kind, kind);
@@ -185,7 +184,6 @@ private Q_SLOTS:
     {
         QTest::addColumn<VideoPanel::Kind>("kind");
         QTest::addColumn<bool>("fullScreen");
-        QTest::newRow("youtube") << VideoPanel::Kind::youtube << false;
         QTest::newRow("standard") << VideoPanel::Kind::standard << false;
         QTest::newRow("standard, full screen") << VideoPanel::Kind::standard << true;
     }
@@ -219,8 +217,8 @@ private Q_SLOTS:
         QTest::newRow("standard, missing file") << VideoPanel::Kind::standard << missing << VideoPanel::videoFailedText();
         QTest::newRow("standard, no address") << VideoPanel::Kind::standard << QString() << VideoPanel::videoFailedText();
         QTest::newRow("youtube, no link") << VideoPanel::Kind::youtube << QString() << VideoPanel::youtubeFailedText();
-        // yt-dlp is asked too and fails as well.
-        QTest::newRow("youtube, unreachable") << VideoPanel::Kind::youtube << missing << VideoPanel::youtubeFailedText();
+        // A plain-http link never reaches yt-dlp.
+        QTest::newRow("youtube, plain http") << VideoPanel::Kind::youtube << missing << VideoPanel::youtubeFailedText();
     }
 
     void anAddressThatCannotBeOpenedSaysSo()
@@ -234,7 +232,10 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(panel->message(), message, 30000);
         QVERIFY(!panel->player()->isPlaying());
 
-        // A good address afterwards plays and the message goes away.
+        // A good address afterwards plays and the message goes away (the local clips are http,
+        // which only the standard panel takes).
+        if (kind == VideoPanel::Kind::youtube)
+            return;
         panel->openVideo(clip(u"/film-360.mkv"_qs));
         QVERIFY(advancesFrom(panel->player(), 0));
         QVERIFY(panel->message().isEmpty());

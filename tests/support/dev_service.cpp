@@ -150,7 +150,7 @@ QUrl DevService::mediaUrl(const QString &path) const
 }
 
 std::optional<QByteArray> DevService::control(const QByteArray &verb, const QString &path,
-                                              const QByteArray &body)
+                                              const QByteArray &body) const
 {
     QNetworkAccessManager network;
     QNetworkRequest request(mediaUrl(path));

@@ -71,10 +71,12 @@ public:
     QJsonObject stats();
     bool resetStats();
 
-private:
-    // One control call: the answer's body, or nothing when it failed or was not a 2xx.
+    // One control call on the plain port (any `/__control/...` path): the answer's body, or
+    // nothing when it failed or was not a 2xx.
     std::optional<QByteArray> control(const QByteArray &verb, const QString &path,
-                                      const QByteArray &body = {});
+                                      const QByteArray &body = {}) const;
+
+private:
 
     Config config_;
     QProcess process_;

@@ -297,6 +297,7 @@ private Q_SLOTS:
         if (svg) {
             auto* view = qobject_cast<NetworkSvgView*>(portrait);
             QVERIFY(view);
+            QCOMPARE(view->radius(), 75.0); // a vector portrait is round too
             QTRY_COMPARE_WITH_TIMEOUT(view->state(), NetworkSvgView::State::ready, 10000);
             return;
         }

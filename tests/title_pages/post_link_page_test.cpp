@@ -231,9 +231,10 @@ private Q_SLOTS:
         page->show();
         QVERIFY(QTest::qWaitForWindowExposed(page.get()));
         auto* scroll = page->findChild<QScrollArea*>();
-        QTRY_COMPARE(scroll->verticalScrollBar()->isVisible(), bar);
+        // The bar floats over the rows (it takes no strip): the rows scroll only when they overflow.
+        QTRY_COMPARE(scroll->verticalScrollBar()->maximum() > 0, bar);
         QTest::qWait(50);
-        QCOMPARE(scroll->verticalScrollBar()->isVisible(), bar);
+        QCOMPARE(scroll->verticalScrollBar()->maximum() > 0, bar);
     }
 
     void seenMarksFlipAndShare()
@@ -335,16 +336,22 @@ private Q_SLOTS:
         QVERIFY2(QRegularExpression(namePattern).match(*name).hasMatch(), qPrintable(*name));
     }
 
-    void failedHeadAddsNothing()
+    // A failed HEAD request still adds the link, under the time-based name.
+    void failedHeadAddsUnderTheTime()
     {
         HeadServer server;
         server.status = 404;
         const QString url = server.url(QStringLiteral("/missing/"));
         auto page = open(film(Json{{"dub", Json::array({Json{{"title", "720"}, {"link", url.toStdString()}}})}}));
         const auto shown = addRow(*page, 0);
-        QCOMPARE(shown.first, QStringLiteral("خطای غیر منتظره ایی پیش آمده!"));
-        for (const DownloadsModel& r : stored())
-            QVERIFY(r.downloadUrl != url);
+        QCOMPARE(shown.first, QStringLiteral("به لیست دانلود ها اضافه شد."));
+        std::optional<QString> name;
+        for (const DownloadsModel& r : stored()) {
+            if (r.downloadUrl == url)
+                name = r.fileName;
+        }
+        QVERIFY(name);
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d{16}")).match(*name).hasMatch(), qPrintable(*name));
     }
 
     void headHeadersOnlyForTheServiceHost()

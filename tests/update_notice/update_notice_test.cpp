@@ -261,6 +261,14 @@ private Q_SLOTS:
         const QRect second(page->buttons()[1]->mapTo(page.get(), QPoint(0, 0)), page->buttons()[1]->size());
         QVERIFY(first.left() >= 600);
         QCOMPARE(second.top() - first.bottom() - 1, 12);
+        // One alignment: the title, the text and the buttons are flush with the column's right.
+        const int textRight = page->descriptionLabel()->mapTo(page.get(), QPoint(page->descriptionLabel()->width(), 0)).x();
+        const int titleRight = page->titleLabel()->mapTo(page.get(), QPoint(page->titleLabel()->width(), 0)).x();
+        QCOMPARE(first.right() + 1, textRight);
+        QCOMPARE(second.right() + 1, textRight);
+        QCOMPARE(titleRight, textRight);
+        QVERIFY(page->titleLabel()->alignment().testFlags(Qt::AlignRight | Qt::AlignAbsolute));
+        QVERIFY(page->descriptionLabel()->alignment().testFlags(Qt::AlignRight | Qt::AlignAbsolute));
         // The buttons follow the window's width.
         page->resize(1000, 700);
         QCOMPARE(page->buttons()[0]->width(), 350);

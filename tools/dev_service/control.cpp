@@ -7,26 +7,7 @@ namespace {
 
 void faults(ServiceState &state, const httplib::Request &req, httplib::Response &res)
 {
-    if (req.method == "DELETE") {
-        state.faults.clear();
-    } else if (req.method == "POST") {
-        auto body = nlohmann::json::parse(req.body, nullptr, false);
-        if (body.is_object())
-            body = nlohmann::json::array({body});
-        if (!body.is_array()) {
-            setMessage(res, 400, "expected a JSON list of {path, fault}");
-            return;
-        }
-        for (const auto &entry : body) {
-            const auto path = entry.is_object() ? entry.value("path", "") : "";
-            const auto fault = entry.is_object() ? entry.value("fault", "") : "";
-            if (!state.faults.set(path, fault)) {
-                setMessage(res, 400, "bad fault: " + entry.dump());
-                return;
-            }
-        }
-    }
-    setJson(res, 200, state.faults.toJson());
+    answerFaultTable(state.faults, "fault", req, res);
 }
 
 void requests(ServiceState &state, const httplib::Request &req, httplib::Response &res)

@@ -3,6 +3,7 @@
 #include "http_util.h"
 
 #include <charconv>
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -21,6 +22,58 @@ std::optional<int> numberAfter(std::string_view text, std::string_view prefix)
     return value;
 }
 
+// "huge:N" and "huge-chunked:N".
+std::optional<Fault> parseHugeFault(std::string_view text)
+{
+    if (auto size = numberAfter(text, "huge:"))
+        return Fault{Fault::Kind::Huge, *size, {}};
+    if (auto size = numberAfter(text, "huge-chunked:"))
+        return Fault{Fault::Kind::Huge, *size, "chunked"};
+    return std::nullopt;
+}
+
+// Streams a JSON array of `size` bytes ("[0,0,...,0]", a space before the ']' when the
+// size is even) as it is read, so a client that stops
+// reading ends the transfer.
+void serveHuge(httplib::Response &res, std::size_t size, bool chunked)
+{
+    size = std::max<std::size_t>(size, 2);
+    res.status = 200;
+    // The byte at `offset` of "[" + "0,0,...,0" + "]".
+    auto write = [size](std::size_t offset, std::size_t length, httplib::DataSink &sink) {
+        std::string piece;
+        piece.reserve(length);
+        for (std::size_t at = offset; at < offset + length && at < size; ++at) {
+            if (at == 0)
+                piece += '[';
+            else if (at == size - 1)
+                piece += ']';
+            else if (at % 2 == 1)
+                piece += '0';
+            else
+                piece += (at == size - 2) ? ' ' : ','; // never a comma before the ']'
+        }
+        return sink.write(piece.data(), piece.size());
+    };
+    static constexpr std::size_t chunk = 64 * 1024;
+    if (!chunked) {
+        res.set_content_provider(size, "application/json",
+                                 [write](std::size_t offset, std::size_t length, httplib::DataSink &sink) {
+                                     return write(offset, std::min(length, chunk), sink);
+                                 });
+        return;
+    }
+    // Sent as plain bytes: the server library would compress a JSON stream, and a client must
+    // meet the full size on the wire.
+    res.set_chunked_content_provider("application/octet-stream", [write, size](std::size_t offset, httplib::DataSink &sink) {
+        if (offset >= size) {
+            sink.done();
+            return true;
+        }
+        return write(offset, std::min(chunk, size - offset), sink);
+    });
+}
+
 } // namespace
 
 std::optional<Fault> parseFault(std::string_view text)
@@ -31,6 +84,8 @@ std::optional<Fault> parseFault(std::string_view text)
         return Fault{Fault::Kind::Html, 0, {}};
     if (text == "empty")
         return Fault{Fault::Kind::Empty, 0, {}};
+    if (auto huge = parseHugeFault(text))
+        return huge;
     if (auto code = numberAfter(text, "status:"); code && *code >= 100 && *code <= 599)
         return Fault{Fault::Kind::Status, *code, {}};
     if (auto ms = numberAfter(text, "delay:"))
@@ -57,6 +112,8 @@ std::string faultText(const Fault &fault)
     case Fault::Kind::Html: return "html";
     case Fault::Kind::Empty: return "empty";
     case Fault::Kind::Answer: return "answer:" + std::to_string(fault.value) + ":" + fault.body;
+    case Fault::Kind::Huge:
+        return (fault.body == "chunked" ? "huge-chunked:" : "huge:") + std::to_string(fault.value);
     }
     return {};
 }
@@ -138,6 +195,9 @@ bool applyFault(const FaultTable &faults, const std::atomic_bool &stopping,
     case Fault::Kind::Answer:
         res.status = fault->value;
         res.set_content(fault->body, "application/json; charset=utf-8");
+        return true;
+    case Fault::Kind::Huge:
+        serveHuge(res, static_cast<std::size_t>(fault->value), fault->body == "chunked");
         return true;
     case Fault::Kind::Hang:
         // The worker thread keeps the connection open without writing a byte.

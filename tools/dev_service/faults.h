@@ -14,16 +14,17 @@ namespace devservice {
 
 // One way of answering badly, chosen by tests for a path.
 struct Fault {
-    enum class Kind { Status, Delay, Hang, Html, Empty, Answer };
+    enum class Kind { Status, Delay, Hang, Html, Empty, Answer, Huge };
     Kind kind = Kind::Status;
-    int value = 0; // the status code, or the delay in milliseconds
-    std::string body; // Answer: the JSON body sent with the status
+    int value = 0; // the status code, the delay in milliseconds, or Huge's size in bytes
+    std::string body; // Answer: the JSON body sent with the status; Huge: "chunked" or ""
 
     bool operator==(const Fault &) const = default;
 };
 
-// "status:500", "delay:250", "hang", "html", "empty", or "answer:201:{...}" (that status with
-// that JSON body, which must parse).
+// "status:500", "delay:250", "hang", "html", "empty", "answer:201:{...}" (that status with
+// that JSON body, which must parse), "huge:BYTES" (a 200 JSON answer of that many bytes,
+// streamed with its Content-Length) or "huge-chunked:BYTES" (the same without a length).
 std::optional<Fault> parseFault(std::string_view text);
 std::string faultText(const Fault &fault);
 

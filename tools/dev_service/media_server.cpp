@@ -2,6 +2,7 @@
 
 #include "control.h"
 #include "http_util.h"
+#include "media_answers.h"
 #include "server_setup.h"
 
 #include <charconv>
@@ -24,7 +25,8 @@ std::optional<std::size_t> generatedSize(std::string_view path)
     return size;
 }
 
-void serveMedia(const ServiceState &state, const httplib::Request &req, httplib::Response &res)
+void serveMedia(const ServiceState &state, MediaState &media, const httplib::Request &req,
+                httplib::Response &res)
 {
     if (req.method != "GET" && req.method != "HEAD") {
         setMessage(res, 405, "media is read-only");
@@ -32,15 +34,32 @@ void serveMedia(const ServiceState &state, const httplib::Request &req, httplib:
     }
     const auto bandwidth = state.options.bandwidth;
     if (const auto size = generatedSize(req.path)) {
-        serveGenerated(res, *size, bandwidth);
+        answerMedia(media, state.stopping, bandwidth, req, res, generatedBody(*size));
         return;
     }
     const auto file = fileInside(state.options.mediaDir, std::string_view(req.path).substr(1));
-    if (!file) {
+    const auto body = file ? fileBody(*file) : std::nullopt;
+    if (!body) {
         setMessage(res, 404, "no media file " + req.path);
         return;
     }
-    serveFile(res, *file, bandwidth);
+    answerMedia(media, state.stopping, bandwidth, req, res, *body);
+}
+
+// "/__control/media-faults" (GET, POST [{path, fault}], DELETE) and
+// "/__control/media-requests" (GET, DELETE): the media port's own faults and log.
+bool handleMediaControl(MediaState &media, const httplib::Request &req, httplib::Response &res)
+{
+    if (req.path == "/__control/media-requests") {
+        if (req.method == "DELETE")
+            media.log.clear();
+        setJson(res, 200, media.log.toJson());
+        return true;
+    }
+    if (req.path != "/__control/media-faults")
+        return false;
+    answerFaultTable(media.faults, "media fault", req, res);
+    return true;
 }
 
 } // namespace
@@ -49,14 +68,17 @@ std::unique_ptr<httplib::Server> makeMediaServer(ServiceState &state)
 {
     auto server = std::make_unique<httplib::Server>();
     configureServer(*server);
-    routeEverything(*server, [&state](const httplib::Request &req, httplib::Response &res) {
+    auto media = std::make_shared<MediaState>();
+    routeEverything(*server, [&state, media](const httplib::Request &req, httplib::Response &res) {
+        if (handleMediaControl(*media, req, res))
+            return;
         if (handleControl(state, req, res))
             return;
         if (applyFault(state.faults, state.stopping, req, res))
             return;
         if (state.oauth.handle(req, res))
             return;
-        serveMedia(state, req, res);
+        serveMedia(state, *media, req, res);
     });
     return server;
 }

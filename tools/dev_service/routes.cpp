@@ -4,6 +4,7 @@
 
 #include "account_handlers.h"
 #include "catalogue_handlers.h"
+#include "download_handlers.h"
 #include "handlers.h"
 #include "http_util.h"
 
@@ -18,6 +19,7 @@ constexpr std::array kRoutes = {
     Route{"GET", API "/p/windows/checkversion", handleCheckVersion, true},
     Route{"GET", "/images/*", handleImage, true},
     Route{"GET", "/payment", handlePaymentPage, true},
+    Route{"GET", "/dl/*", handleDownloadLink, false},
 
     // The catalogue.
     Route{"GET", API "/p/windows/index", handleIndex, false, true},
@@ -66,7 +68,9 @@ constexpr std::array kRoutes = {
 
 const Route *findRoute(const httplib::Request &req)
 {
-    const std::string_view method = req.method == "HEAD" ? "GET" : req.method;
+    // Both branches as views: a ternary of "GET" and a std::string makes a temporary string,
+    // and a view of it dangles (every HEAD request used to miss its route).
+    const std::string_view method = req.method == "HEAD" ? std::string_view("GET") : std::string_view(req.method);
     for (const auto &route : kRoutes) {
         if (method == route.method && pathMatches(route.path, req.path))
             return &route;

@@ -54,7 +54,8 @@ QImage grabWithDialogs(QWidget* window)
     const qreal scale = image.width() / qMax<qreal>(1, window->width());
     painter.scale(scale, scale);
     for (QDialog* dialog : window->findChildren<QDialog*>()) {
-        if (!dialog->isVisible())
+        // Dialogs inside the window are already in the picture; only windows of their own are added.
+        if (!dialog->isVisible() || !dialog->isWindow())
             continue;
         const QPoint at = window->mapFromGlobal(dialog->mapToGlobal(QPoint(0, 0)));
         painter.drawPixmap(at, dialog->grab());

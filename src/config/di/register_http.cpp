@@ -2,6 +2,7 @@
 
 #include "config/di/locator.h"
 #include "core/network/gateway_failure.h"
+#include "core/network/host_selection.h"
 #include "core/network/tls_config.h"
 
 #include <QDebug>
@@ -9,8 +10,10 @@
 std::unique_ptr<HttpClient> createClientWithCert(const QString& certificateChain, const QString& privateKey,
                                                  const QString& caCertificate)
 {
+    // The certificate and the gate pass go only to the selected host, whichever it is when a
+    // request leaves (the splash installs a candidate's client before naming its host).
     return std::make_unique<HttpClient>(std::make_shared<HttpTransport>(
-        clientTlsConfiguration(certificateChain, privateKey, caCertificate)));
+        clientTlsConfiguration(certificateChain, privateKey, caCertificate), [] { return hostSelection().domain; }));
 }
 
 void registerHttpIn(Locator& target, const QString& certificateChain, const QString& privateKey,

@@ -9,9 +9,10 @@
 
 class Locator;
 
-// A new HTTP client whose connections present the client certificate `certificateChain` with
-// `privateKey` (PEM texts) and verify servers against the system roots plus `caCertificate`
-// when it is given. Throws CertificateError when the texts hold no usable certificate or key.
+// A new HTTP client whose connections to the selected host (`hostSelection().domain`, over
+// https) present the client certificate `certificateChain` with `privateKey` (PEM texts) and
+// verify that host against the system roots plus `caCertificate` when it is given. Any other
+// address gets neither the certificate, nor the extra CA, nor the gate pass. Throws CertificateError when the texts hold no usable certificate or key.
 std::unique_ptr<HttpClient> createClientWithCert(const QString& certificateChain, const QString& privateKey,
                                                  const QString& caCertificate = {});
 

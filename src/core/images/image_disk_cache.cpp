@@ -1,5 +1,7 @@
 #include "core/images/image_disk_cache.h"
 
+#include "core/storage/owner_only.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -91,12 +93,14 @@ void ImageDiskCache::write(QString key, QByteArray bytes)
 {
     auto state = m_state;
     m_pool.start([state, key = std::move(key), bytes = std::move(bytes)] {
-        if (!QDir().mkpath(state->directory))
+        // The pictures the viewer looked at are theirs alone: the folder is 0700, files 0600.
+        if (!makeOwnerOnlyFolder(state->directory, true))
             return;
         const QString path = state->directory + QLatin1Char('/') + key;
         const qint64 previous = QFileInfo(path).exists() ? QFileInfo(path).size() : 0;
         QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+            || file.write(bytes) != bytes.size() || !file.commit())
             return;
         if (state->totalBytes < 0) {
             state->totalBytes = 0;

@@ -6,6 +6,7 @@
 #include "core/network/gateway_failure.h"
 #include "core/network/host_selection.h"
 #include "core/network/http_transport.h"
+#include "core/network/log_text.h"
 #include "core/network/tls_config.h"
 #include "core/settings/app_settings.h"
 
@@ -34,30 +35,40 @@ QString addressOf(const QUrl& url)
     return url.toString(QUrl::FullyEncoded);
 }
 
-RawRequest pictureRequest(const QUrl& url)
+// The gate pass goes only to the service host itself; the transport also strips it from any
+// other address a redirect leads to.
+RawRequest pictureRequest(const QUrl& url, const QString& serviceHost)
 {
     RawRequest request;
     request.method = "GET";
     request.url = url;
-    request.headers = {
-        {"User-Agent", "tavora"},
-        {"x-gate-pass", appSettings().gatePass.toUtf8()},
-        {"Environment", "development"},
-    };
+    request.headers = {{"User-Agent", "tavora"}};
+    if (isServiceOrigin(url, serviceHost))
+        request.headers.push_back({"x-gate-pass", appSettings().gatePass.toUtf8()});
+    request.headers.push_back({"Environment", "development"});
     request.transferTimeoutMs = kTransferTimeoutMs;
     request.maxRedirects = kMaxRedirects;
+    request.maxBodyBytes = ImageLoader::maxPictureBytes;
     return request;
 }
 
-QString noAnswerText(const RawReply& reply)
+// The failure of a request that brought no usable body, or nothing when it did.
+std::optional<QString> transferProblem(const RawReply& reply)
 {
-    return reply.errorText.isEmpty() ? QStringLiteral("the picture request failed") : reply.errorText;
+    if (reply.tooLarge)
+        return QStringLiteral("the picture is larger than %1 bytes").arg(ImageLoader::maxPictureBytes);
+    if (reply.status)
+        return std::nullopt;
+    return reply.errorText.isEmpty() ? QStringLiteral("the picture request failed")
+                                     : scrubAddress(reply.errorText, reply.finalUrl);
 }
 
 } // namespace
 
-ImageLoader::ImageLoader(QString certificateChain, QString privateKey, QString caCertificate, ImageDiskCache* disk)
-    : m_certificateChain(std::move(certificateChain))
+ImageLoader::ImageLoader(QString serviceHost, QString certificateChain, QString privateKey, QString caCertificate,
+                         ImageDiskCache* disk)
+    : m_serviceHost(std::move(serviceHost))
+    , m_certificateChain(std::move(certificateChain))
     , m_privateKey(std::move(privateKey))
     , m_disk(disk)
     , m_images(kMemoryImagesKb)
@@ -69,7 +80,8 @@ ImageLoader::ImageLoader(QString certificateChain, QString privateKey, QString c
     }
     try {
         m_transport = std::make_shared<HttpTransport>(
-            clientTlsConfiguration(m_certificateChain, m_privateKey, caCertificate));
+            clientTlsConfiguration(m_certificateChain, m_privateKey, caCertificate),
+            [host = m_serviceHost] { return host; });
     } catch (const CertificateError& error) {
         m_transport = HttpTransport::broken(QString::fromUtf8(error.what()));
     }
@@ -79,12 +91,12 @@ ImageLoader::~ImageLoader() = default;
 
 ImageLoader& ImageLoader::forCurrentHost()
 {
-    static std::map<std::tuple<QString, QString, QString>, std::unique_ptr<ImageLoader>> loaders;
+    static std::map<std::tuple<QString, QString, QString, QString>, std::unique_ptr<ImageLoader>> loaders;
     const HostSelection& host = hostSelection();
-    auto key = std::make_tuple(host.certificateChain, host.privateKey, host.caCertificate);
+    auto key = std::make_tuple(host.domain, host.certificateChain, host.privateKey, host.caCertificate);
     auto it = loaders.find(key);
     if (it == loaders.end())
-        it = loaders.emplace(key, std::make_unique<ImageLoader>(host.certificateChain, host.privateKey,
+        it = loaders.emplace(key, std::make_unique<ImageLoader>(host.domain, host.certificateChain, host.privateKey,
                                                                  host.caCertificate, &ImageDiskCache::shared()))
                  .first;
     return *it->second;
@@ -149,7 +161,7 @@ QCoro::Task<ImageLoader::Outcome> ImageLoader::shared(Kind kind, QUrl url)
     m_inFlight.remove(key);
 
     if (!outcome.error.isEmpty()) {
-        const QString line = QLatin1String("picture ") + address + QLatin1String(": ") + outcome.error;
+        const QString line = QLatin1String("picture ") + logAddress(url) + QLatin1String(": ") + outcome.error;
         qWarning().noquote() << line;
     } else if (kind == Kind::Raster) {
         m_images.insert(address, new QImage(outcome.image), costKb(outcome.image.sizeInBytes()));
@@ -191,10 +203,10 @@ QCoro::Task<ImageLoader::Outcome> ImageLoader::fetchRaster(QUrl url, QString dis
 
     auto transport = m_transport;
     ++m_requestsSent;
-    RawRequest request = pictureRequest(url);
+    RawRequest request = pictureRequest(url, m_serviceHost);
     RawReply reply = co_await transport->send(std::move(request));
-    if (!reply.status) {
-        outcome.error = noAnswerText(reply);
+    if (const auto problem = transferProblem(reply)) {
+        outcome.error = *problem;
         co_return outcome;
     }
     // The body counts whatever the status: the service sends some pictures with an error code.
@@ -227,10 +239,10 @@ QCoro::Task<ImageLoader::Outcome> ImageLoader::fetchSvg(QUrl url, QString diskKe
 
     auto transport = m_transport;
     ++m_requestsSent;
-    RawRequest request = pictureRequest(url);
+    RawRequest request = pictureRequest(url, m_serviceHost);
     RawReply reply = co_await transport->send(std::move(request));
-    if (!reply.status) {
-        outcome.error = noAnswerText(reply);
+    if (const auto problem = transferProblem(reply)) {
+        outcome.error = *problem;
         co_return outcome;
     }
     const SvgCheck check = checkSvgAnswer(*reply.status, reply.body);

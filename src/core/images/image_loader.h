@@ -25,13 +25,21 @@ public:
 };
 
 // Loads the service's pictures over the selected host's client certificate. One loader per
-// certificate keeps one connection pool, so pictures reuse connections. Each picture is
+// host and certificate keeps one connection pool, so pictures reuse connections. Only
+// pictures on that host over https (same host and port) get the client certificate, the
+// host's extra CA and "x-gate-pass"; a picture anywhere else is fetched as a browser would.
+// An answer past 24 MB is cut off and fails. Each picture is
 // fetched once however many views ask for it at the same time; loaded pictures are kept in
 // memory (by address, for this loader's certificate) and on disk. Decoding runs off the UI
 // thread. A request carries only "User-Agent", "x-gate-pass" and "Environment".
 class ImageLoader {
 public:
-    ImageLoader(QString certificateChain, QString privateKey, QString caCertificate, ImageDiskCache* disk);
+    // A picture may hold this many bytes.
+    static constexpr qint64 maxPictureBytes = 24 * 1024 * 1024;
+
+    // `serviceHost`: "name" or "name:port", the host the certificate belongs to.
+    ImageLoader(QString serviceHost, QString certificateChain, QString privateKey, QString caCertificate,
+                ImageDiskCache* disk);
     ~ImageLoader();
     ImageLoader(const ImageLoader&) = delete;
     ImageLoader& operator=(const ImageLoader&) = delete;
@@ -70,6 +78,7 @@ private:
     QCoro::Task<Outcome> fetchRaster(QUrl url, QString diskKey);
     QCoro::Task<Outcome> fetchSvg(QUrl url, QString diskKey);
 
+    QString m_serviceHost;
     QString m_certificateChain;
     QString m_privateKey;
     std::shared_ptr<HttpTransport> m_transport;

@@ -1,5 +1,6 @@
 #include "core/network/failure_interceptor.h"
 
+#include "core/network/log_text.h"
 #include "core/network/unauthorized_hook.h"
 
 #include <QDebug>
@@ -28,12 +29,12 @@ ServiceFailureKind kindOf(const RawReply& reply)
 
 QString bodyText(const nlohmann::ordered_json& body)
 {
-    QString text = body.is_string()
+    // The body is a tree the gateway has checked (a few dozen levels at most), so printing
+    // it cannot run deep; only its head reaches the console.
+    const QString text = body.is_string()
         ? QString::fromStdString(body.get<std::string>())
         : QString::fromStdString(body.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
-    text.replace(QLatin1Char('\r'), QLatin1String("\\r"));
-    text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
-    return text;
+    return clipForLog(text);
 }
 
 ServiceFailure interceptFailure(const RawReply& reply, const nlohmann::ordered_json& body,
@@ -48,7 +49,8 @@ ServiceFailure interceptFailure(const RawReply& reply, const nlohmann::ordered_j
         && isRedirectingStatusCode.value_or(true))
         notifyUnauthorized();
 
-    const QString message = reply.status ? QStringLiteral("HTTP %1").arg(*reply.status) : reply.errorText;
+    const QString message = reply.status ? QStringLiteral("HTTP %1").arg(*reply.status)
+                                         : scrubAddress(reply.errorText, reply.finalUrl);
     return ServiceFailure(kindOf(reply), reply.status,
                           reply.status ? body : nlohmann::ordered_json(), message);
 }

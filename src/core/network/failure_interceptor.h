@@ -12,5 +12,5 @@
 ServiceFailure interceptFailure(const RawReply& reply, const nlohmann::ordered_json& body,
                                 std::optional<bool> isRedirectingStatusCode);
 
-// The console text of a decoded body, on one line.
+// The console text of a decoded body, on one line, at most 300 characters.
 QString bodyText(const nlohmann::ordered_json& body);

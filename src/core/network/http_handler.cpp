@@ -3,13 +3,31 @@
 #include "config/di/locator.h"
 #include "core/network/failure_interceptor.h"
 #include "core/network/gateway_timeouts.h"
+#include "core/json/answer_bounds.h"
 #include "core/network/http_client.h"
+#include "core/network/log_text.h"
 #include "core/settings/app_settings.h"
 #include "core/storage/app_data.h"
+
+#include <QDebug>
 
 namespace {
 
 constexpr int kMaxRedirects = 5;
+
+// An answer broke a bound (too large, nested too deep). An error status still prints the
+// interceptor's line (with the reason in place of the body) and still opens sign-in on a
+// 401/403; either way the caller gets a decoding failure.
+[[noreturn]] void refuse(const RawReply& reply, const QString& reason, std::optional<bool> isRedirectingStatusCode)
+{
+    if (reply.status && *reply.status >= 200 && *reply.status <= 299)
+        qWarning().noquote() << QLatin1String("answer refused from ") + logAddress(reply.finalUrl)
+                                    + QLatin1String(": ") + reason;
+    else
+        (void)interceptFailure(reply, QString(QLatin1String("<refused: ") + reason + QLatin1Char('>')).toStdString(),
+                               isRedirectingStatusCode);
+    throw AnswerRefused(reason.toStdString());
+}
 
 std::shared_ptr<HttpTransport> registeredTransport()
 {
@@ -36,13 +54,22 @@ QCoro::Task<HttpResponse> perform(std::shared_ptr<HttpTransport> transport, RawR
                                   std::optional<bool> isRedirectingStatusCode)
 {
     const QUrl requested = request.url;
+    request.maxBodyBytes = jsonio::maxAnswerBytes;
     RawReply reply = co_await transport->send(std::move(request));
     if (reply.deadlineExpired)
         throw OverallTimeout();
+    if (reply.tooLarge)
+        refuse(reply, reply.errorText, isRedirectingStatusCode);
 
     const QString contentType = reply.headers.value(QStringLiteral("content-type")).join(QLatin1Char(','));
-    nlohmann::ordered_json data = reply.status ? decodeResponseBody(reply.body, contentType)
-                                               : nlohmann::ordered_json();
+    nlohmann::ordered_json data;
+    if (reply.status) {
+        try {
+            data = decodeResponseBody(reply.body, contentType);
+        } catch (const AnswerRefused& refused) {
+            refuse(reply, QString::fromUtf8(refused.what()), isRedirectingStatusCode);
+        }
+    }
     if (!reply.status || *reply.status < 200 || *reply.status > 299)
         throw interceptFailure(reply, data, isRedirectingStatusCode);
 
@@ -111,18 +138,6 @@ HttpHeaderMap tokenHeader(const QString& token, bool withAuthorization)
     if (withAuthorization)
         headers.insert(QStringLiteral("Authorization"), QLatin1String("Bearer ") + token);
     return headers;
-}
-
-nlohmann::ordered_json decodeResponseBody(const QByteArray& bytes, const QString& contentType)
-{
-    if (bytes.isEmpty())
-        return nullptr;
-    if (contentType.isEmpty() || contentType.contains(QLatin1String("json"), Qt::CaseInsensitive)) {
-        auto decoded = nlohmann::ordered_json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
-        if (!decoded.is_discarded())
-            return decoded;
-    }
-    return QString::fromUtf8(bytes).toStdString();
 }
 
 QCoro::Task<HttpResponse> httpGet(QString url, HttpGetOptions options)

@@ -18,7 +18,9 @@
 //  - ServiceFailure: an error status, a send/receive time-out, a connection or TLS failure;
 //    it has printed "ERROR [status] => DATA: body" and, on 401/403, sent the user to sign-in;
 //  - OverallTimeout: the request's 45-second bound expired (nothing printed);
-//  - NoHttpClient: no client is registered yet.
+//  - NoHttpClient: no client is registered yet;
+//  - AnswerRefused (a DecodeError): the answer is larger than 8 MB or nested deeper than 64
+//    levels; the transfer is cut there and no tree is built.
 
 using HttpHeaderMap = QMap<QString, QString>;
 
@@ -60,5 +62,5 @@ QCoro::Task<HttpResponse> httpPostWithToken(QString url, nlohmann::ordered_json 
                                             bool isRedirectingStatusCode = true);
 
 // Decodes an answer's body as the response's `data`: JSON when it is JSON (null when empty),
-// the body's text otherwise.
+// the body's text otherwise. Throws AnswerRefused when JSON breaks the answer bounds.
 nlohmann::ordered_json decodeResponseBody(const QByteArray& bytes, const QString& contentType);

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
+#include <QSslSocket>
 
 #include <QCoroNetworkReply>
 
@@ -41,7 +42,47 @@ bool sameOrigin(const QUrl& a, const QUrl& b)
         && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && defaultPort(a) == defaultPort(b);
 }
 
+// Ends the transfer as soon as the answer announces or delivers more than `cap` bytes.
+void capBody(QNetworkReply* reply, qint64 cap, const std::shared_ptr<bool>& tooLarge)
+{
+    const auto stop = [reply, tooLarge] {
+        if (*tooLarge)
+            return;
+        *tooLarge = true;
+        reply->abort();
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, cap, stop] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > cap)
+            stop();
+    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [cap, stop](qint64 received, qint64) {
+        if (received > cap)
+            stop();
+    });
+}
+
 } // namespace
+
+bool isServiceOrigin(const QUrl& url, const QString& serviceHost)
+{
+    if (serviceHost.isEmpty() || url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
+        return false;
+    const QUrl home(QLatin1String("https://") + serviceHost);
+    return home.isValid() && !home.host().isEmpty()
+        && url.host().compare(home.host(), Qt::CaseInsensitive) == 0 && url.port(443) == home.port(443);
+}
+
+RawHeaders withoutServiceSecrets(const RawHeaders& headers)
+{
+    RawHeaders kept;
+    for (const auto& header : headers) {
+        const QByteArray name = header.first.toLower();
+        if (name != "authorization" && name != "x-gate-pass")
+            kept.push_back(header);
+    }
+    return kept;
+}
 
 bool isRedirectStatus(int status)
 {
@@ -52,19 +93,29 @@ RawHeaders headersForRedirect(const RawHeaders& headers, const QUrl& from, const
 {
     if (sameOrigin(from, to))
         return headers;
-    RawHeaders kept;
-    for (const auto& header : headers) {
-        const QByteArray name = header.first.toLower();
-        if (name != "authorization" && name != "x-gate-pass")
-            kept.push_back(header);
-    }
-    return kept;
+    return withoutServiceSecrets(headers);
 }
 
-HttpTransport::HttpTransport(QSslConfiguration tls)
-    : m_manager(new QNetworkAccessManager), m_tls(std::move(tls))
+HttpTransport::HttpTransport(QSslConfiguration tls, ServiceHost serviceHost)
+    : m_manager(new QNetworkAccessManager), m_tls(std::move(tls)), m_serviceHost(std::move(serviceHost))
 {
     m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+}
+
+bool HttpTransport::isServiceAddress(const QUrl& url) const
+{
+    return m_serviceHost && isServiceOrigin(url, m_serviceHost());
+}
+
+QNetworkAccessManager* HttpTransport::publicManager()
+{
+    // Its own pool: a connection opened with the client certificate is never reused for
+    // another host, and a public one never for the service host.
+    if (!m_publicManager) {
+        m_publicManager = new QNetworkAccessManager;
+        m_publicManager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    }
+    return m_publicManager;
 }
 
 std::shared_ptr<HttpTransport> HttpTransport::broken(QString reason)
@@ -78,8 +129,12 @@ HttpTransport::~HttpTransport()
 {
     // The last owner may be a request finishing inside one of the manager's own signals.
     // After the application object is gone (static tear-down) the manager is left alone.
-    if (m_manager && QCoreApplication::instance())
-        m_manager->deleteLater();
+    if (QCoreApplication::instance()) {
+        if (m_manager)
+            m_manager->deleteLater();
+        if (m_publicManager)
+            m_publicManager->deleteLater();
+    }
 }
 
 QCoro::Task<RawReply> HttpTransport::send(RawRequest request)
@@ -94,10 +149,19 @@ QCoro::Task<RawReply> HttpTransport::send(RawRequest request)
     QUrl url = request.url;
     RawHeaders headers = request.headers;
     for (int redirects = 0;; ++redirects) {
+        const bool service = isServiceAddress(url);
         QNetworkRequest wire(url);
-        for (const auto& [name, value] : headers)
+        for (const auto& [name, value] : service ? headers : withoutServiceSecrets(headers))
             wire.setRawHeader(name, value);
-        wire.setSslConfiguration(m_tls);
+        if (service) {
+            wire.setSslConfiguration(m_tls);
+        } else {
+            // As a browser: the system's roots only, no client certificate.
+            QSslConfiguration open = QSslConfiguration::defaultConfiguration();
+            open.setPeerVerifyMode(QSslSocket::VerifyPeer);
+            wire.setSslConfiguration(open);
+        }
+        QNetworkAccessManager* manager = service ? m_manager : publicManager();
         wire.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
         // Cookies are neither stored nor sent: every request carries only its own headers.
         wire.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
@@ -106,12 +170,17 @@ QCoro::Task<RawReply> HttpTransport::send(RawRequest request)
 
         QNetworkReply* started = nullptr;
         if (request.method == "GET")
-            started = m_manager->get(wire);
+            started = manager->get(wire);
+        else if (request.method == "HEAD")
+            started = manager->head(wire); // a custom "HEAD" would wait for a body that never comes
         else if (request.method == "POST")
-            started = m_manager->post(wire, request.body);
+            started = manager->post(wire, request.body);
         else
-            started = m_manager->sendCustomRequest(wire, request.method, request.body);
+            started = manager->sendCustomRequest(wire, request.method, request.body);
         std::unique_ptr<QNetworkReply, DeleteLater> reply(started);
+        const auto tooLarge = std::make_shared<bool>(false);
+        if (request.maxBodyBytes > 0)
+            capBody(reply.get(), request.maxBodyBytes, tooLarge);
         bool finished = reply->isFinished();
         if (!finished && !(request.deadline.hasExpired() && !request.deadline.isForever())) {
             // Named before the co_await: GCC 12 mishandles temporaries inside it.
@@ -133,6 +202,14 @@ QCoro::Task<RawReply> HttpTransport::send(RawRequest request)
         result.error = reply->error();
         result.errorText = reply->errorString();
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (*tooLarge) {
+            reply->disconnect();
+            result.tooLarge = true;
+            result.errorText = QStringLiteral("the answer is larger than %1 bytes").arg(request.maxBodyBytes);
+            if (status.isValid())
+                result.status = status.toInt();
+            co_return result;
+        }
         if (status.isValid() && errorKeepsAnswer(result.error)) {
             result.status = status.toInt();
             for (const auto& [name, value] : reply->rawHeaderPairs())

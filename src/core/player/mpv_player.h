@@ -1,45 +1,45 @@
 #pragma once
 
+#include "core/player/player_module.h"
 #include "core/player/player_track.h"
 
-#include <QElapsedTimer>
-#include <QMap>
 #include <QObject>
 #include <QStringList>
-#include <QTimer>
 
-#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
 
-struct mpv_handle;
-struct mpv_event;
-struct mpv_event_property;
-
-// One libmpv playback engine. Everything runs on the thread that owns the object: libmpv's
-// wakeup callback only queues a drain of the event queue here, and every signal is emitted
-// from that drain. The engine draws nothing by itself ("vo=libmpv"): a video view renders it.
+// One libmpv playback engine, as the pages see it. The engine itself lives in the video back
+// end, which is loaded on first use (PlayerModuleLoader): until it is there, what the page asks
+// for is kept and done in the same order as soon as the engine has started, and the state
+// reads as that of an engine with nothing opened. Everything runs on the thread that owns the
+// object, and every signal is emitted there. The engine draws nothing by itself: a video view
+// renders it.
 //
 // With the environment variable TAVORA_NO_AUDIO set (tests, machines without sound) the audio
 // output is "null".
 class MpvPlayer : public QObject {
     Q_OBJECT
 public:
-    // What an engine may do beyond playing addresses that it can open by itself.
-    struct Config {
-        // Hand addresses of video sites (YouTube) to yt-dlp through mpv's ytdl hook. Off by
-        // default: only the players of video-site entries run an outside program.
-        bool ytdl = false;
-    };
+    // What an engine may do beyond playing addresses that it can open by itself: handing
+    // addresses of video sites (YouTube) to yt-dlp through mpv's ytdl hook is off by default,
+    // only the players of video-site entries run an outside program.
+    using Config = PlayerEngineConfig;
 
     explicit MpvPlayer(QObject* parent = nullptr);
     explicit MpvPlayer(const Config& config, QObject* parent = nullptr);
     // Stops playback and frees the engine. Views still rendering it are told first (destroying).
     ~MpvPlayer() override;
 
-    // Null only when the engine could not be created or started.
-    [[nodiscard]] mpv_handle* handle() const { return m_mpv; }
-    [[nodiscard]] bool isValid() const { return m_mpv != nullptr; }
+    // False once the back end could not be loaded or the engine could not be started; true
+    // while the back end is still loading.
+    [[nodiscard]] bool isValid() const;
+    // The started engine, null until then (the video view draws it).
+    [[nodiscard]] PlayerEngine* engine() const { return m_engine.get(); }
 
-    // Sets an mpv option or property by name to a text value; false when mpv refused it.
+    // Sets an mpv option or property by name to a text value; false when mpv refused it (true
+    // while it waits for the engine).
     bool setProperty(const QString& name, const QString& value);
     [[nodiscard]] QString propertyString(const QString& name) const;
 
@@ -62,20 +62,20 @@ public:
     void setSubtitleTrack(const PlayerTrack& track);
 
     // State as last reported by the engine.
-    [[nodiscard]] double position() const { return m_position; }
-    [[nodiscard]] double duration() const { return m_duration; }
-    [[nodiscard]] double bufferedUntil() const { return m_bufferedUntil; }
-    [[nodiscard]] bool isPlaying() const { return m_hasMedia && !m_paused; }
-    [[nodiscard]] bool isPaused() const { return m_paused; }
-    [[nodiscard]] bool isBuffering() const { return m_loading || m_pausedForCache; }
-    [[nodiscard]] double volume() const { return m_volume; }
-    [[nodiscard]] bool isMuted() const { return m_muted; }
-    [[nodiscard]] const QStringList& playlist() const { return m_playlist; }
-    [[nodiscard]] int playlistPos() const { return m_playlistPos; }
-    [[nodiscard]] const PlayerTracks& tracks() const { return m_tracks; }
-    [[nodiscard]] const PlayerTrack& audioTrack() const { return m_audioTrack; }
-    [[nodiscard]] const PlayerTrack& subtitleTrack() const { return m_subtitleTrack; }
-    [[nodiscard]] const QString& subtitleText() const { return m_subText; }
+    [[nodiscard]] double position() const;
+    [[nodiscard]] double duration() const;
+    [[nodiscard]] double bufferedUntil() const;
+    [[nodiscard]] bool isPlaying() const;
+    [[nodiscard]] bool isPaused() const;
+    [[nodiscard]] bool isBuffering() const;
+    [[nodiscard]] double volume() const;
+    [[nodiscard]] bool isMuted() const;
+    [[nodiscard]] const QStringList& playlist() const;
+    [[nodiscard]] int playlistPos() const;
+    [[nodiscard]] const PlayerTracks& tracks() const;
+    [[nodiscard]] const PlayerTrack& audioTrack() const;
+    [[nodiscard]] const PlayerTrack& subtitleTrack() const;
+    [[nodiscard]] const QString& subtitleText() const;
 
 Q_SIGNALS:
     void bufferingChanged(bool buffering);
@@ -92,44 +92,26 @@ Q_SIGNALS:
     void fileLoaded();
     // The item that played reached its end (not a stop, a replacement or a failure).
     void endOfFile();
-    // The item could not be opened or played.
+    // The item could not be opened or played, or the video back end could not be loaded
+    // (then isValid() is false).
     void loadFailed(const QString& reason);
+    // The engine has started, before anything asked for while it loaded is done: views make
+    // their video window for it then.
+    void engineStarted();
     // Emitted from the destructor, before the engine is freed: renderers let go of it.
     void destroying();
 
 private:
-    void queueDrain();
-    void drainEvents();
-    void handleEvent(const mpv_event& event);
-    void handleProperty(quint64 id, const mpv_event_property& property);
-    void setLoading(bool loading);
-    void selectTrack(const QString& property, const QString& id);
-    void applyPendingTracks();
-    void announceTracksBeforeDecoding();
-    void emitPosition();
-    void command(const QStringList& args);
+    class Listener;
+    void onModuleLoaded(bool loaded);
+    // Runs `call` on the engine now, or once it has started; dropped when it cannot start.
+    void whenStarted(std::function<void(PlayerEngine&)> call);
 
-    mpv_handle* m_mpv = nullptr;
-    std::atomic_bool m_drainQueued{false};
-
-    double m_position = 0;
-    double m_duration = 0;
-    double m_bufferedUntil = 0;
-    double m_volume = 100;
-    bool m_muted = false;
-    bool m_paused = false;
-    bool m_loading = false;
-    bool m_choosingBeforeDecoding = false; // inside the hook before the file's decoders start
-    QMap<QString, QString> m_pendingTracks; // track choices waiting for playback to start
-    bool m_pausedForCache = false;
-    bool m_hasMedia = false;
-    QStringList m_playlist;
-    int m_playlistPos = -1;
-    PlayerTracks m_tracks;
-    PlayerTrack m_audioTrack = PlayerTrack::autoTrack();
-    PlayerTrack m_subtitleTrack = PlayerTrack::autoTrack();
-    QString m_subText;
-
-    QElapsedTimer m_positionClock;
-    QTimer m_positionTrailer; // delivers the last position that the throttle held back
+    Config m_config;
+    std::unique_ptr<Listener> m_listener;
+    std::unique_ptr<PlayerEngine> m_engine;
+    bool m_failed = false;
+    QString m_failure; // why, once failed
+    bool m_openWaiting = false; // something was opened before the engine started
+    std::vector<std::function<void(PlayerEngine&)>> m_waiting;
 };

@@ -93,7 +93,7 @@ void DownloadManagerProvider::startDownload(DownloadQueueModel& entry)
     entry.state = DownloadStateEnum::downloading;
     resetProgress();
     qInfo().noquote() << "start download...";
-    qInfo().noquote() << entry.url.value_or(QString());
+    qInfo().noquote() << DownloadManager::addressForLog(QUrl(entry.url.value_or(QString())));
     notifyListeners();
     m_transferRunning = true;
     runDownload(entry, cancelToken);
@@ -105,6 +105,15 @@ QCoro::Task<> DownloadManagerProvider::runDownload(DownloadQueueModel entry, std
     std::optional<QString> fileName;
     if (const DownloadsModel* record = recordWithId(entry.id))
         fileName = record->fileName;
+    // A kept part from an earlier start: the row shows how much of the file is already in.
+    QCoro::Task<int> reading = m_manager.keptPercent(entry.url.value_or(QString()), fileName);
+    const int kept = co_await reading;
+    if (!self)
+        co_return;
+    if (!token->isCancelled() && token == cancelToken && kept > percent) {
+        percent = kept;
+        notifyListeners();
+    }
     auto progress = [self, token](int value, QString size, QString speed, QString remaining) {
         // A late report of a cancelled transfer must not show on the next one.
         if (self && !token->isCancelled() && token == self->cancelToken)

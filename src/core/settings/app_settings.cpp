@@ -62,8 +62,10 @@ QString appSettingsPath(const QStringList& arguments)
     const QString fromEnvironment = qEnvironmentVariable("TAVORA_SETTINGS");
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
-    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
-        + QLatin1String("/settings.json");
+    // ~/.config/tavora/settings.json (the application's own folder would add the
+    // organisation's name a second time).
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QLatin1String("/tavora/settings.json");
 }
 
 AppSettingsResult parseAppSettings(const QByteArray& text)
@@ -125,7 +127,7 @@ AppSettingsResult readAppSettings(const QString& path)
 {
     QFile file(path);
     if (!file.exists()) {
-        AppSettingsResult result = failed(QStringLiteral("فایل تنظیمات برنامه پیدا نشد: %1").arg(path));
+        AppSettingsResult result = failed(QStringLiteral("فایل تنظیمات برنامه پیدا نشد. این فایل را بسازید: %1").arg(path));
         result.path = path;
         return result;
     }

@@ -35,7 +35,7 @@ struct AppSettingsResult {
 };
 
 // The file to read: "--settings <path>" (or "--settings=<path>") among the arguments, else
-// the environment variable TAVORA_SETTINGS, else "settings.json" in the per-user config folder.
+// the environment variable TAVORA_SETTINGS, else ~/.config/tavora/settings.json ($XDG_CONFIG_HOME).
 QString appSettingsPath(const QStringList& arguments);
 
 // Reads and checks one settings file. Never throws; never logs the file's contents.

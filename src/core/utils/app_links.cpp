@@ -15,17 +15,14 @@ bool hasControlCharacters(const QString& text)
     return false;
 }
 
-// What a log line may say about a link: its scheme (short, printable) and its length.
+// What a log line may say about a link: its scheme and its length. Only a real URI scheme
+// is named (an ASCII letter, then ASCII letters, digits, "+", "-" or "."): whatever else comes
+// before a colon may be part of a path or a query.
 QString describe(const QString& link)
 {
-    const qsizetype colon = link.indexOf(u':');
-    QString scheme = link.left(qBound(qsizetype(0), colon, qsizetype(32)));
-    for (QChar& c : scheme) {
-        if (!c.isLetterOrNumber() && c != u'+' && c != u'-' && c != u'.')
-            c = u'?';
-    }
-    if (scheme.isEmpty())
-        scheme = QStringLiteral("(none)");
+    static const QRegularExpression withScheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]{0,31}:"));
+    const QRegularExpressionMatch match = withScheme.match(link);
+    const QString scheme = match.hasMatch() ? match.captured(0).chopped(1) : QStringLiteral("(none)");
     return QStringLiteral("scheme %1, %2 characters").arg(scheme).arg(link.size());
 }
 

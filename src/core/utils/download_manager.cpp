@@ -2,14 +2,16 @@
 
 #include "core/utils/download_file_name.h"
 #include "core/utils/download_progress.h"
+#include "core/utils/download_resume.h"
 #include "core/utils/download_transfer.h"
 
 #include <QCoroFuture>
+#include <QCoroTimer>
+#include <QElapsedTimer>
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QNetworkAccessManager>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
@@ -21,6 +23,9 @@ qint64 nowMs()
     return QDateTime::currentMSecsSinceEpoch();
 }
 
+// A failure body in the console is cut to this many characters.
+constexpr int bodyLogLimit = 300;
+
 QString orNull(const QString& text, bool present)
 {
     return present ? text : QStringLiteral("null");
@@ -28,9 +33,12 @@ QString orNull(const QString& text, bool present)
 
 }  // namespace
 
-DownloadManager::DownloadManager(QString folder, QObject* parent)
+DownloadManager::DownloadManager(QString folder, QObject* parent) : DownloadManager(std::move(folder), Options{}, parent) {}
+
+DownloadManager::DownloadManager(QString folder, Options options, QObject* parent)
     : QObject(parent),
-      m_folder(folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : folder)
+      m_folder(folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : folder),
+      m_options(options)
 {
     m_thread.setObjectName(QStringLiteral("downloads"));
     m_threadContext = new QObject;
@@ -44,15 +52,6 @@ DownloadManager::~DownloadManager()
 {
     m_thread.quit();
     m_thread.wait();
-}
-
-QNetworkAccessManager* DownloadManager::network()
-{
-    // Only called on the engine's thread. A client of its own: none of the service's
-    // headers, token, certificate or base address.
-    if (!m_network)
-        m_network = new QNetworkAccessManager(m_threadContext);
-    return m_network;
 }
 
 QString DownloadManager::fileNameFor(const QString& url, const std::optional<QString>& fileName)
@@ -78,7 +77,7 @@ QCoro::Task<QSet<QString>> DownloadManager::listFiles()
         const QStringList entries =
             QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
         for (const QString& entry : entries) {
-            if (!entry.endsWith(partSuffix))
+            if (!isWorkFile(entry))
                 names.insert(entry);
         }
         return names;
@@ -99,11 +98,31 @@ QCoro::Task<bool> DownloadManager::removeFile(QString url, std::optional<QString
 {
     const QString path = filePathFor(url, fileName);
     auto future = QtConcurrent::run([path] {
+        QFile::remove(path + partSuffix + downloadresume::validatorSuffix);
         QFile::remove(path + partSuffix);
         return !QFile::exists(path) || QFile::remove(path);
     });
     auto result = co_await future;
     co_return result;
+}
+
+QCoro::Task<int> DownloadManager::keptPercent(QString url, std::optional<QString> fileName)
+{
+    const QString part = filePathFor(url, fileName) + partSuffix;
+    const QString address = QUrl(url.trimmed()).toString();
+    auto future = QtConcurrent::run([part, address] { return downloadresume::keptPercent(part, address); });
+    auto result = co_await future;
+    co_return result;
+}
+
+bool DownloadManager::isWorkFile(const QString& name)
+{
+    return name.endsWith(partSuffix) || name.endsWith(partSuffix + downloadresume::validatorSuffix);
+}
+
+QString DownloadManager::addressForLog(const QUrl& url)
+{
+    return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
 }
 
 QString DownloadManager::calcDownloadSpeed(qint64 startMs, qint64 received, QList<qint64>& samples)
@@ -122,7 +141,6 @@ QCoro::Task<std::optional<QString>> DownloadManager::download(QString url, Downl
 {
     const QString name = fileNameFor(url, fileName);
     const QString path = QDir(m_folder).filePath(name);
-    const qint64 startMs = nowMs();
     QPointer<DownloadManager> self(this);
 
     const bool present = co_await findFile(name);
@@ -145,12 +163,73 @@ QCoro::Task<std::optional<QString>> DownloadManager::download(QString url, Downl
     if (cancelToken && cancelToken->isCancelled())
         co_return std::nullopt;
 
+    TransferOutcome outcome;
+    int restarts = 0;
+    for (int tries = 1;; ++tries) {
+        QCoro::Task<TransferOutcome> attempting = attempt(address, path, onProgress, cancelToken);
+        outcome = co_await attempting;
+        if (!self)
+            co_return std::nullopt;
+        if (outcome.kind == TransferOutcome::completed)
+            co_return path;
+        if (outcome.kind == TransferOutcome::restart && restarts < 2) {
+            // Another version of the file, a host that ignores ranges or a part longer than
+            // the file: the part is dropped and the file fetched from its first byte.
+            ++restarts;
+            --tries;
+            qInfo().noquote() << "download: the kept part does not fit" << addressForLog(address)
+                              << "- starting again from the first byte";
+            const QString part = path + partSuffix;
+            QFuture<void> removing = QtConcurrent::run([part] {
+                QFile::remove(part + downloadresume::validatorSuffix);
+                QFile::remove(part);
+            });
+            co_await removing;
+            if (!self)
+                co_return std::nullopt;
+            continue;
+        }
+        if (!outcome.retryable() || tries >= m_options.maxTries)
+            break;
+        const int waitMs = m_options.retryWaitMs * (1 << (tries - 1));
+        qInfo().noquote() << QStringLiteral("download cut (%1) at %2 bytes; try %3 of %4 in %5 ms")
+                                 .arg(outcome.errorKind)
+                                 .arg(outcome.received)
+                                 .arg(tries + 1)
+                                 .arg(m_options.maxTries)
+                                 .arg(waitMs);
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < waitMs && !(cancelToken && cancelToken->isCancelled())) {
+            QCoro::Task<> sleeping = QCoro::sleepFor(std::chrono::milliseconds(std::min<qint64>(50, waitMs - waited.elapsed())));
+            co_await sleeping;
+        }
+        if (!self)
+            co_return std::nullopt;
+        if (cancelToken && cancelToken->isCancelled()) {
+            outcome = {};
+            outcome.kind = TransferOutcome::cancelled;
+            break;
+        }
+    }
+    reportFailure(outcome);
+    co_return std::nullopt;
+}
+
+QCoro::Task<TransferOutcome> DownloadManager::attempt(QUrl url, QString path, DownloadProgressCallback onProgress,
+                                                      std::shared_ptr<CancelToken> cancelToken)
+{
+    if (cancelToken && cancelToken->isCancelled()) {
+        TransferOutcome outcome;
+        outcome.kind = TransferOutcome::cancelled;
+        co_return outcome;
+    }
     QPromise<TransferOutcome> promise;
     QFuture<TransferOutcome> future = promise.future();
-    auto* job = new TransferJob(address, path + partSuffix, path, std::move(promise), startMs);
+    auto* job = new TransferJob(url, path + partSuffix, path, m_options.stallTimeoutMs, std::move(promise), nowMs());
     job->moveToThread(&m_thread);
 
-    QObject receiver;  // ties the progress reports to this call, on this thread
+    QObject receiver;  // ties the progress reports to this attempt, on this thread
     connect(job, &TransferJob::progressed, &receiver, [onProgress](const downloadprogress::Report& report) {
         if (onProgress)
             onProgress(report.percent, report.size, report.speed, report.remaining);
@@ -159,16 +238,10 @@ QCoro::Task<std::optional<QString>> DownloadManager::download(QString url, Downl
         connect(cancelToken.get(), &CancelToken::cancelled, job, &TransferJob::cancel);
     QMetaObject::invokeMethod(m_threadContext, [this, job] {
         job->setParent(m_threadContext);
-        job->start(network());
+        job->start();
     });
-
-    const TransferOutcome outcome = co_await future;
-    if (!self)
-        co_return std::nullopt;
-    if (outcome.kind == TransferOutcome::completed)
-        co_return path;
-    reportFailure(outcome);
-    co_return std::nullopt;
+    TransferOutcome outcome = co_await future;
+    co_return outcome;
 }
 
 void DownloadManager::reportFailure(const TransferOutcome& outcome)
@@ -178,9 +251,9 @@ void DownloadManager::reportFailure(const TransferOutcome& outcome)
     const bool answered = outcome.hasResponse;
     qInfo().noquote() << (outcome.kind == TransferOutcome::localFailure ? outcome.localMessage : outcome.errorString);
     qInfo().noquote() << outcome.errorKind;
-    qInfo().noquote() << orNull(QString::fromUtf8(outcome.body), answered && !outcome.body.isEmpty());
+    qInfo().noquote() << orNull(QString::fromUtf8(outcome.body).left(bodyLogLimit), answered && !outcome.body.isEmpty());
     qInfo().noquote() << orNull(outcome.status ? QString::number(*outcome.status) : QString(), answered && outcome.status);
-    qInfo().noquote() << orNull(outcome.finalUrl, answered);
+    qInfo().noquote() << orNull(addressForLog(outcome.finalUrl), answered);
     qInfo().noquote() << orNull(outcome.statusMessage, answered && !outcome.statusMessage.isEmpty());
 
     QString message;
@@ -191,9 +264,17 @@ void DownloadManager::reportFailure(const TransferOutcome& outcome)
     case TransferOutcome::localFailure:
         message = outcome.localMessage;
         break;
+    case TransferOutcome::stalled:
+        message = QStringLiteral("سرور فایل %1 ثانیه چیزی نفرستاد؛ دانلود متوقف شد. با زدن «دانلود» از همان‌جا ادامه پیدا می‌کند.")
+                      .arg((m_options.stallTimeoutMs + 999) / 1000);
+        break;
+    case TransferOutcome::restart:
     case TransferOutcome::otherStatus:
     case TransferOutcome::failed:
-        if (answered && outcome.status) {
+        if (outcome.retryable()) {
+            message = QStringLiteral("اتصال به سرور فایل قطع شد و پس از %1 تلاش دانلود متوقف شد؛ با زدن «دانلود» از همان‌جا ادامه پیدا می‌کند.")
+                          .arg(m_options.maxTries);
+        } else if (answered && outcome.status) {
             message = QStringLiteral("دانلود انجام نشد؛ پاسخ سرور فایل: %1").arg(*outcome.status);
             if (!outcome.statusMessage.isEmpty())
                 message += u' ' + outcome.statusMessage;

@@ -6,12 +6,11 @@
 #include <QSet>
 #include <QString>
 #include <QThread>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
 #include <optional>
-
-class QNetworkAccessManager;
 
 // Cancels the transfer it was handed to. A fresh token is made for every download.
 class CancelToken : public QObject {
@@ -40,14 +39,27 @@ using DownloadProgressCallback = std::function<void(int, QString, QString, QStri
 // application data folder) over a plain connection, reporting progress at most once a
 // second, and tells whether a file is already there. The network and the disk are worked
 // on the engine's own thread; results and reports arrive on the caller's thread.
+//
+// A transfer cut by the network goes on from its part file (Range and If-Range) after a
+// growing wait, up to `maxTries` attempts in all; one that receives no byte for
+// `stallTimeoutMs` fails at once so that the queue moves on. A paused (cancelled) or failed
+// transfer keeps its part, and the next start of that file resumes it.
 class DownloadManager : public QObject {
     Q_OBJECT
 public:
+    struct Options {
+        int stallTimeoutMs = 30000;  // no byte for this long fails the transfer
+        int retryWaitMs = 1000;      // the wait before the 2nd attempt; doubled for each next one
+        int maxTries = 5;
+    };
+
     // `folder` overrides the application data folder (tests).
     explicit DownloadManager(QString folder = {}, QObject* parent = nullptr);
+    DownloadManager(QString folder, Options options, QObject* parent = nullptr);
     ~DownloadManager() override;
 
     [[nodiscard]] const QString& folder() const { return m_folder; }
+    [[nodiscard]] const Options& options() const { return m_options; }
 
     // The name the file of a record is saved under: the record's own `fileName` (made
     // safe) when it has one, otherwise the name `downloadFileName` gives its address.
@@ -67,22 +79,31 @@ public:
     QCoro::Task<QSet<QString>> listFiles();
     // Removes a record's file and any partial file it left; true when nothing is left.
     QCoro::Task<bool> removeFile(QString url, std::optional<QString> fileName = {});
+    // How much of a record's file a kept part holds, in whole percent (0 without one).
+    QCoro::Task<int> keptPercent(QString url, std::optional<QString> fileName = {});
+
+    // The address as the console shows it: scheme, host, port and path; never the query
+    // (signed addresses carry their signature there) nor user information.
+    static QString addressForLog(const QUrl& url);
 
     static QString calcDownloadSpeed(qint64 startMs, qint64 received, QList<qint64>& samples);
     static QString calcRemainingTime(qint64 startMs, qint64 received, QList<qint64>& samples, qint64 total);
 
     static inline const QString partSuffix = QStringLiteral(".part");
+    // True for the engine's own files beside a download ("x.part", "x.part.validator").
+    static bool isWorkFile(const QString& name);
 
 Q_SIGNALS:
     // A Persian message for the viewer about a failed download (shown as a red snackbar).
     void failed(const QString& message);
 
 private:
-    QNetworkAccessManager* network();
+    QCoro::Task<struct TransferOutcome> attempt(QUrl url, QString path, DownloadProgressCallback onProgress,
+                                                std::shared_ptr<CancelToken> cancelToken);
     void reportFailure(const struct TransferOutcome& outcome);
 
     QString m_folder;
+    Options m_options;
     QThread m_thread;
     QObject* m_threadContext = nullptr;       // lives on m_thread
-    QNetworkAccessManager* m_network = nullptr;  // lives on m_thread
 };

@@ -64,19 +64,29 @@ QString sizeText(qint64 received, qint64 total)
     return mb(received) + QStringLiteral(" MB / ") + mb(total) + QStringLiteral(" MB");
 }
 
+Report startReport(qint64 received, qint64 total)
+{
+    Report report;
+    report.percent = total > 0 ? int(double(received) / double(total) * 100) : 0;
+    report.size = sizeText(received, total);
+    return report;
+}
+
 std::optional<Report> Tracker::onChunk(qint64 received, qint64 total, qint64 nowMs)
 {
     if (total < 0)
         return std::nullopt;
-    const QString remaining = calcRemainingTime(m_startMs, received, m_samples, total, nowMs);
+    // The speed counts this transfer's bytes only; what is left counts the whole file.
+    const qint64 fetched = received - m_base;
+    addSample(m_startMs, fetched, m_samples, nowMs);
+    const qint64 average = averageSpeed(m_samples);
+    const QString remaining = remainingTimeText(average >= 1 ? double(total - received) / double(average) : 0.0);
     if (nowMs - m_lastReportMs < reportIntervalMs)
         return std::nullopt;
     qInfo().noquote() << QStringLiteral("زمان باقی‌مانده: ") + remaining;
     m_lastReportMs = nowMs;
-    Report report;
-    report.percent = total > 0 ? int(double(received) / double(total) * 100) : 0;
-    report.size = sizeText(received, total);
-    report.speed = calcDownloadSpeed(m_startMs, received, m_samples, nowMs);
+    Report report = startReport(received, total);
+    report.speed = calcDownloadSpeed(m_startMs, fetched, m_samples, nowMs);
     report.remaining = remaining;
     return report;
 }

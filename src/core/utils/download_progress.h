@@ -35,6 +35,9 @@ struct Report {
     QString remaining;
 };
 
+// The report of a resumed transfer before its first new byte: where the kept part stands.
+Report startReport(qint64 received, qint64 total);
+
 // The per-download state of the progress step: start time, samples and the time of the
 // last report. `onChunk` runs for every received chunk and gives a report at most once
 // a second, never when the total is unknown.
@@ -42,9 +45,13 @@ class Tracker {
 public:
     explicit Tracker(qint64 startMs) : m_startMs(startMs), m_lastReportMs(startMs) {}
     std::optional<Report> onChunk(qint64 received, qint64 total, qint64 nowMs);
+    // Bytes that were already on disk when this transfer began (a resumed part): they count
+    // towards the percent and the remaining time, not towards the speed.
+    void setBase(qint64 base) { m_base = base; }
 
 private:
     qint64 m_startMs;
+    qint64 m_base = 0;
     qint64 m_lastReportMs;
     QList<qint64> m_samples;
 };

@@ -1,58 +1,64 @@
 #pragma once
 
 #include "core/utils/download_progress.h"
+#include "core/utils/download_resume.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QPromise>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 
 #include <optional>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+class DownloadHttpGet;
 
-// How one transfer ended, with what the console lines and the message need.
+// How one attempt of a transfer ended, with what the console lines and the message need.
 struct TransferOutcome {
     enum Kind {
-        completed,     // status 200; the file is in place under its final name
+        completed,     // every byte is in; the file is in place under its final name
         otherStatus,   // the server answered with another success status; no file kept
-        failed,        // connection error or error status; no file kept
-        cancelled,     // cancelled by the viewer; no file kept
+        failed,        // connection error, a body cut short, or an error status
+        stalled,       // no byte for the stall bound
+        restart,       // the part cannot be continued (200, another version, bad range): begin again
+        cancelled,     // cancelled (paused) by the viewer; the part is kept for a resume
         localFailure,  // the file could not be written; `localMessage` says why
     };
     Kind kind = failed;
     bool hasResponse = false;
     std::optional<int> status;
     QString statusMessage;
-    QString finalUrl;
+    QUrl finalUrl;
     QByteArray body;  // the start of an error answer's body
     QString errorString;
     QString errorKind;
     QString localMessage;
+    qint64 received = 0;  // bytes of the file on disk at the end of the attempt
+
+    // A network failure after which another attempt may go on from the part.
+    [[nodiscard]] bool retryable() const;
 };
 Q_DECLARE_METATYPE(downloadprogress::Report)
 
-// One streamed download, living on the engine's worker thread. The body goes into
-// `<file>.part` through a large buffer; only a complete answer with status 200 is renamed
-// to the final name. Everything else removes the partial file.
+// One attempt of a streamed download, living on the engine's worker thread. The body goes
+// into `<file>.part` (continued from the part's length with Range and If-Range when the part
+// and its validator allow it); only a complete body is renamed to the final name, after which the folder is synced.
+// A failed or cancelled attempt keeps the part and its validator so that the next one resumes.
 class TransferJob : public QObject {
     Q_OBJECT
 public:
-    TransferJob(QUrl url, QString partPath, QString finalPath, QPromise<TransferOutcome> promise,
-                qint64 startMs);
+    TransferJob(QUrl url, QString partPath, QString finalPath, int stallTimeoutMs, QPromise<TransferOutcome> promise, qint64 startMs);
     ~TransferJob() override;
 
-    // Measured against curl on loopback: a buffer that stays in the CPU cache writes far
-    // faster than a multi-megabyte one, and the reply's own buffer bounds memory use.
-    static constexpr qsizetype writeBufferSize = 128 * 1024;
-    static constexpr qint64 readBufferSize = 4 * 1024 * 1024;
+    static constexpr qsizetype writeBufferSize = 64 * 1024;
     static constexpr qsizetype errorBodyLimit = 4096;
+    static constexpr qint64 maxBatch = 4 * 1024 * 1024;  // bytes taken per readyRead
 
     // Both run on the worker thread.
-    void start(QNetworkAccessManager* network);
+    void start();
     void cancel();
 
 Q_SIGNALS:
@@ -61,27 +67,36 @@ Q_SIGNALS:
 private:
     void onReadyRead();
     void onFinished();
-    bool openPartFile();
+    void checkStall();
+    bool acceptAnswer();  // false when the attempt ended there
+    bool openPartFile(bool append);
     bool flushBuffer();
     void failLocally(const QString& message);
+    void endEarly(TransferOutcome::Kind kind, const QString& why);
     void finish(TransferOutcome outcome);
-    void discardPartFile();
+    void closePart();
 
     QUrl m_url;
     QString m_partPath;
     QString m_finalPath;
+    downloadresume::ResumePoint m_resume;
+    int m_stallTimeoutMs;
     QPromise<TransferOutcome> m_promise;
     bool m_reported = false;
     downloadprogress::Tracker m_tracker;
-    QPointer<QNetworkReply> m_reply;
+    QPointer<DownloadHttpGet> m_reply;
+    QTimer m_stallCheck;
+    QElapsedTimer m_sinceLastByte;
     int m_fd = -1;
     QByteArray m_buffer;
     qsizetype m_used = 0;
-    qint64 m_received = 0;
-    qint64 m_total = -1;
-    bool m_statusChecked = false;
+    qint64 m_received = 0;  // bytes of the file so far, the kept part included
+    qint64 m_total = -1;    // the whole file's size
+    bool m_answerChecked = false;
     bool m_writing = false;
     bool m_cancelled = false;
+    std::optional<TransferOutcome::Kind> m_early;  // stalled or restart, decided before finished()
+    QString m_earlyWhy;
     QString m_localFailure;
     QByteArray m_errorBody;
 };

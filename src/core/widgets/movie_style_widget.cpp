@@ -35,15 +35,24 @@ QRect contentRect(const QRect& cell, int leftPadding)
     return cell.adjusted(leftPadding, 0, 0, 0);
 }
 
+// The text block under a vertical card's picture: one title line and the second line, or
+// room for `titleLines` title lines.
+int verticalTextBlock(int titleLines)
+{
+    if (titleLines <= 1)
+        return S::textBlock;
+    return qMax(S::textBlock, titleLines * QFontMetrics(regular14Style()).lineSpacing());
+}
+
 // The picture area of the vertical, horizontal and trailer cards.
-QRect imageRect(PosterCardStyle style, const QRect& content)
+QRect imageRect(PosterCardStyle style, const QRect& content, int titleLines = 1)
 {
     switch (style) {
     case PosterCardStyle::vertical:
         // The picture takes the whole width and the height the texts leave: in a 1 : 2 cell a
         // poster of roughly 2 : 3.
         return QRect(content.left(), content.top(), content.width(),
-                     qMax(0, content.height() - S::imageTextGap - S::textBlock));
+                     qMax(0, content.height() - S::imageTextGap - verticalTextBlock(titleLines)));
     case PosterCardStyle::horizontal: {
         const int height = qMax(0, qMin(content.width() / 2, content.height() - S::imageTextGap - S::textBlock));
         const int width = qMin(content.width(), height * 2);
@@ -146,11 +155,11 @@ QString posterSecondLine(PosterCardStyle style, const Post& post)
     return {};
 }
 
-QRect posterCardTapArea(PosterCardStyle style, const QRect& cell, int leftPadding)
+QRect posterCardTapArea(PosterCardStyle style, const QRect& cell, int leftPadding, int titleLines)
 {
     if (style == PosterCardStyle::series)
         return cell;
-    return imageRect(style, contentRect(cell, leftPadding));
+    return imageRect(style, contentRect(cell, leftPadding), titleLines);
 }
 
 namespace {
@@ -243,14 +252,14 @@ void paintElidedText(QPainter& painter, const QRect& box, const QString& value, 
 }
 
 void paintPosterCard(QPainter& painter, const QRect& cell, PosterCardStyle style, const Post& post,
-                     CardPictures& pictures, int leftPadding)
+                     CardPictures& pictures, int leftPadding, int titleLines)
 {
     if (style == PosterCardStyle::series) {
         paintSeriesTile(painter, cell, post, pictures);
         return;
     }
     const QRect content = contentRect(cell, leftPadding);
-    const QRect image = imageRect(style, content);
+    const QRect image = imageRect(style, content, style == PosterCardStyle::vertical ? titleLines : 1);
     const QString address = text(style == PosterCardStyle::horizontal ? post.movie_bg : post.image);
     pictures.paint(painter, address, image, BoxFit::cover, S::imageRadius);
 
@@ -268,10 +277,13 @@ void paintPosterCard(QPainter& painter, const QRect& cell, PosterCardStyle style
 
     const QFont titleFont = regular14Style();
     const int lineHeight = QFontMetrics(titleFont).lineSpacing();
-    const QRect titleBox(content.left(), image.bottom() + 1 + S::imageTextGap, content.width(), lineHeight);
-    paintElidedText(painter, titleBox, text(post.title), titleFont, AppColors::white, Qt::AlignHCenter);
-    paintElidedText(painter, titleBox.translated(0, lineHeight), posterSecondLine(style, post),
-                    regular12Style(), dimmed(), Qt::AlignHCenter);
+    const QString second = posterSecondLine(style, post);
+    // Extra title lines only where no second line needs the room.
+    const int lines = style == PosterCardStyle::vertical && second.isEmpty() ? qMax(1, titleLines) : 1;
+    const QRect titleBox(content.left(), image.bottom() + 1 + S::imageTextGap, content.width(), lineHeight * lines);
+    paintElidedText(painter, titleBox, text(post.title), titleFont, AppColors::white, Qt::AlignHCenter, lines);
+    paintElidedText(painter, QRect(titleBox.left(), titleBox.top() + lineHeight, titleBox.width(), lineHeight),
+                    second, regular12Style(), dimmed(), Qt::AlignHCenter);
 }
 
 PosterCard::PosterCard(PosterCardStyle style, Post post, std::function<void()> onTap,

@@ -41,12 +41,14 @@ QString seasonLine(const Post& post);
 QString posterSecondLine(PosterCardStyle style, const Post& post);
 
 // The part of `cell` that reacts to taps: the picture on the vertical, horizontal and trailer
-// cards, the whole tile on the series card.
-QRect posterCardTapArea(PosterCardStyle style, const QRect& cell, int leftPadding);
+// cards, the whole tile on the series card. `titleLines` as given to paintPosterCard.
+QRect posterCardTapArea(PosterCardStyle style, const QRect& cell, int leftPadding, int titleLines = 1);
 
-// Paints one card into `cell`; `leftPadding` is left empty on the cell's left side.
+// Paints one card into `cell`; `leftPadding` is left empty on the cell's left side. A vertical
+// card given `titleLines` > 1 keeps room under its picture for that many title lines (a grid
+// of long titles, such as the blog's), the title wrapping before it is cut.
 void paintPosterCard(QPainter& painter, const QRect& cell, PosterCardStyle style, const Post& post,
-                     CardPictures& pictures, int leftPadding);
+                     CardPictures& pictures, int leftPadding, int titleLines = 1);
 
 // One card as a widget; its height follows its width by the card's shape.
 class PosterCard : public QWidget {

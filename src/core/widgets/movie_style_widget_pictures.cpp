@@ -81,29 +81,42 @@ void CardPictures::paint(QPainter& painter, const QString& address, const QRectF
     request(address);
 }
 
-void CardPictures::paintVector(QPainter& painter, const QString& address, const QRectF& box)
+void CardPictures::paintVector(QPainter& painter, const QString& address, const QRectF& box, qreal radius)
 {
     const QSize size = box.size().toSize();
     const QUrl url(address);
     if (size.isEmpty())
         return;
     if (address.isEmpty() || !url.isValid() || m_failed.contains(address)) {
-        paintFailure(painter, box, 0);
+        paintFailure(painter, box, radius);
         return;
     }
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QString key = u"svg|"_s + scaledKey(address, size, BoxFit::contain, dpr);
-    if (QPixmap* ready = m_scaled.object(key)) {
-        painter.drawPixmap(box.topLeft(), *ready);
+    QPixmap* ready = m_scaled.object(key);
+    if (!ready) {
+        const auto svg = ImageLoader::forCurrentHost().cachedSvg(url);
+        if (!svg) {
+            request(address, true);
+            return;
+        }
+        ready = new QPixmap(svgPixmapFromData(*svg, box.size(), dpr));
+        const int cost = qMax(1, int(qint64(ready->width()) * ready->height() * 4 / 1024));
+        const QPixmap drawn = *ready;
+        m_scaled.insert(key, ready, cost);
+        paintFitted(painter, drawn, box, BoxFit::fill, radius);
         return;
     }
-    if (const auto svg = ImageLoader::forCurrentHost().cachedSvg(url)) {
-        auto* pixmap = new QPixmap(svgPixmapFromData(*svg, box.size(), dpr));
-        painter.drawPixmap(box.topLeft(), *pixmap);
-        m_scaled.insert(key, pixmap, qMax(1, int(qint64(pixmap->width()) * pixmap->height() * 4 / 1024)));
-        return;
-    }
-    request(address, true);
+    paintFitted(painter, *ready, box, BoxFit::fill, radius);
+}
+
+void CardPictures::paintPortrait(QPainter& painter, const QString& address, const QRectF& box)
+{
+    const qreal radius = qMin(box.width(), box.height()) / 2.0;
+    if (address.contains(u".svg"_s))
+        paintVector(painter, address, box, radius);
+    else
+        paint(painter, address, box, BoxFit::cover, radius);
 }
 
 void CardPictures::paintFailure(QPainter& painter, const QRectF& box, qreal radius)

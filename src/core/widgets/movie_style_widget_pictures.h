@@ -24,8 +24,12 @@ public:
     void paint(QPainter& painter, const QString& address, const QRectF& box, BoxFit fit,
                qreal radius);
 
-    // The same for a vector picture (".svg") drawn at the box's size.
-    void paintVector(QPainter& painter, const QString& address, const QRectF& box);
+    // The same for a vector picture (".svg") drawn at the box's size, clipped to `radius`.
+    void paintVector(QPainter& painter, const QString& address, const QRectF& box, qreal radius = 0);
+
+    // A person's portrait: a vector picture when the address contains ".svg", otherwise a
+    // photo covering the box; either way clipped to the circle inside the (square) box.
+    void paintPortrait(QPainter& painter, const QString& address, const QRectF& box);
 
     // Pictures asked for so far (tests).
     int requested() const { return int(m_requested.size()); }

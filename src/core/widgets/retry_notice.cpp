@@ -1,6 +1,7 @@
 #include "core/widgets/retry_notice.h"
 
 #include "core/widgets/common.h"
+#include "core/widgets/plain_label.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -12,7 +13,7 @@ QWidget* retryNotice(const QString& message, std::function<void()> onRetry, QWid
     auto* notice = new QWidget(parent);
     auto* column = new QVBoxLayout(notice);
     column->addStretch(1);
-    auto* label = new QLabel(message, notice);
+    QLabel* label = plainLabel(message, notice);
     label->setObjectName(u"errorMessage"_s);
     label->setFont(regular14Style());
     label->setStyleSheet(u"color: white;"_s);

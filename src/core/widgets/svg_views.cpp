@@ -63,6 +63,12 @@ NetworkSvgView::NetworkSvgView(const QString& address, int height, int width, QW
     setFixedSize(width, height);
 }
 
+void NetworkSvgView::setRadius(qreal radius)
+{
+    m_radius = radius;
+    update();
+}
+
 bool NetworkSvgView::setSvg(const QByteArray& svg)
 {
     if (!QSvgRenderer(svg).isValid()) {
@@ -96,6 +102,8 @@ void NetworkSvgView::paintEvent(QPaintEvent*)
     if (m_state == State::ready) {
         if (m_rendered.isNull() || m_rendered.deviceIndependentSize().toSize() != size())
             m_rendered = svgPixmapFromData(m_svg, QSizeF(size()), dpr);
+        if (m_radius > 0)
+            painter.setClipPath(roundedRectPath(QRectF(rect()), m_radius));
         painter.drawPixmap(0, 0, m_rendered);
         return;
     }

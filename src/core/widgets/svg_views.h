@@ -46,6 +46,10 @@ public:
 
     NetworkSvgView(const QString& address, int height, int width, QWidget* parent = nullptr);
 
+    // Clips the picture to corners of `radius` (half the width: a circle), as a portrait is.
+    void setRadius(qreal radius);
+    qreal radius() const { return m_radius; }
+
     QString address() const { return m_address; }
     State state() const { return m_state; }
     // Error text of the last failure (empty otherwise).
@@ -64,4 +68,5 @@ private:
     QByteArray m_svg;
     QPixmap m_rendered;
     QString m_error;
+    qreal m_radius = 0;
 };

@@ -10,8 +10,9 @@ QCoro::Task<QList<Post>> BookmarkRepository::getBookmark(qint64 page)
     try {
         QCoro::Task<HttpResponse> pending = apiProvider.getBookmark(page);
         HttpResponse response = co_await pending;
-        qDebug().noquote() << "watch list:" << QString::fromStdString(response.data.dump());
         QList<Post> posts = jsonio::listAnswer<Post>(response.data, "/watch-list");
+        // The titles themselves stay out of the console: a count is enough to follow a page.
+        qDebug().noquote() << "watch list:" << posts.size() << "titles on page" << page;
         co_return posts;
     } catch (const std::exception& error) {
         qWarning().noquote() << "/watch-list failed:" << error.what();

@@ -8,6 +8,7 @@
 #include "core/storage/app_data.h"
 #include "core/widgets/common.h"
 #include "core/widgets/paint_helpers.h"
+#include "core/widgets/plain_label.h"
 #include "features/introducation/data/host_selector.h"
 #include "features/profile/repositories/profile_repository.h"
 
@@ -107,7 +108,7 @@ SplashPage::SplashPage(QWidget* parent)
     const QString settingsError = appSettingsError();
     if (!settingsError.isEmpty() || appSettings().candidates.empty()) {
         // Without settings there is no host to try: say so instead of spinning forever.
-        auto* message = new QLabel(settingsError.isEmpty()
+        auto* message = plainLabel(settingsError.isEmpty()
                                        ? QStringLiteral("تنظیمات برنامه پیدا نشد؛ فایل تنظیمات را بررسی کنید.")
                                        : settingsError,
                                    this);

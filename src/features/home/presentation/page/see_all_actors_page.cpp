@@ -19,15 +19,14 @@ constexpr int gap = 12;
 constexpr qreal cellRatio = 0.8;
 constexpr int marginAcross = 24;
 constexpr int marginDown = 22;
-constexpr int leftInset = 12;       // inside each card, on its left
+constexpr int leftInset = 12;       // inside each card, on its left (part of the left margin)
 constexpr int nameGap = 10;         // between the portrait and the name
-constexpr qreal circleRadius = 250; // more than half of any portrait: a circle
 
 } // namespace
 
 SeeAllActorsPage::SeeAllActorsPage(QWidget* parent)
     : GridListingPage({.columns = columns, .spacing = gap, .cellRatio = cellRatio,
-                       .margins = QMargins(marginAcross, marginDown, marginAcross, marginDown)},
+                       .margins = QMargins(marginAcross - leftInset, marginDown, marginAcross, marginDown)},
                       parent)
 {
     pagedGrid()->setShowsIndicator(false);
@@ -47,11 +46,7 @@ QRect SeeAllActorsPage::portraitRect(const QRect& card)
 void SeeAllActorsPage::paintCard(QPainter& painter, const QRect& card, const Post& person, CardPictures& pictures)
 {
     const QRect square = portraitRect(card);
-    const QString address = person.image.value_or(QString());
-    if (address.contains(u".svg"_s))
-        pictures.paintVector(painter, address, square);
-    else
-        pictures.paint(painter, address, square, BoxFit::cover, circleRadius);
+    pictures.paintPortrait(painter, person.image.value_or(QString()), square);
 
     const QFont font = regular12Style();
     const int lineHeight = QFontMetrics(font).lineSpacing();

@@ -15,8 +15,8 @@ public:
 
 protected:
     QCoro::Task<QList<Post>> fetch(int number) override;
-    // A vector portrait (an address containing ".svg") is drawn as such; any other as a photo
-    // clipped to a circle.
+    // A vector portrait (an address containing ".svg") is drawn as such, any other as a photo;
+    // both clipped to a circle.
     void paintCard(QPainter& painter, const QRect& card, const Post& item, CardPictures& pictures) override;
     void tapCard(int index, const QRect& card, const QPoint& pos) override;
 };

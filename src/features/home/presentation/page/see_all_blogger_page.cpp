@@ -29,6 +29,7 @@ constexpr int listColumns = 7;
 constexpr int entryColumns = 5;
 constexpr int panelMarginAcross = 24;
 constexpr int panelMarginDown = 20;
+constexpr int blogTitleLines = 2; // entry titles wrap once before they are cut
 
 // The page's background laid over the panel while it fades in or out.
 class FadeCover : public QWidget {
@@ -159,12 +160,13 @@ QCoro::Task<QList<Post>> SeeAllBloggerPage::fetch(int number)
 
 void SeeAllBloggerPage::paintCard(QPainter& painter, const QRect& card, const Post& item, CardPictures& pictures)
 {
-    paintPosterCard(painter, card, PosterCardStyle::vertical, item, pictures, 0);
+    // Blog titles are long: they wrap onto a second line before they are cut.
+    paintPosterCard(painter, card, PosterCardStyle::vertical, item, pictures, 0, blogTitleLines);
 }
 
 void SeeAllBloggerPage::tapCard(int index, const QRect& card, const QPoint& pos)
 {
-    if (!posterCardTapArea(PosterCardStyle::vertical, card, 0).contains(pos))
+    if (!posterCardTapArea(PosterCardStyle::vertical, card, 0, blogTitleLines).contains(pos))
         return; // only the poster reacts
     const Post entry = shownItems().at(index);
     if (entry.post_type.value_or(QString()).startsWith(u"bloger"_s)) {

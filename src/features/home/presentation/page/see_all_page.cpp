@@ -13,6 +13,16 @@ namespace {
 
 constexpr int pageMargin = 20;
 constexpr int gridGap = 12;
+
+// `widget` in a box that leaves `margin` below it.
+QWidget* withBottomMargin(QWidget* widget, int margin)
+{
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, margin);
+    column->addWidget(widget);
+    return box;
+}
 constexpr int gridPadding = 22;
 
 // The grid of each kind: columns and the card's width : height.
@@ -86,10 +96,13 @@ SeeAllPage::SeeAllPage(Sources sources, QWidget* parent)
     column->addWidget(m_appBar);
     auto* rowBox = new QWidget;
     m_row = new QHBoxLayout(rowBox);
-    m_row->setContentsMargins(pageMargin, pageMargin, pageMargin - gridGap, pageMargin);
+    // Margins are not mirrored: the panel (at the right) keeps pageMargin from the window's
+    // edge, and the grid, whose leftmost card brings its own spacing, the same on the left.
+    // The grid runs to the bottom edge (its padding scrolls with it); the panel keeps a margin.
+    m_row->setContentsMargins(pageMargin - gridGap, pageMargin, pageMargin, 0);
     m_row->setSpacing(8);
     // The panel stands on the start side (the right).
-    m_row->addWidget(panel, 2);
+    m_row->addWidget(withBottomMargin(panel, pageMargin), 2);
     m_row->addWidget(pagedGrid(), 6);
     column->addWidget(rowBox, 1);
 

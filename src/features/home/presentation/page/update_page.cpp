@@ -1,17 +1,20 @@
 #include "features/home/presentation/page/update_page.h"
 
 #include "config/di/locator.h"
+#include "core/utils/external_links.h"
 #include "core/widgets/common.h"
 #include "core/widgets/photo_widget.h"
+#include "core/widgets/plain_label.h"
 #include "core/widgets/scroll_bars.h"
 #include "features/home/data/update/update_rules.h"
 #include "features/home/repositories/main_repository.h"
 
 #include <QCoroTask>
 #include <QDebug>
-#include <QDesktopServices>
 #include <QEvent>
 #include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QUrl>
@@ -44,11 +47,42 @@ QCoro::Task<> loadNotice(QPointer<UpdatePage> page)
     page->render();
 }
 
+// A button's address goes to the desktop only as a web address (a download page, a store);
+// anything else (a local file, a program's own scheme) is not opened.
+void openUpdateLink(const QUrl& link)
+{
+    if (!openExternalLink(link, ExternalSchemes::web))
+        showSnackBar(u"این پیوند باز نشد."_s, AppColors::red);
+}
+
+// Darkens the picture from the right edge towards the middle, so the title, the text and
+// the buttons read on any picture; it fades out before the middle without a hard edge.
+class TextShade : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        QLinearGradient shade(width(), 0, 0, 0);
+        QColor dark = AppColors::black12;
+        dark.setAlphaF(0.85f);
+        shade.setColorAt(0, dark);
+        dark.setAlphaF(0.7f);
+        shade.setColorAt(0.6, dark);
+        shade.setColorAt(1, AppColors::transparent);
+        painter.fillRect(rect(), shade);
+    }
+};
+
+// Every piece of the column starts at its right edge, whatever the text's first letters are.
+constexpr Qt::Alignment startAligned = Qt::AlignRight | Qt::AlignAbsolute;
+
 QLabel* textLabel(const QString& text, const QFont& font, const QColor& color, const QString& name)
 {
-    auto* label = new QLabel(text);
+    QLabel* label = plainLabel(text);
     label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setFont(font);
     QPalette palette = label->palette();
@@ -69,6 +103,8 @@ UpdatePage::UpdatePage(QWidget* parent)
     m_layer->installEventFilter(this);
 
     m_loadingView = ::loading(AppColors::orangeAccent, m_layer);
+    m_shade = new TextShade(m_layer);
+    m_shade->setObjectName(u"textShade"_s);
     render();
     getData();
 }
@@ -106,6 +142,7 @@ void UpdatePage::render()
 {
     clearContent();
     m_loadingView->setVisible(loading);
+    m_shade->setVisible(!loading);
     if (!loading) {
         // The picture covers the whole page: the record's, or the failed picture's fallback.
         const QString image = updateModel ? updateModel->image.value_or(QString()) : QString();
@@ -141,13 +178,12 @@ void UpdatePage::buildNotice(const UpdateModel& notice)
     box->setSpacing(0);
     box->addSpacing(topGap);
     m_title = textLabel(notice.title.value_or(QString()), bold16Style(), AppColors::yellow0A, u"title"_s);
-    m_title->setAlignment(Qt::AlignHCenter);
+    m_title->setAlignment(startAligned | Qt::AlignTop);
     box->addWidget(m_title);
     box->addSpacing(titleGap);
     m_description = textLabel(notice.description.value_or(QString()).trimmed(), regular14Style(),
                               AppStyles::textColor, u"description"_s);
-    // Start of the line: the right edge in this right-to-left page.
-    m_description->setAlignment(Qt::AlignLeading | Qt::AlignTop);
+    m_description->setAlignment(startAligned | Qt::AlignTop);
     box->addWidget(m_description);
     box->addSpacing(descriptionGap);
     for (qsizetype i = 0; i < notice.buttons.size(); ++i) {
@@ -157,13 +193,13 @@ void UpdatePage::buildNotice(const UpdateModel& notice)
         const QColor background = updateButtonBackground(data.backgroundColor);
         const QUrl link(data.link.value_or(QString()));
         AppButton* b = button({.color = background,
-                               .onTap = [link] { QDesktopServices::openUrl(link); },
+                               .onTap = [link] { openUpdateLink(link); },
                                .text = data.label.value_or(QString()),
                                .height = buttonHeight,
                                .width = buttonWidth(m_layer->width()),
                                .textColor = updateButtonTextColor(data.textColor, background)});
         b->setObjectName(u"updateButton"_s);
-        box->addWidget(b, 0, Qt::AlignHCenter);
+        box->addWidget(b, 0, startAligned);
         m_buttons.append(b);
     }
     box->addStretch(1);
@@ -198,6 +234,10 @@ void UpdatePage::place()
         m_picture->setGeometry(all);
         m_picture->lower();
     }
+    // From a little left of the middle (where the fade ends) to the right edge.
+    const int shadeLeft = all.width() * 35 / 100;
+    m_shade->setGeometry(shadeLeft, 0, all.width() - shadeLeft, all.height());
+    m_shade->stackUnder(m_columnArea ? static_cast<QWidget*>(m_columnArea) : m_loadingView);
     if (m_columnArea) {
         // From the middle to the right edge, full height.
         const int half = all.width() / 2;

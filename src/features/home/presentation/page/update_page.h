@@ -58,6 +58,7 @@ private:
     QWidget* m_loadingView = nullptr;
     NetworkImageView* m_picture = nullptr;
     QScrollArea* m_columnArea = nullptr; // the right half, over the picture
+    QWidget* m_shade = nullptr;          // darkens the picture under the text
     QLabel* m_title = nullptr;
     QLabel* m_description = nullptr;
     QList<AppButton*> m_buttons;

@@ -20,11 +20,7 @@ ArtistsWidget::ArtistsWidget(IndexModel model, QWidget* parent)
         const Post& person = section().posts.at(index);
         const QRect area = itemArea(cell);
         const QRect circle(area.center().x() - portrait / 2 + 1, area.top(), portrait, portrait);
-        const QString address = person.image.value_or(QString());
-        if (address.contains(u".svg"_s))
-            pictures.paintVector(painter, address, circle);
-        else
-            pictures.paint(painter, address, circle, BoxFit::cover, portrait / 2.0);
+        pictures.paintPortrait(painter, person.image.value_or(QString()), circle);
         paintElidedText(painter, QRect(area.left(), circle.bottom() + 6, area.width(), 24),
                         person.name.value_or(QString()), regular12Style(), AppColors::white,
                         Qt::AlignHCenter);

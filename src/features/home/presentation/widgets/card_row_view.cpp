@@ -118,10 +118,18 @@ void CardRowView::setGrid(int rows)
     setWrapping(true);
 }
 
+void CardRowView::setCellExtraHeight(CellExtraHeight extra)
+{
+    m_cellExtra = std::move(extra);
+    scheduleDelayedItemsLayout();
+    viewport()->update();
+}
+
 QSize CardRowView::cellSize(int index) const
 {
     const int width = m_cellWidth ? m_cellWidth(index, m_cellHeight) : m_cellHeight;
-    return {qMax(1, width), qMax(1, m_cellHeight)};
+    const int extra = m_cellExtra ? m_cellExtra(index) : 0;
+    return {qMax(1, width), qMax(1, m_cellHeight + extra)};
 }
 
 void CardRowView::paintItem(QPainter& painter, const QRect& cell, int index) const

@@ -17,6 +17,7 @@ public:
     using PaintItem = std::function<void(QPainter&, const QRect& cell, int index, CardPictures&)>;
     using TapItem = std::function<void(int index, const QRect& cell, const QPoint& pos)>;
     using CellWidth = std::function<int(int index, int height)>;
+    using CellExtraHeight = std::function<int(int index)>;
 
     CardRowView(int count, PaintItem paint, TapItem tap, QWidget* parent = nullptr);
 
@@ -35,6 +36,9 @@ public:
     void setCount(int count);
     // Cells `height` high exactly (a grid that scrolls vertically sets its own cell height).
     void setCellHeight(int height);
+    // Adds `extra(index)` to the height of item `index` (the padding a grid keeps above its
+    // first row and below its last, which scrolls with the cards).
+    void setCellExtraHeight(CellExtraHeight extra);
     CardPictures* pictures() const { return m_pictures; }
     // Paints item `index` (the delegate calls it).
     void paintItem(QPainter& painter, const QRect& cell, int index) const;
@@ -50,6 +54,7 @@ private:
     PaintItem m_paint;
     TapItem m_tap;
     CellWidth m_cellWidth;
+    CellExtraHeight m_cellExtra;
     int m_cellHeight = 0;
     int m_rows = 1;
     CardPictures* m_pictures;

@@ -65,15 +65,18 @@ PagedGrid::PagedGrid(Shape shape, CardRowView::PaintItem paint, CardRowView::Tap
     // The owner paints and taps the card; the spacing around it is the grid's.
     auto paintCard = [this, paint = std::move(paint)](QPainter& painter, const QRect& cell, int index,
                                                       CardPictures& pictures) {
-        paint(painter, cell.adjusted(m_shape.spacing, 0, 0, -m_shape.spacing), index, pictures);
+        paint(painter, cardIn(cell, index), index, pictures);
     };
     auto tapCard = [this, tap = std::move(tap)](int index, const QRect& cell, const QPoint& pos) {
-        const QRect card = cell.adjusted(m_shape.spacing, 0, 0, -m_shape.spacing);
+        const QRect card = cardIn(cell, index);
         if (card.contains(pos))
             tap(index, card, pos);
     };
     auto* grid = new VerticalCardGrid(paintCard, tapCard, [this] { Q_EMIT nearEnd(); });
     grid->relayout = [this] { updateCells(); };
+    // The grid's top and bottom padding scroll with the cards, so the cards run to the page's
+    // edge while scrolling instead of stopping at a hard line above it.
+    grid->setCellExtraHeight([this](int index) { return topPadding(index) + bottomPadding(index); });
     m_view = grid;
     styleScrollBars(m_view);
     connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, &PagedGrid::checkNearEnd);
@@ -123,19 +126,39 @@ void PagedGrid::setShape(const Shape& shape)
 {
     m_shape = shape;
     const QMargins& m = shape.margins;
-    // The leftmost card's spacing and the last row's spacing are part of the margins.
-    m_gridPage->layout()->setContentsMargins(qMax(0, m.left() - shape.spacing), m.top(), m.right(),
-                                             qMax(0, m.bottom() - shape.spacing));
+    // The leftmost card's spacing is part of the left margin; the top and bottom margins are
+    // padding inside the scrolled cells (see topPadding, bottomPadding).
+    m_gridPage->layout()->setContentsMargins(qMax(0, m.left() - shape.spacing), 0, m.right(), 0);
     updateCells();
+}
+
+int PagedGrid::topPadding(int index) const
+{
+    return index < qMax(1, m_shape.columns) ? m_shape.margins.top() : 0;
+}
+
+int PagedGrid::bottomPadding(int index) const
+{
+    const int columns = qMax(1, m_shape.columns);
+    const int lastRowStart = (qMax(1, count()) - 1) / columns * columns;
+    // The last row's own spacing below it counts towards the bottom margin.
+    return index >= lastRowStart ? qMax(0, m_shape.margins.bottom() - m_shape.spacing) : 0;
+}
+
+QRect PagedGrid::cardIn(const QRect& cell, int index) const
+{
+    return cell.adjusted(m_shape.spacing, topPadding(index), 0, -m_shape.spacing - bottomPadding(index));
 }
 
 void PagedGrid::updateCells()
 {
     const int columns = qMax(1, m_shape.columns);
     // A wrapping list view lays its cells out as if its vertical scroll bar were shown whenever
-    // one may show: while it is not shown, that room is not the cells' either.
+    // one may show: while it is not shown, that room is not the cells' either. (The shared
+    // overlay bar turns the view's own bar off, and then nothing is kept for it.)
     const QScrollBar* bar = m_view->verticalScrollBar();
-    const int reserved = bar->isVisible() ? 0 : m_view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar);
+    const bool mayShow = m_view->verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded && !bar->isVisible();
+    const int reserved = mayShow ? m_view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar) : 0;
     const int cellWidth = qMax(1, (m_view->viewport()->width() - reserved - 1) / columns);
     const int cardWidth = qMax(1, cellWidth - m_shape.spacing);
     const int cardHeight = int(cardWidth / qMax(0.01, m_shape.cellRatio)) + m_shape.extraHeight;
@@ -146,12 +169,14 @@ void PagedGrid::updateCells()
 QRect PagedGrid::cardRect(int index) const
 {
     const QRect cell = m_view->visualRect(m_view->model()->index(index, 0));
-    return cell.adjusted(m_shape.spacing, 0, 0, -m_shape.spacing);
+    return cardIn(cell, index);
 }
 
 void PagedGrid::setCount(int count)
 {
     m_view->setCount(count);
+    // The last row moved: the padding below it goes with it.
+    updateCells();
     updateState();
 }
 

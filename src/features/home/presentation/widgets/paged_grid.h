@@ -56,6 +56,11 @@ Q_SIGNALS:
 
 private:
     void updateCells();
+    // The card inside cell `index`: the spacing on its left and below, and the grid's top and
+    // bottom padding on the first and last rows, left out.
+    QRect cardIn(const QRect& cell, int index) const;
+    int topPadding(int index) const;
+    int bottomPadding(int index) const;
     void updateState();
     void checkNearEnd();
 

@@ -1,6 +1,7 @@
 #include "features/home/presentation/widgets/section_frame.h"
 
 #include "core/widgets/common.h"
+#include "core/widgets/plain_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,7 +23,7 @@ SectionFrame::SectionFrame(SectionViewKind kind, IndexModel section, QWidget* pa
 
     auto* header = new QHBoxLayout;
     header->setContentsMargins(AppSizes::pagePadding, 0, AppSizes::pagePadding, 0);
-    m_title = new QLabel(m_section.title.value_or(QString()), this);
+    m_title = plainLabel(m_section.title.value_or(QString()), this);
     m_title->setFont(bold14Style());
     m_title->setStyleSheet(u"color: white;"_s);
     m_title->setMinimumHeight(S::seeAllHeight);

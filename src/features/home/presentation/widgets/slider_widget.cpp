@@ -31,6 +31,7 @@ SliderWidget::SliderWidget(QList<Post> posts, QWidget* parent)
     m_slide.setEndValue(1.0);
     connect(&m_slide, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         m_progress = v.toReal();
+        placeButtons();
         update();
     });
     connect(&m_slide, &QVariantAnimation::finished, this, [this] {
@@ -42,29 +43,51 @@ SliderWidget::SliderWidget(QList<Post> posts, QWidget* parent)
     m_timer.setInterval(S::advanceMs);
     connect(&m_timer, &QTimer::timeout, this, &SliderWidget::tick);
 
-    m_more = button({.color = AppColors::white,
-                     .onTap = [this] {
-                         if (auto route = itemRoute(SectionViewKind::slider, IndexModel{.posts = m_posts}, m_index))
-                             openRoute(*route);
-                     },
-                     .text = u"اطلاعات بیشتر"_s,
-                     .height = S::buttonHeight,
-                     .width = S::buttonWidth,
-                     .textColor = AppColors::black22},
-                    this);
-    m_preview = button({.color = AppColors::grey70,
-                        .onTap = [this] {
-                            if (m_index >= m_posts.size())
-                                return;
-                            const Post& post = m_posts.at(m_index);
-                            openRoute({u"/post-player"_s,
-                                       previewPlayerArguments(post, post.movie_demo.value_or(QString()))});
-                        },
-                        .text = u"پیش نمایش"_s,
-                        .height = S::buttonHeight,
-                        .width = S::buttonWidth},
-                       this);
+    m_current = makeButtons();
+    m_incoming = makeButtons();
     placeButtons();
+}
+
+SliderWidget::SlideButtons SliderWidget::makeButtons()
+{
+    SlideButtons buttons;
+    AppButton* more = button({.color = AppColors::white,
+                              .text = u"اطلاعات بیشتر"_s,
+                              .height = S::buttonHeight,
+                              .width = S::buttonWidth,
+                              .textColor = AppColors::black22},
+                             this);
+    more->setOnTap([this, more] {
+        const int index = slideOfButton(more);
+        if (index < 0)
+            return;
+        if (auto route = itemRoute(SectionViewKind::slider, IndexModel{.posts = m_posts}, index))
+            openRoute(*route);
+    });
+    AppButton* preview = button({.color = AppColors::grey70,
+                                 .text = u"پیش نمایش"_s,
+                                 .height = S::buttonHeight,
+                                 .width = S::buttonWidth},
+                                this);
+    preview->setOnTap([this, preview] {
+        const int index = slideOfButton(preview);
+        if (index < 0)
+            return;
+        const Post& post = m_posts.at(index);
+        openRoute({u"/post-player"_s, previewPlayerArguments(post, post.movie_demo.value_or(QString()))});
+    });
+    buttons.more = more;
+    buttons.preview = preview;
+    return buttons;
+}
+
+int SliderWidget::slideOfButton(const AppButton* button) const
+{
+    for (const SlideButtons* set : {&m_current, &m_incoming}) {
+        if ((button == set->more || button == set->preview) && set->index >= 0 && set->index < m_posts.size())
+            return set->index;
+    }
+    return -1;
 }
 
 int SliderWidget::wrap(int index) const
@@ -94,9 +117,8 @@ void SliderWidget::step(int direction)
         return;
     m_direction = direction;
     m_target = wrap(m_index + direction);
-    m_more->hide();
-    m_preview->hide();
     m_slide.start();
+    placeButtons();
 }
 
 void SliderWidget::tick()
@@ -132,19 +154,54 @@ void SliderWidget::resizeEvent(QResizeEvent* event)
     placeButtons();
 }
 
+void SliderWidget::placeButtonsOf(SlideButtons& buttons, int index, int dx)
+{
+    buttons.index = index;
+    const bool any = index >= 0 && index < m_posts.size();
+    buttons.more->setVisible(any);
+    buttons.preview->setVisible(any && !m_posts.at(index).movie_demo.value_or(QString()).isEmpty());
+    // The buttons stand at the start (right) of their slide, 45 units above the bottom, and
+    // move with it.
+    const int top = height() - S::bottomSpace - S::buttonHeight;
+    int right = width() - S::startMargin + dx;
+    buttons.more->move(right - S::buttonWidth, top);
+    right -= S::buttonWidth + S::stackGap;
+    buttons.preview->move(right - S::buttonWidth, top);
+}
+
+int SliderWidget::slideShift() const
+{
+    if (m_direction != 0)
+        return qRound(m_progress * width()) * m_direction;
+    return m_dragging ? m_dragDx : 0;
+}
+
 void SliderWidget::placeButtons()
 {
-    const bool any = m_index < m_posts.size();
-    const bool moving = m_direction != 0 || m_dragging;
-    m_more->setVisible(any && !moving);
-    const bool demo = any && !m_posts.at(m_index).movie_demo.value_or(QString()).isEmpty();
-    m_preview->setVisible(demo && !moving);
-    // The buttons stand at the start (right), 45 units above the bottom.
-    const int top = height() - S::bottomSpace - S::buttonHeight;
-    int right = width() - S::startMargin;
-    m_more->move(right - S::buttonWidth, top);
-    right -= S::buttonWidth + S::stackGap;
-    m_preview->move(right - S::buttonWidth, top);
+    // The slide in view and, while slides move, the one coming in: each shows its own buttons
+    // wherever its picture and texts are, so a slide never stands without its actions.
+    if (!m_current.more || !m_incoming.more)
+        return; // still being built
+    const int w = width();
+    if (m_posts.isEmpty()) {
+        placeButtonsOf(m_current, -1, 0);
+        placeButtonsOf(m_incoming, -1, 0);
+        return;
+    }
+    if (m_direction != 0) {
+        const int shift = slideShift();
+        placeButtonsOf(m_current, m_index, shift);
+        placeButtonsOf(m_incoming, m_target, shift - m_direction * w);
+    } else if (m_dragging && m_dragDx != 0) {
+        placeButtonsOf(m_current, m_index, m_dragDx);
+        if (m_dragDx > 0)
+            placeButtonsOf(m_incoming, wrap(m_index + 1), m_dragDx - w);
+        else
+            placeButtonsOf(m_incoming, wrap(m_index - 1), m_dragDx + w);
+    } else {
+        placeButtonsOf(m_current, m_index, 0);
+        placeButtonsOf(m_incoming, -1, 0);
+    }
 }
 
 QRect SliderWidget::chevronRect(bool left) const
@@ -211,8 +268,9 @@ void SliderWidget::mouseMoveEvent(QMouseEvent* event)
     if (!m_dragging && qAbs(m_dragDx) > 6) {
         m_dragging = true;
         setCursor(Qt::ClosedHandCursor);
-        placeButtons();
     }
+    if (m_dragging)
+        placeButtons();
     update();
 }
 

@@ -36,8 +36,18 @@ public:
     int currentIndex() const { return m_index; }
     const QList<Post>& posts() const { return m_posts; }
     bool autoAdvancing() const { return m_timer.isActive(); }
-    AppButton* moreButton() const { return m_more; }
-    AppButton* previewButton() const { return m_preview; }
+    // The buttons of the slide in view. While a slide moves, the incoming slide's own pair
+    // moves in with it (incomingMoreButton); each pair acts on the post of its own slide.
+    AppButton* moreButton() const { return m_current.more; }
+    AppButton* previewButton() const { return m_current.preview; }
+    AppButton* incomingMoreButton() const { return m_incoming.more; }
+    // The post whose slide `button` belongs to (-1 when it is not a slide button).
+    int slideOfButton(const AppButton* button) const;
+    // How far the slide in view is moved right now (by the slide animation or a drag); the
+    // incoming slide stands one width further, on the side it comes from. 0 at rest.
+    int slideShift() const;
+    // The post of the incoming slide while slides move, -1 at rest.
+    int incomingIndex() const { return m_incoming.index; }
 
     // Moves one slide on (+1) or back (-1), with the slide animation.
     void step(int direction);
@@ -63,6 +73,15 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // One slide's buttons: "اطلاعات بیشتر" and, when the post has a preview, "پیش نمایش".
+    struct SlideButtons {
+        AppButton* more = nullptr;
+        AppButton* preview = nullptr;
+        int index = -1; // the post they act on
+    };
+    SlideButtons makeButtons();
+    void placeButtonsOf(SlideButtons& buttons, int index, int dx);
+
     void tick();
     void setIndex(int index);
     void placeButtons();
@@ -82,7 +101,7 @@ private:
     bool m_dragging = false;
     int m_pressX = 0;
     int m_dragDx = 0;
-    AppButton* m_more = nullptr;
-    AppButton* m_preview = nullptr;
+    SlideButtons m_current;  // the slide at m_index
+    SlideButtons m_incoming; // the slide coming in during a slide or a drag
     CardPictures* m_pictures;
 };

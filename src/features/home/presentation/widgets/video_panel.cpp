@@ -3,7 +3,9 @@
 #include "config/app_colors.h"
 #include "config/app_styles.h"
 #include "core/player/mpv_player.h"
+#include "core/player/playable_address.h"
 #include "core/player/mpv_properties.h"
+#include "core/widgets/plain_label.h"
 #include "features/home/presentation/widgets/post_details_widget/player_control_bar.h"
 #include "ui/mpv_view.h"
 
@@ -111,20 +113,14 @@ VideoPanel::VideoPanel(Kind kind, QWidget* parent)
         m_controls->setPageButtonsShown(false);
     }
 
-    m_message = new QLabel(m_stage);
-    m_message->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_message->setAlignment(Qt::AlignCenter);
-    m_message->setWordWrap(true);
-    m_message->setFont(regular14Style());
-    m_message->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-    m_message->hide();
+    m_message = makeMessageLabel(m_stage);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_stage);
 
     connect(m_player, &MpvPlayer::loadFailed, this, [this] {
-        showMessage(m_kind == Kind::youtube ? youtubeFailedText() : videoFailedText());
+        showMessage(!m_player->isValid() ? engineFailedText() : m_kind == Kind::youtube ? youtubeFailedText() : videoFailedText());
     });
     connect(m_player, &MpvPlayer::fileLoaded, m_message, &QWidget::hide);
     if (!m_player->isValid())
@@ -154,6 +150,18 @@ QString VideoPanel::engineFailedText()
     return QStringLiteral("پخش کننده ویدیو آماده نشد.");
 }
 
+QLabel* VideoPanel::makeMessageLabel(QWidget* stage)
+{
+    QLabel* message = plainLabel(QString(), stage);
+    message->setAttribute(Qt::WA_TransparentForMouseEvents);
+    message->setAlignment(Qt::AlignCenter);
+    message->setWordWrap(true);
+    message->setFont(regular14Style());
+    message->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    message->hide();
+    return message;
+}
+
 QSize VideoPanel::sizeHint() const
 {
     return m_kind == Kind::youtube ? QSize(640, 360) : QSize(360, 720);
@@ -181,8 +189,8 @@ void VideoPanel::open(const QString& address)
         return;
     }
     m_message->hide();
-    if (address.trimmed().isEmpty()) {
-        // Nothing to hand to the engine: say so at once.
+    if (!isPlayableAddress(address, m_kind == Kind::youtube)) {
+        // Nothing the engine may open (empty, or not a web address): say so at once.
         m_player->stop();
         showMessage(m_kind == Kind::youtube ? youtubeFailedText() : videoFailedText());
         return;

@@ -63,6 +63,10 @@ public:
     static QString videoFailedText();
     static QString engineFailedText();
 
+    // The centred white message over a video (failures), hidden until it has a text; shared
+    // with the player page.
+    static QLabel* makeMessageLabel(QWidget* stage);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

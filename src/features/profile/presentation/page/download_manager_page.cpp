@@ -4,6 +4,7 @@
 #include "core/provider/download_manager_provider.h"
 #include "core/widgets/common.h"
 #include "core/widgets/scroll_bars.h"
+#include "features/profile/presentation/widgets/download_empty_state.h"
 #include "features/profile/presentation/widgets/download_row_widget.h"
 
 #include <QCoroFuture>
@@ -70,6 +71,7 @@ void DownloadManagerPage::build()
 
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
+    m_column = column;
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
 
@@ -99,6 +101,9 @@ void DownloadManagerPage::build()
     m_list = new QVBoxLayout(listHost);
     m_list->setContentsMargins(AppSizes::pagePadding, 0, AppSizes::pagePadding, AppSizes::pagePadding);
     m_list->setSpacing(12);
+    m_empty = new DownloadEmptyState(listHost);
+    m_empty->hide();
+    m_list->addWidget(m_empty);
     m_list->addStretch(1);
     scroll->setWidget(listHost);
     column->addWidget(scroll, 1);
@@ -141,6 +146,8 @@ void DownloadManagerPage::selectTab(int tab)
 void DownloadManagerPage::render()
 {
     m_appBar->setVisible(showAppBar);
+    // Without the header bar the tab row keeps the page's margin from the title bar above.
+    m_column->setContentsMargins(0, showAppBar ? 0 : AppSizes::pagePadding, 0, 0);
     for (int i = 0; i < m_tabs.size(); ++i) {
         const bool selected = i == selectedTab;
         m_tabs[i]->setColor(selected ? AppColors::yellow0A : AppColors::white12);
@@ -170,7 +177,7 @@ void DownloadManagerPage::render()
         };
         row->onOpenFolder = [this, row] { openFolder(row->state().record); };
         row->onPlay = [this, row] { play(row->state().record); };
-        m_list->insertWidget(m_list->count() - 1, row);
+        m_list->insertWidget(m_list->count() - 2, row); // before the empty state and the stretch
         m_rows.append(row);
     }
     while (m_rows.size() > records.size()) {
@@ -180,6 +187,7 @@ void DownloadManagerPage::render()
         row->deleteLater();
     }
 
+    bool anyShown = false;
     for (qsizetype i = 0; i < records.size(); ++i) {
         const DownloadsModel& record = records[i];
         const DownloadQueueModel entry = m_provider.queueEntryOf(record);
@@ -195,10 +203,13 @@ void DownloadManagerPage::render()
         }
         DownloadRowWidget* row = m_rows[i];
         row->setState(state);
-        row->setVisible(selectedTab == 0 || (selectedTab == 1 && state.running)
-                        || (selectedTab == 2 && record.isDownloaded));
-
+        const bool shown = selectedTab == 0 || (selectedTab == 1 && state.running)
+            || (selectedTab == 2 && record.isDownloaded);
+        row->setVisible(shown);
+        anyShown = anyShown || shown;
     }
+    m_empty->showFor(selectedTab, !records.isEmpty());
+    m_empty->setVisible(!anyShown);
 }
 
 QCoro::Task<> DownloadManagerPage::openFolder(DownloadsModel record)

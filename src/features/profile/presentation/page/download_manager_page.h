@@ -9,6 +9,7 @@
 class AppButton;
 class DownloadManagerProvider;
 class DownloadRowWidget;
+class DownloadEmptyState;
 class QVBoxLayout;
 struct DownloadsModel;
 
@@ -32,6 +33,8 @@ public:
     void selectTab(int tab);
     [[nodiscard]] const QList<DownloadRowWidget*>& rows() const { return m_rows; }
     [[nodiscard]] QWidget* appBarWidget() const { return m_appBar; }
+    // Shown where the selected tab has no row.
+    [[nodiscard]] DownloadEmptyState* emptyState() const { return m_empty; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -47,5 +50,7 @@ private:
     QWidget* m_appBar = nullptr;
     QList<AppButton*> m_tabs;
     QVBoxLayout* m_list = nullptr;
+    QVBoxLayout* m_column = nullptr;
+    DownloadEmptyState* m_empty = nullptr;
     QList<DownloadRowWidget*> m_rows;
 };

@@ -99,5 +99,6 @@ void SupportPage::openSupport(const char* key)
         return;
     const QString address = QString::fromStdString(found->get<std::string>());
     // Only the allowed schemes reach the desktop; anything else leaves one console line.
-    openExternalLink(QUrl(address), ExternalSchemes::support);
+    if (!openExternalLink(QUrl(address), ExternalSchemes::support))
+        showSnackBar(QStringLiteral("این پیوند باز نشد."), AppColors::red);
 }

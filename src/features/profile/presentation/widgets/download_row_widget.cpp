@@ -5,6 +5,7 @@
 #include "core/widgets/button.h"
 #include "core/widgets/paint_helpers.h"
 #include "core/widgets/photo_widget.h"
+#include "core/widgets/plain_label.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -64,6 +65,7 @@ class ElidedLabel : public QLabel {
 public:
     ElidedLabel(const QFont& font, QWidget* parent) : QLabel(parent)
     {
+        setTextFormat(Qt::PlainText); // titles and file names are never markup
         setFont(font);
         setStyleSheet(QStringLiteral("color: white;"));
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -71,7 +73,7 @@ public:
     void setFullText(const QString& text)
     {
         m_full = text;
-        setToolTip(text);
+        setToolTip(plainToolTip(text));
         refresh();
     }
 

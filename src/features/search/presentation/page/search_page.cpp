@@ -4,6 +4,7 @@
 #include "core/widgets/movie_style_widget.h"
 #include "features/home/presentation/widgets/filter_panel/filter_panel.h"
 #include "features/home/presentation/widgets/filter_panel/wrap_row.h"
+#include "features/search/presentation/widgets/tab_strip.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -57,9 +58,16 @@ SearchPage::SearchPage(Sources sources, QWidget* parent)
 
     auto* body = new QWidget;
     auto* row = new QHBoxLayout(body);
-    row->setContentsMargins(pageMargin, pageMargin, pageMargin - gridGap, pageMargin);
+    // Margins are not mirrored: the panel (at the right) keeps pageMargin from the window's
+    // edge, and the grid, whose leftmost card brings its own spacing, the same on the left.
+    // The grid runs to the bottom edge (its padding scrolls with it); the panel keeps a margin.
+    row->setContentsMargins(pageMargin - gridGap, pageMargin, pageMargin, 0);
     row->setSpacing(8);
-    row->addWidget(panel, 2);
+    auto* panelBox = new QWidget;
+    auto* panelColumn = new QVBoxLayout(panelBox);
+    panelColumn->setContentsMargins(0, 0, 0, pageMargin);
+    panelColumn->addWidget(panel);
+    row->addWidget(panelBox, 2);
     row->addWidget(pagedGrid(), 6);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -78,7 +86,10 @@ QWidget* SearchPage::searchViewUi()
 {
     auto* box = new QWidget;
     box->setAttribute(Qt::WA_TranslucentBackground);
-    auto* row = new WrapRow(tabGap, box);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* strip = new TabStrip(tabGap, tabHeight, box);
+    row->addWidget(strip);
     for (const TabLook& look : tabLooks) {
         const SearchEnum value = look.value;
         AppButton* tabButton = button({.color = AppColors::white12, .onTap = [this, value] { selectTab(value); },
@@ -86,7 +97,7 @@ QWidget* SearchPage::searchViewUi()
                                       box);
         tabButton->setObjectName(toString(value));
         m_tabs << tabButton;
-        row->addWidget(tabButton);
+        strip->addTab(tabButton);
     }
     paintTabs();
     return box;

@@ -153,8 +153,7 @@ void ActorDetailsPage::render()
         return;
     }
     const QString image = info ? info->profile.value_or(QString()) : QString();
-    QWidget* portrait = servicePicture(image, portraitSize, portraitSize,
-                                       image.contains(QStringLiteral(".svg")) ? 0 : portraitSize / 2.0);
+    QWidget* portrait = servicePicture(image, portraitSize, portraitSize, portraitSize / 2.0);
     portrait->setObjectName(QStringLiteral("portrait"));
     column->addWidget(portrait, 0, Qt::AlignHCenter);
     QLabel* nameLabel = textLabel(isolate(name), regular14Style(), AppColors::white);

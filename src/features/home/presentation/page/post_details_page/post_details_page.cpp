@@ -212,6 +212,7 @@ QCoro::Task<> PostDetailsPage::getData()
     failed = false;
     render();
     std::optional<PostDetailsModel> fetched;
+    bool unreadable = false;
     try {
         if (MainRepository* repo = repository()) {
             QCoro::Task<std::optional<PostDetailsModel>> fetching =
@@ -221,10 +222,11 @@ QCoro::Task<> PostDetailsPage::getData()
     } catch (const std::exception& e) {
         // A record the service sent in a shape we cannot read: shown as no record.
         qWarning().noquote() << "reading the title failed:" << e.what();
-        failed = true;
+        unreadable = true;
     }
     if (!self)
-        co_return;
+        co_return; // the page is gone: none of its members may be touched
+    failed = unreadable;
     details = fetched ? std::make_shared<PostDetailsModel>(*fetched) : nullptr;
     loading = false;
     render();

@@ -2,6 +2,7 @@
 
 #include "config/di/locator.h"
 #include "config/router/router.h"
+#include "core/widgets/backdrop_blur.h"
 #include "core/extensions/text_direction.h"
 #include "core/widgets/common.h"
 #include "core/widgets/paint_helpers.h"
@@ -15,7 +16,6 @@
 
 #include <QClipboard>
 #include <QDebug>
-#include <QGraphicsBlurEffect>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -90,9 +90,8 @@ PostLinkPage::PostLinkPage(VideoStorageApiProvider& store, QWidget* parent)
     // No box of its own (a fixed height would hold it at that height when the picture
     // arrives): resizeEvent stretches it over the page.
     m_background = ImageWidget::imageNetwork(QString(), 0, BoxFit::cover, std::nullopt, 0, this);
-    auto* blur = new QGraphicsBlurEffect(m_background);
-    blur->setBlurRadius(blurSigma * 2);
-    m_background->setGraphicsEffect(blur);
+    // Blurred with its edges extended, so it does not darken along the page's edges.
+    m_background->setGraphicsEffect(new BackdropBlurEffect(blurSigma, m_background));
     m_background->hide();
 
     auto* body = new QWidget;
@@ -246,13 +245,18 @@ void PostLinkPage::addToDownloads(int row)
 QCoro::Task<> PostLinkPage::runAdd(int row, QString url)
 {
     QPointer<PostLinkPage> self(this);
-    state.addingRow = row;
-    render();
     const std::optional<QString> title = state.record ? state.record->title : std::nullopt;
     const std::optional<QString> image = state.record ? state.record->image : std::nullopt;
+    // The row turns into the loading indicator only once the link is known not to be listed.
+    auto showAdding = [self, row] {
+        if (!self)
+            return;
+        self->state.addingRow = row;
+        self->render();
+    };
     AddDownloadResult result;
     try {
-        QCoro::Task<AddDownloadResult> adding = addLinkToDownloads(m_store, url, title, image);
+        QCoro::Task<AddDownloadResult> adding = addLinkToDownloads(m_store, url, title, image, showAdding);
         result = co_await adding;
     } catch (const std::exception& e) {
         qWarning().noquote() << "adding a download failed:" << e.what();
@@ -364,7 +368,8 @@ QWidget* PostLinkPage::buildEpisodes()
 
 QWidget* PostLinkPage::buildLinks()
 {
-    const QSize screen = size().isEmpty() ? getScreenSize() : size();
+    // Shares of the window (not of the page beside the side menu).
+    const QSize screen = getScreenSize();
     const int width = qMax(360, int(screen.width() * 0.4));
     auto* holder = new QWidget;
     auto* column = new QVBoxLayout(holder);

@@ -1,9 +1,11 @@
 #include "features/home/presentation/page/post_details_page/post_player_page.h"
 
 #include "config/app_colors.h"
+#include "config/app_styles.h"
 #include "config/di/locator.h"
 #include "core/player/mpv_player.h"
 #include "core/player/mpv_properties.h"
+#include "core/player/playable_address.h"
 #include "core/player/track_choice.h"
 #include "core/provider/tool_bar_provider.h"
 #include "core/widgets/app_bar.h"
@@ -11,11 +13,13 @@
 #include "features/home/presentation/widgets/post_details_widget/player_control_bar.h"
 #include "features/home/presentation/widgets/post_details_widget/post_player_widget.h"
 #include "features/home/presentation/widgets/post_details_widget/side_panel.h"
+#include "features/home/presentation/widgets/video_panel.h"
 #include "ui/mpv_view.h"
 
 #include <QApplication>
 #include <QDebug>
 #include <QGraphicsOpacityEffect>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
@@ -24,6 +28,23 @@ namespace {
 ToolBarProvider* toolBar()
 {
     return locator().isRegistered<ToolBarProvider>() ? &locator().get<ToolBarProvider>() : nullptr;
+}
+
+// The season as the engine gets it: an episode address it may not open becomes the empty
+// address, like an episode without a link, so the positions still match the episodes.
+QList<PlayerMedia> playableEntries(QList<PlayerMedia> media)
+{
+    for (PlayerMedia& entry : media) {
+        if (!isPlayableAddress(entry.uri))
+            entry.uri.clear();
+    }
+    return media;
+}
+
+// Whether the entry at `index` had an address that the engine may not open.
+bool refusedAt(const QList<PlayerMedia>& media, const QList<PlayerMedia>& playable, int index)
+{
+    return !media.value(index).uri.isEmpty() && playable.value(index).uri.isEmpty();
 }
 
 } // namespace
@@ -44,6 +65,7 @@ PostPlayerPage::PostPlayerPage(QWidget* parent)
     m_stage->installEventFilter(this);
     m_view = new MpvView(m_player, m_stage);
     m_spinner = new LoadingIndicator(AppColors::white, 12, m_stage);
+    m_message = VideoPanel::makeMessageLabel(m_stage);
 
     m_controls = new PlayerControlBar(m_player,
                                       {.onSettings = [this] { toggleSettingsPanel(); },
@@ -98,6 +120,7 @@ PostPlayerPage::PostPlayerPage(QWidget* parent)
     connect(m_player, &MpvPlayer::tracksChanged, this, &PostPlayerPage::onTracksChanged);
     connect(m_player, &MpvPlayer::playlistPosChanged, this, &PostPlayerPage::onPlaylistPos);
     connect(m_player, &MpvPlayer::playlistChanged, this, &PostPlayerPage::render);
+    connect(m_player, &MpvPlayer::fileLoaded, m_message, &QWidget::hide);
 
     render();
 }
@@ -161,14 +184,34 @@ void PostPlayerPage::openMedia()
             m_playlistAddresses.clear();
             for (const PlayerMedia& entry : media)
                 m_playlistAddresses << entry.uri;
-            m_player->openPlaylist(media, *m_episodeIndex);
+            const QList<PlayerMedia> playable = playableEntries(media);
+            if (refusedAt(media, playable, *m_episodeIndex))
+                showRefusal();
+            m_player->openPlaylist(playable, *m_episodeIndex);
             render();
             return;
         }
         m_seasonIndex.reset();
     }
     m_playlistAddresses = {m_currentAddress};
+    if (!isPlayableAddress(m_currentAddress)) {
+        showRefusal();
+        return;
+    }
     m_player->open({m_currentAddress, {}});
+}
+
+void PostPlayerPage::showRefusal()
+{
+    m_player->stop();
+    m_message->setText(VideoPanel::videoFailedText());
+    m_message->show();
+    m_message->raise();
+}
+
+QString PostPlayerPage::message() const
+{
+    return m_message->isVisibleTo(m_stage) ? m_message->text() : QString();
 }
 
 bool PostPlayerPage::isSeasonPlaylist() const
@@ -278,10 +321,16 @@ void PostPlayerPage::selectQuality(const QString& address, const QString& label)
         m_playlistAddresses.clear();
         for (const PlayerMedia& entry : media)
             m_playlistAddresses << entry.uri;
-        m_player->openPlaylist(media, *m_episodeIndex);
+        const QList<PlayerMedia> playable = playableEntries(media);
+        if (refusedAt(media, playable, *m_episodeIndex))
+            showRefusal();
+        m_player->openPlaylist(playable, *m_episodeIndex);
     } else {
         m_playlistAddresses = {address};
-        m_player->open({address, position});
+        if (isPlayableAddress(address))
+            m_player->open({address, position});
+        else
+            showRefusal();
     }
     render();
 }
@@ -399,10 +448,12 @@ void PostPlayerPage::layoutStage()
     m_view->setGeometry(area);
     const QSize spin = m_spinner->sizeHint();
     m_spinner->setGeometry(QRect(area.center() - QPoint(spin.width() / 2, spin.height() / 2), spin));
+    m_message->setGeometry(area.adjusted(24, 0, -24, 0));
     const int h = m_controls->height();
     m_controls->setGeometry(0, area.height() - h, area.width(), h);
     m_controls->raise();
     m_spinner->raise();
+    m_message->raise();
     m_settingsPanel->raise();
     m_qualityPanel->raise();
 }

@@ -20,6 +20,7 @@ class MpvView;
 class PlayerControlBar;
 class SidePanel;
 class QGraphicsOpacityEffect;
+class QLabel;
 
 // "/post-player": plays one address, or a whole season as a playlist, with its own control bar
 // over the video and the quality and settings panels at the sides.
@@ -71,6 +72,9 @@ public:
     [[nodiscard]] int subtitleSize() const { return m_subtitleSize; }
     [[nodiscard]] qreal subtitleOpacity() const { return m_subtitleOpacity; }
     [[nodiscard]] SubtitleFontEnum subtitleFont() const { return m_subtitleFont; }
+    // The failure message over the picture (an address the engine may not open); empty while
+    // there is none.
+    [[nodiscard]] QString message() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -87,6 +91,7 @@ private:
     void setControlsShown(bool shown);
     void render();
     void layoutStage();
+    void showRefusal();
 
     // Arguments and playback state.
     QualityList m_qualities;
@@ -115,6 +120,7 @@ private:
     QWidget* m_stage = nullptr;
     MpvView* m_view = nullptr;
     LoadingIndicator* m_spinner = nullptr;
+    QLabel* m_message = nullptr;
     PlayerControlBar* m_controls = nullptr;
     QGraphicsOpacityEffect* m_controlsOpacity = nullptr;
     QVariantAnimation m_fade;

@@ -2,6 +2,7 @@
 
 #include "core/widgets/paint_helpers.h"
 #include "core/widgets/photo_widget.h"
+#include "core/widgets/plain_label.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -192,21 +193,22 @@ void AspectGrid::place()
 
 QLabel* textLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    QLabel* label = plainLabel(text, parent);
     label->setFont(font);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
-    label->setTextFormat(Qt::PlainText);
     return label;
 }
 
 QWidget* servicePicture(const QString& address, int width, int height, qreal radius, QWidget* parent)
 {
     QWidget* view = nullptr;
-    if (address.contains(QStringLiteral(".svg")))
-        view = SvgWidget::svgNetwork(address, height, width, parent);
-    else
+    if (address.contains(QStringLiteral(".svg"))) {
+        NetworkSvgView* svg = SvgWidget::svgNetwork(address, height, width, parent);
+        svg->setRadius(radius);
+        view = svg;
+    } else
         view = ImageWidget::imageNetwork(address, width, BoxFit::cover, height, radius, parent);
     view->setFixedSize(width, height);
     return view;

@@ -105,8 +105,8 @@ QLabel* textLabel(const QString& text, const QFont& font, const QColor& color,
                   QWidget* parent = nullptr);
 
 // A picture from the service of exactly `width` × `height`: drawn as a vector picture when
-// the address contains ".svg", otherwise as a picture with corners of `radius` (half the
-// width cuts it to a circle).
+// the address contains ".svg", otherwise as a raster picture; either is clipped to corners of
+// `radius` (half the width cuts it to a circle).
 QWidget* servicePicture(const QString& address, int width, int height, qreal radius,
                         QWidget* parent = nullptr);
 

@@ -134,7 +134,9 @@ QWidget* infoRow(const PostDetailsModel* record)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
     const bool series = record && record->post_type == QStringLiteral("series");
-    row->addWidget(badge(series ? QStringLiteral("سریال") : QStringLiteral("فیلم"), AppColors::white, AppColors::black));
+    QWidget* kind = badge(series ? QStringLiteral("سریال") : QStringLiteral("فیلم"), AppColors::yellow0A, AppColors::black12);
+    kind->setObjectName(QStringLiteral("kindBadge"));
+    row->addWidget(kind);
     row->addWidget(textLabel(isolate(record ? textOf(record->year) : QString()), regular14Style(), AppColors::white));
     if (record && !textOf(record->country_name).isEmpty())
         row->addWidget(textLabel(isolate(*record->country_name), regular14Style(), AppColors::white));
@@ -291,12 +293,16 @@ QWidget* PostDetailsWidget::movieInformation(PostDetailsPage& page)
         c->addWidget(servicePicture(*record->movie_logo, 250, 90, 0, column));
     QLabel* title = textLabel(isolate(record ? textOf(record->title) : QString()), bold24Style(), AppColors::white, column);
     title->setObjectName(QStringLiteral("detailsTitle"));
+    // The title is isolated (a Latin name keeps its order), which leaves the label no strong
+    // letter to take its direction from: place it at the start of the right-to-left column
+    // explicitly, flush with the badges and the description.
+    title->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     c->addWidget(title);
     c->addWidget(infoRow(record));
     if (record && !record->genres.isEmpty())
         c->addWidget(genresRow(*record));
     c->addWidget(buttonsRow(page));
-    c->addWidget(description(page));
+    c->addWidget(description(page), 0, Qt::AlignRight | Qt::AlignAbsolute);
 
     QString picture;
     if (record)

@@ -13,18 +13,6 @@
 #include <QTextOption>
 #include <QVBoxLayout>
 
-namespace {
-
-QWidget* rootWindow()
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->isWindow() && w->isVisible() && !qobject_cast<QDialog*>(w))
-            return w;
-    }
-    return nullptr;
-}
-
-} // namespace
 
 ReportInput::ReportInput(const QString& hint, QWidget* parent)
     : QPlainTextEdit(parent)
@@ -55,21 +43,16 @@ void ReportInput::paintEvent(QPaintEvent* event)
     painter.drawText(box, m_hint, option);
 }
 
-ReportDialog::ReportDialog(qint64 postId, QWidget* parent)
-    : QDialog(parent, Qt::FramelessWindowHint)
+ReportDialog::ReportDialog(qint64 postId, QWidget* anchor)
+    : ModalDialog(anchor)
     , m_postId(postId)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setLayoutDirection(Qt::RightToLeft);
-    const QSize screen = getScreenSize();
-    const int side = int(screen.width() * sideShare);
-
-    m_outer = new QVBoxLayout(this);
-    m_outer->setContentsMargins(side, 0, side, 0);
-    m_outer->addStretch();
-    auto* card = new QWidget(this);
+    setSideShare(sideShare);
+    setClosesOnVeilTap(false);
+    setCardColor(AppColors::black22);
+    QWidget* card = this->card();
     card->setObjectName(QStringLiteral("reportCard"));
-    card->setStyleSheet(QStringLiteral("#reportCard { background: #1C1C22; border-radius: 12px; }"));
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(16);
@@ -99,26 +82,6 @@ ReportDialog::ReportDialog(qint64 postId, QWidget* parent)
                               card));
     buttons->addStretch();
     column->addLayout(buttons);
-    m_outer->addWidget(card);
-    m_outer->addStretch();
-}
-
-void ReportDialog::resizeEvent(QResizeEvent* event)
-{
-    QDialog::resizeEvent(event);
-    // Over the window the dialog is as wide as the window: keep the side margins its share.
-    if (!isWindow()) {
-        const int side = int(width() * sideShare);
-        m_outer->setContentsMargins(side, 0, side, 0);
-    }
-}
-
-bool ReportDialog::eventFilter(QObject* watched, QEvent* event)
-{
-    // An overlay follows the window's size.
-    if (!isWindow() && watched == parentWidget() && event->type() == QEvent::Resize)
-        setGeometry(parentWidget()->rect());
-    return QDialog::eventFilter(watched, event);
 }
 
 void ReportDialog::submit()
@@ -130,23 +93,10 @@ void ReportDialog::submit()
     accept();
 }
 
-void ReportDialog::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.fillRect(rect(), AppColors::black80);
-}
-
 ReportDialog* PostLinkWidget::showReportDialog(qint64 postId)
 {
-    QWidget* root = rootWindow();
-    auto* dialog = new ReportDialog(postId, root);
-    if (root) {
-        dialog->setWindowFlags(Qt::Widget); // an overlay inside the window, not a window of its own
-        dialog->setGeometry(root->rect());
-        root->installEventFilter(dialog);
-    }
+    auto* dialog = new ReportDialog(postId);
     dialog->show();
-    dialog->raise();
     dialog->input()->setFocus();
     return dialog;
 }

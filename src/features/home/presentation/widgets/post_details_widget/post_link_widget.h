@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QDialog>
+#include "core/widgets/modal_dialog.h"
+
 #include <QPlainTextEdit>
 #include <QtGlobal>
-
-class QVBoxLayout;
 
 // The report's text box: written and hinted from the right.
 class ReportInput : public QPlainTextEdit {
@@ -20,28 +19,24 @@ private:
     QString m_hint;
 };
 
-// The fault report dialog of the links page.
-class ReportDialog : public QDialog {
+// The fault report dialog of the links page, in the client's shared dialog look; its card
+// leaves 0.2 of the window's width free on each side. A tap on the veil does not close it (a
+// typed report is not lost by a slip); Escape and "برگشت" do.
+class ReportDialog : public ModalDialog {
     Q_OBJECT
 public:
-    ReportDialog(qint64 postId, QWidget* parent = nullptr);
+    ReportDialog(qint64 postId, QWidget* anchor = nullptr);
 
     ReportInput* input() const { return m_input; }
     // "ثبت گزارش": nothing for an empty (trimmed) text; otherwise sends the report without
     // waiting and closes.
     void submit();
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     // The share of the window's width left free on each side of the card.
     static constexpr qreal sideShare = 0.2;
 
     qint64 m_postId;
-    QVBoxLayout* m_outer = nullptr;
     ReportInput* m_input = nullptr;
 };
 

@@ -1,19 +1,21 @@
 #include "features/home/presentation/widgets/post_link/link_download_adder.h"
 
+#include "config/di/locator.h"
 #include "core/network/host_selection.h"
+#include "core/network/http_client.h"
+#include "core/network/http_transport.h"
 #include "core/storage/app_data.h"
+#include "core/utils/download_manager.h"
 #include "core/utils/download_file_name.h"
 #include "features/home/presentation/widgets/post_link/content_disposition.h"
 #include "features/profile/data/data_source/local/video_storage_api_provider.h"
 
-#include <QCoroNetworkReply>
-#include <QDateTime>
+#include <QMetaEnum>
 #include <QDebug>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QUrl>
 
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 
@@ -24,21 +26,11 @@ constexpr int maxRedirects = 5;
 
 const QString unexpectedError = QStringLiteral("خطای غیر منتظره ایی پیش آمده!");
 
-bool isServiceHost(const QUrl& url)
-{
-    const QString domain = hostSelection().domain;
-    if (domain.isEmpty() || url.scheme() != QStringLiteral("https"))
-        return false;
-    const QUrl service(QStringLiteral("https://") + domain);
-    return url.host().compare(service.host(), Qt::CaseInsensitive) == 0
-        && url.port(443) == service.port(443);
-}
-
 } // namespace
 
 HttpHeaderMap headRequestHeaders(const QString& url, const QString& token)
 {
-    if (!isServiceHost(QUrl(url)))
+    if (!isServiceOrigin(QUrl(url), hostSelection().domain))
         return {};
     HttpHeaderMap headers = requestHeader();
     headers.insert(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + token);
@@ -47,42 +39,50 @@ HttpHeaderMap headRequestHeaders(const QString& url, const QString& token)
 
 QCoro::Task<std::optional<QString>> headFileName(QString url, QString token)
 {
-    // A client of its own: no certificate, no base address, none of the gateway's settings.
-    auto client = std::make_unique<QNetworkAccessManager>();
-    QUrl current(url);
-    for (int hop = 0; hop <= maxRedirects; ++hop) {
-        QNetworkRequest request(current);
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                             QNetworkRequest::ManualRedirectPolicy);
-        request.setTransferTimeout(headTimeoutMs);
-        const HttpHeaderMap headers = headRequestHeaders(current.toString(), token);
-        for (auto it = headers.cbegin(); it != headers.cend(); ++it)
-            request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
-        QNetworkReply* raw = client->head(request);
-        std::unique_ptr<QNetworkReply> reply(raw);
-        auto waiting = qCoro(raw);
-        auto finished = waiting.waitForFinished();
-        co_await finished;
-        if (reply->error() != QNetworkReply::NoError)
-            throw std::runtime_error(reply->errorString().toStdString());
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QUrl target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
-        if (status >= 300 && status < 400 && target.isValid()) {
-            current = current.resolved(target);
-            continue;
-        }
-        const QString name = contentDispositionFileName(reply->rawHeader("content-disposition"));
-        if (name.isEmpty())
-            co_return std::nullopt;
-        std::optional<QString> found = name;
-        co_return found;
+    // Through the shared transport: it presents the client certificate only to the service
+    // host, drops the token and gate pass on a redirect elsewhere, and reuses connections.
+    if (!locator().isRegistered<HttpClient>())
+        throw std::runtime_error("no HTTP client is registered");
+    const std::shared_ptr<HttpTransport> transport = locator().get<HttpClient>().transport();
+    RawRequest request;
+    request.method = "HEAD";
+    request.url = QUrl(url);
+    const HttpHeaderMap headers = headRequestHeaders(url, token);
+    for (auto it = headers.cbegin(); it != headers.cend(); ++it)
+        request.headers.append({it.key().toUtf8(), it.value().toUtf8()});
+    request.transferTimeoutMs = headTimeoutMs;
+    request.maxRedirects = maxRedirects;
+    QCoro::Task<RawReply> pending = transport->send(std::move(request));
+    const RawReply reply = co_await pending;
+    if (!reply.status || *reply.status >= 400 || reply.tooManyRedirects) {
+        // Qt's own text names the whole address, signed query included: not for the log.
+        const QUrl where = reply.finalUrl.isValid() ? reply.finalUrl : QUrl(url);
+        throw std::runtime_error(
+            QStringLiteral("HEAD %1 failed: %2%3")
+                .arg(DownloadManager::addressForLog(where),
+                     QString::fromLatin1(QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(reply.error)),
+                     reply.status ? QStringLiteral(" (status %1)").arg(*reply.status) : QString())
+                .toStdString());
     }
-    throw std::runtime_error("too many redirects");
+    const QStringList disposition = reply.headers.value(QStringLiteral("content-disposition"));
+    const QString name =
+        disposition.isEmpty() ? QString() : contentDispositionFileName(disposition.first().toLatin1());
+    if (name.isEmpty())
+        co_return std::nullopt;
+    std::optional<QString> found = name;
+    co_return found;
+}
+
+QString timeBasedFileName()
+{
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return QString::number(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
 }
 
 QCoro::Task<AddDownloadResult> addLinkToDownloads(VideoStorageApiProvider& store, QString url,
                                                   std::optional<QString> title,
-                                                  std::optional<QString> image)
+                                                  std::optional<QString> image,
+                                                  std::function<void()> onChecked)
 {
     AddDownloadResult result;
     QCoro::Task<bool> opening = store.opened();
@@ -99,6 +99,9 @@ QCoro::Task<AddDownloadResult> addLinkToDownloads(VideoStorageApiProvider& store
         co_return result;
     }
 
+    if (onChecked)
+        onChecked();
+
     QString suggested;
     if (!urlHasFileName(url)) {
         QCoro::Task<QString> reading = AppData::getAccessToken();
@@ -108,14 +111,13 @@ QCoro::Task<AddDownloadResult> addLinkToDownloads(VideoStorageApiProvider& store
             QCoro::Task<std::optional<QString>> asking = headFileName(url, token);
             fromServer = co_await asking;
         } catch (const std::exception& e) {
+            // No name from the server: the link is still added, under the time.
             qWarning().noquote() << e.what();
-            result.message = unexpectedError;
-            co_return result;
         }
         if (fromServer && !sanitizeFileName(*fromServer).isEmpty())
             suggested = *fromServer;
         else
-            suggested = QString::number(QDateTime::currentMSecsSinceEpoch() * 1000);
+            suggested = timeBasedFileName();
     }
     const QString fileName = downloadFileName(url, suggested);
 

@@ -9,6 +9,7 @@
 #include <QCoroTask>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class VideoStorageApiProvider;
@@ -25,13 +26,21 @@ struct AddDownloadResult {
 HttpHeaderMap headRequestHeaders(const QString& url, const QString& token);
 
 // Asks the server behind `url` for the file's name (HEAD, 30-second receive time-out,
-// redirects followed by hand so that the headers never leave the service host). Nothing when
-// the answer names no file; throws std::runtime_error with the failure's text when the
-// request fails.
+// redirects followed by hand so that the headers never leave the service host). A request to
+// the selected service host goes over its client certificate; any other host sees a plain
+// client. Nothing when the answer names no file; throws std::runtime_error (naming the host
+// and path only) when the request fails.
 QCoro::Task<std::optional<QString>> headFileName(QString url, QString token);
+
+// The name of a link whose server gave none: the current time in microseconds since
+// 1970-01-01 UTC, in decimal digits.
+QString timeBasedFileName();
 
 // The whole "دانلود" action for `url` of the title `title` with poster `image`. The store
 // is awaited before the check and the add; "added" only for a record that was stored.
+// `onChecked` runs once the link is known not to be listed yet (the row shows its loading
+// indicator from then on). When the HEAD request fails the name falls back to the time.
 QCoro::Task<AddDownloadResult> addLinkToDownloads(VideoStorageApiProvider& store, QString url,
                                                   std::optional<QString> title,
-                                                  std::optional<QString> image);
+                                                  std::optional<QString> image,
+                                                  std::function<void()> onChecked = {});

@@ -1,5 +1,8 @@
 #include "features/profile/data/data_source/local/record_store.h"
 
+#include "core/storage/owner_only.h"
+
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -35,11 +38,53 @@ bool syncFolder(const QString& folder)
     return ok;
 }
 
+bool writeAll(int fd, const char* data, qint64 left)
+{
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        left -= written;
+    }
+    return true;
+}
+
+// Copies the bytes that a recovery is about to drop to "<name>.damaged-<time>" beside the
+// store (owner-only, never over an existing file) and returns that file's name; empty when
+// the copy could not be made durable.
+QString keepDroppedBytes(const QString& folder, const QString& name, QByteArrayView dropped)
+{
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString fileName = name + QStringLiteral(".damaged-") + stamp
+            + (attempt ? QStringLiteral("-%1").arg(attempt) : QString());
+        const QString path = QDir(folder).filePath(fileName);
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return {};
+        }
+        const bool ok = writeAll(fd, dropped.data(), dropped.size()) && ::fsync(fd) == 0;
+        ::close(fd);
+        if (!ok || !syncFolder(folder)) {
+            ::unlink(QFile::encodeName(path).constData());
+            return {};
+        }
+        return fileName;
+    }
+    return {};
+}
+
 }  // namespace
 
 RecordStore::OpenResult RecordStore::open(const QString& folder, const QString& name)
 {
-    if (!QDir().mkpath(folder))
+    // The folder is usually the shared documents folder: only one this call makes is restricted.
+    if (!makeOwnerOnlyFolder(folder, false))
         return {nullptr, QStringLiteral("پوشه‌ی فهرست دانلودها ساخته نشد.")};
 
     std::unique_ptr<RecordStore> store(new RecordStore);
@@ -47,6 +92,7 @@ RecordStore::OpenResult RecordStore::open(const QString& folder, const QString& 
     store->m_lockFd = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (store->m_lockFd < 0)
         return {nullptr, QStringLiteral("فایل قفل فهرست دانلودها باز نشد.")};
+    restrictToOwner(store->m_lockFd);
     // The lock belongs to this open file; the system drops it when the process ends, so a
     // crashed instance never leaves it behind.
     if (::flock(store->m_lockFd, LOCK_EX | LOCK_NB) != 0) {
@@ -59,17 +105,29 @@ RecordStore::OpenResult RecordStore::open(const QString& folder, const QString& 
     store->m_file.setFileName(store->m_dataPath);
     if (!store->m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
         return {nullptr, QStringLiteral("فایل فهرست دانلودها باز نشد.")};
+    restrictToOwner(store->m_file.handle());
 
     const QByteArray data = store->m_file.readAll();
     storeframe::ScanResult scan = storeframe::scanFrames(data);
     if (!scan.damage.isEmpty()) {
+        // Nothing is lost for good: the dropped bytes are kept first, and without that copy
+        // the file is left as it is.
+        const QString kept = keepDroppedBytes(folder, name, QByteArrayView(data).sliced(scan.goodLength));
+        if (kept.isEmpty()) {
+            qWarning().noquote() << QStringLiteral("video-storage: %1 at byte %2; the dropped bytes could not be "
+                                                   "copied aside, so the file is left untouched")
+                                        .arg(scan.damage)
+                                        .arg(scan.goodLength);
+            return {nullptr, QStringLiteral("فایل فهرست دانلودها آسیب دیده است و نسخه‌ی پشتیبان آن ساخته نشد.")};
+        }
         qWarning().noquote() << QStringLiteral(
                                     "video-storage: %1 at byte %2; cut the file back to %2 bytes (%3 bytes "
-                                    "dropped), the %4 frames before it are kept")
+                                    "dropped, kept in %5), the %4 frames before it are kept")
                                     .arg(scan.damage)
                                     .arg(scan.goodLength)
                                     .arg(data.size() - scan.goodLength)
-                                    .arg(scan.frames.size());
+                                    .arg(scan.frames.size())
+                                    .arg(kept);
         if (!store->m_file.resize(scan.goodLength) || ::fdatasync(store->m_file.handle()) != 0)
             return {nullptr, QStringLiteral("فایل فهرست دانلودها آسیب دیده است و ترمیم نشد.")};
     }
@@ -181,6 +239,7 @@ bool RecordStore::compact()
         qWarning().noquote() << "video-storage: compaction skipped:" << temp.errorString();
         return false;
     }
+    restrictToOwner(temp.handle());
     QByteArray all;
     for (const auto& [key, value] : m_entries)
         all.append(storeframe::encodeFrame(key, value));

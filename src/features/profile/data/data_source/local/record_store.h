@@ -23,8 +23,10 @@ public:
         QString error;                       // Persian message when it could not
     };
 
-    // Opens (or creates) "<name><dataExtension>" and takes "<name>.lock" in `folder`.
-    // A damaged tail is cut off, with one console line saying so.
+    // Opens (or creates) "<name><dataExtension>" and takes "<name>.lock" in `folder`, both
+    // owner-only (0600; a folder it creates is 0700). A damaged tail is first copied to
+    // "<name>.damaged-<time>" beside them, then cut off, with one console line saying so; when
+    // the copy cannot be made the store is not opened and the file stays as it is.
     static OpenResult open(const QString& folder, const QString& name);
 
     static inline const QString dataExtension = QStringLiteral(".store");

@@ -1,4 +1,4 @@
-#include "ui/mpv_renderer.h"
+#include "player_module/mpv_renderer.h"
 
 #include <QMetaObject>
 #include <QMutexLocker>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/player/player_module.h"
+
 #include <QImage>
 #include <QList>
 #include <QMutex>
@@ -15,12 +17,6 @@ class QOpenGLContext;
 class QWindow;
 struct mpv_handle;
 struct mpv_render_context;
-
-// A picture of a widget that lies over the video, placed in device-independent pixels.
-struct OverlayPicture {
-    QImage image;
-    QPoint at;
-};
 
 // Draws the engine's frames into one native window with its own GL context, on the thread it
 // lives on (a render thread of its own when the platform allows GL there): the video first,

@@ -1,6 +1,6 @@
-#include "ui/mpv_surface.h"
+#include "player_module/mpv_surface.h"
 
-#include "core/player/mpv_player.h"
+#include "player_module/mpv_engine.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -23,8 +23,9 @@ QSurfaceFormat surfaceFormat()
 
 } // namespace
 
-MpvSurface::MpvSurface(MpvPlayer* player)
-    : m_player(player)
+MpvSurface::MpvSurface(MpvEngine* engine, std::function<void()> firstFrame)
+    : m_engine(engine)
+    , m_firstFrame(std::move(firstFrame))
 {
     setSurfaceType(QSurface::OpenGLSurface);
     setFormat(surfaceFormat());
@@ -51,11 +52,11 @@ MpvSurface::MpvSurface(MpvPlayer* player)
         m_thread.start();
     }
 
-    if (m_player && m_player->handle()) {
-        mpv_handle* mpv = m_player->handle();
+    if (m_engine && m_engine->handle()) {
+        mpv_handle* mpv = m_engine->handle();
         onRenderer([this, mpv] { m_renderer->start(mpv); });
-        connect(m_player, &MpvPlayer::destroying, this, &MpvSurface::freeRenderContext);
-        connect(m_player, &MpvPlayer::fileLoaded, this, [this] { m_waitingFirstFrame = true; });
+        connect(m_engine, &MpvEngine::destroying, this, &MpvSurface::freeRenderContext);
+        connect(m_engine, &MpvEngine::fileLoaded, this, [this] { m_waitingFirstFrame = true; });
     }
 }
 
@@ -135,11 +136,12 @@ void MpvSurface::resizeEvent(QResizeEvent*)
 
 void MpvSurface::onFrameSwapped()
 {
-    if (m_player && m_player->duration() > 0) {
+    if (m_engine && m_engine->duration() > 0) {
         ++m_renderedFrames;
         if (m_waitingFirstFrame) {
             m_waitingFirstFrame = false;
-            Q_EMIT firstFrameRendered();
+            if (m_firstFrame)
+                m_firstFrame();
         }
     }
 }

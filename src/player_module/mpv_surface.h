@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/mpv_renderer.h"
+#include "player_module/mpv_renderer.h"
 
 #include <QImage>
 #include <QPointer>
@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-class MpvPlayer;
+class MpvEngine;
 class QOffscreenSurface;
 
 // The native window the engine draws its frames into, straight to the window's own buffer,
@@ -19,27 +19,25 @@ class QOffscreenSurface;
 // (software GL) never holds up the user interface. The engine's render context exists from the
 // start, so that a file can be opened before the window is first shown. Mouse and keyboard
 // input pass through the window to the widgets under it.
-class MpvSurface : public QWindow {
+class MpvSurface : public QWindow, public PlayerSurface {
     Q_OBJECT
 public:
-    explicit MpvSurface(MpvPlayer* player);
+    // `firstFrame` runs at the first frame with video after each file was opened.
+    MpvSurface(MpvEngine* engine, std::function<void()> firstFrame);
     ~MpvSurface() override;
 
+    [[nodiscard]] QWindow* window() override { return this; }
     // Whether there is a GL context to draw with at all.
-    [[nodiscard]] bool canDraw() const { return m_renderer != nullptr; }
+    [[nodiscard]] bool canDraw() const override { return m_renderer != nullptr; }
     // Whether the engine has a render context (it can show video).
-    [[nodiscard]] bool isValid() const { return m_renderer && m_renderer->hasRenderContext(); }
+    [[nodiscard]] bool isValid() const override { return m_renderer && m_renderer->hasRenderContext(); }
     // What lies over the video, laid on every frame until replaced.
-    void setOverlays(QList<OverlayPicture> overlays);
+    void setOverlays(QList<OverlayPicture> overlays) override;
     // The current video picture alone (no overlays) at the window's size in device pixels.
-    [[nodiscard]] QImage grabVideo();
+    [[nodiscard]] QImage grabVideo() override;
     // Lets go of the engine's render context (before the engine is destroyed).
-    void freeRenderContext();
-    [[nodiscard]] int renderedFrames() const { return m_renderedFrames; }
-
-Q_SIGNALS:
-    // The first frame with video after each file was opened.
-    void firstFrameRendered();
+    void freeRenderContext() override;
+    [[nodiscard]] int renderedFrames() const override { return m_renderedFrames; }
 
 protected:
     bool event(QEvent* event) override;
@@ -52,7 +50,8 @@ private:
     void updateTarget();
     void onFrameSwapped();
 
-    QPointer<MpvPlayer> m_player;
+    QPointer<MpvEngine> m_engine;
+    std::function<void()> m_firstFrame;
     std::unique_ptr<QOffscreenSurface> m_offscreen;
     QThread m_thread;
     MpvRenderer* m_renderer = nullptr; // lives on m_thread (or on ours without threaded GL)
