@@ -253,6 +253,42 @@ private Q_SLOTS:
         QCOMPARE(drawn.pixelColor(10, 10), QColor(0, 255, 0));
         QVERIFY(renderSvgNow("<svg", QSize(20, 20)).isNull());
     }
+
+    void decodingAtTheShownSize_data()
+    {
+        QTest::addColumn<QSize>("natural");
+        QTest::addColumn<QSize>("cover");
+        QTest::addColumn<QSize>("decoded");
+        // A 300 x 450 poster in boxes of several shapes: both sides cover the box.
+        QTest::newRow("same shape") << QSize(300, 450) << QSize(120, 180) << QSize(120, 180);
+        QTest::newRow("wider box") << QSize(300, 450) << QSize(200, 100) << QSize(200, 300);
+        QTest::newRow("taller box") << QSize(300, 450) << QSize(100, 300) << QSize(200, 300);
+        QTest::newRow("odd scale rounds up") << QSize(300, 450) << QSize(101, 10) << QSize(101, 152);
+        QTest::newRow("larger box: own size") << QSize(300, 450) << QSize(600, 900) << QSize(300, 450);
+        QTest::newRow("one side larger") << QSize(300, 450) << QSize(320, 10) << QSize(300, 450);
+        QTest::newRow("no box: own size") << QSize(300, 450) << QSize() << QSize(300, 450);
+    }
+
+    void decodingAtTheShownSize()
+    {
+        QFETCH(QSize, natural);
+        QFETCH(QSize, cover);
+        QFETCH(QSize, decoded);
+        QCOMPARE(coveringSize(natural, cover), decoded);
+
+        for (const char* format : {"JPEG", "PNG"}) {
+            QImage source(natural, QImage::Format_RGB32);
+            source.fill(Qt::blue);
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            QVERIFY(source.save(&buffer, format));
+            const DecodedImage image = decodeRasterNow(bytes, cover);
+            QVERIFY2(image.error.isEmpty(), qPrintable(image.error));
+            QCOMPARE(image.image.size(), decoded);
+            QCOMPARE(image.whole, decoded == natural);
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(RulesTest)

@@ -1,6 +1,8 @@
 // The picture views fed by the certificate-bound loader from the stand-in service: a poster
 // arrives and fades in, an HTML answer ends on the fallback box, a second view of a loaded
-// poster shows it at once, and an SVG portrait renders.
+// poster shows it at once, an SVG portrait renders, and pictures are decoded at the size
+// they are shown at.
+#include "core/images/image_loader.h"
 #include "core/network/host_selection.h"
 #include "core/widgets/image_views.h"
 #include "core/widgets/photo_widget.h"
@@ -9,6 +11,8 @@
 #include "support/host_fixture.h"
 
 #include <QTest>
+
+#include <QCoroTask>
 
 using testsupport::DevService;
 
@@ -44,6 +48,37 @@ private Q_SLOTS:
             service.baseUrl() + QStringLiteral("/images/poster-600x900.jpg"), 150, BoxFit::cover, 225));
         QTRY_COMPARE(view->state(), NetworkImageView::State::failed);
         service.clearFaults();
+    }
+
+    void decodedAtTheShownSize()
+    {
+        const QString address = service.baseUrl() + QStringLiteral("/images/poster-600x900.jpg?shown-size");
+        const QUrl url(address);
+        ImageLoader& loader = ImageLoader::forCurrentHost();
+        const int sentBefore = loader.requestsSent();
+
+        std::unique_ptr<NetworkImageView> small(ImageWidget::imageNetwork(address, 150, BoxFit::cover, 225));
+        QTRY_COMPARE(small->state(), NetworkImageView::State::ready);
+        QCOMPARE(loader.cached(url, QSize(150, 225)).value_or(QImage()).size(), QSize(150, 225));
+        QVERIFY(!loader.cached(url, QSize(300, 450)));
+        QVERIFY(!loader.cached(url)); // not held at its own size
+
+        // A larger view decodes again from the disk cache, and the larger picture replaces the smaller.
+        std::unique_ptr<NetworkImageView> large(ImageWidget::imageNetwork(address, 300, BoxFit::cover, 450));
+        QTRY_COMPARE(large->state(), NetworkImageView::State::ready);
+        QCOMPARE(loader.cached(url, QSize(150, 225)).value_or(QImage()).size(), QSize(300, 450));
+
+        // Without a size the picture comes at its own size.
+        QImage whole;
+        bool done = false;
+        [&]() -> QCoro::Task<> {
+            whole = co_await loader.load(url);
+            done = true;
+        }();
+        QTRY_VERIFY(done);
+        QCOMPARE(whole.size(), QSize(600, 900));
+        QCOMPARE(loader.cached(url, QSize(300, 450)).value_or(QImage()).size(), QSize(600, 900));
+        QCOMPARE(loader.requestsSent(), sentBefore + 1);
     }
 
     void svgPortraitRenders()

@@ -8,26 +8,50 @@
 
 #include <QCoroFuture>
 
-DecodedImage decodeRasterNow(const QByteArray& bytes)
+#include <cmath>
+
+QSize coveringSize(QSize natural, QSize cover)
+{
+    if (cover.isEmpty() || natural.isEmpty())
+        return natural;
+    const qreal scale = qMax(qreal(cover.width()) / natural.width(), qreal(cover.height()) / natural.height());
+    if (scale >= 1)
+        return natural;
+    return {qMin(natural.width(), int(std::ceil(natural.width() * scale))),
+            qMin(natural.height(), int(std::ceil(natural.height() * scale)))};
+}
+
+DecodedImage decodeRasterNow(const QByteArray& bytes, QSize cover)
 {
     QByteArray copy = bytes;
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
+    if (!cover.isEmpty()) {
+        // The scaled size applies before the picture is turned upright: a picture stored on
+        // its side covers the box turned with it.
+        if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+            cover.transpose();
+        const QSize natural = reader.size();
+        const QSize target = coveringSize(natural, cover);
+        if (target.isValid() && target != natural)
+            reader.setScaledSize(target);
+    }
     DecodedImage result;
+    result.whole = !reader.scaledSize().isValid();
     result.image = reader.read();
     if (result.image.isNull())
         result.error = QLatin1String("Image decoding failed: ") + reader.errorString();
     return result;
 }
 
-QCoro::Task<DecodedImage> decodeRaster(QByteArray bytes)
+QCoro::Task<DecodedImage> decodeRaster(QByteArray bytes, QSize cover)
 {
     // The worker writes into a shared holder and the future carries no value: with GCC 12 a
     // value returned through an awaited QFuture loses a reference count.
     auto result = std::make_shared<DecodedImage>();
-    auto work = [bytes = std::move(bytes), result] { *result = decodeRasterNow(bytes); };
+    auto work = [bytes = std::move(bytes), cover, result] { *result = decodeRasterNow(bytes, cover); };
     QFuture<void> future = QtConcurrent::run(std::move(work));
     co_await future;
     co_return std::move(*result);

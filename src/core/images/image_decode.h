@@ -12,11 +12,19 @@
 struct DecodedImage {
     QImage image;
     QString error; // empty when `image` holds the picture
+    bool whole = true; // false when the picture was decoded smaller than it is
 };
 
-// Decodes a raster picture at its own size (any format Qt's image readers accept).
-DecodedImage decodeRasterNow(const QByteArray& bytes);
-QCoro::Task<DecodedImage> decodeRaster(QByteArray bytes);
+// The size a picture of `natural` pixels is decoded at to cover `cover` pixels (both sides at
+// least as large, proportions kept, rounded up). Never larger than `natural`; `natural` itself
+// when `cover` is empty.
+QSize coveringSize(QSize natural, QSize cover);
+
+// Decodes a raster picture (any format Qt's image readers accept), straight at the size that
+// covers `cover` when that is smaller than the picture (JPEG then decodes at a fraction of the
+// work and memory), at its own size when `cover` is empty.
+DecodedImage decodeRasterNow(const QByteArray& bytes, QSize cover = {});
+QCoro::Task<DecodedImage> decodeRaster(QByteArray bytes, QSize cover = {});
 
 // Draws SVG text into a transparent image of `size` pixels, keeping its aspect ratio.
 // A null image when the text does not parse or the size is empty.

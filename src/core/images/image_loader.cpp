@@ -11,7 +11,9 @@
 #include "core/settings/app_settings.h"
 
 #include <QDebug>
+#include <QGuiApplication>
 #include <QPromise>
+#include <QScreen>
 
 #include <QCoroFuture>
 
@@ -20,8 +22,9 @@
 
 namespace {
 
-constexpr int kMemoryImagesKb = 150 * 1024;
 constexpr int kMemorySvgKb = 8 * 1024;
+constexpr int kScreensKept = 4;
+constexpr int kMinimumImagesKb = 32 * 1024;
 constexpr int kTransferTimeoutMs = 30'000; // a stalled picture must not hold a connection forever
 constexpr int kMaxRedirects = 5;
 
@@ -33,6 +36,32 @@ int costKb(qsizetype bytes)
 QString addressOf(const QUrl& url)
 {
     return url.toString(QUrl::FullyEncoded);
+}
+
+// Decoded pictures kept in memory: what fills the screen a few times over, so scrolling back
+// finds its pictures, while a long listing does not keep every poster it ever showed.
+int memoryBudgetKb()
+{
+    qint64 screenBytes = 0;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QSizeF pixels = QSizeF(screen->size()) * screen->devicePixelRatio();
+            screenBytes = qint64(pixels.width() * pixels.height() * 4);
+        }
+    }
+    return qMax(kMinimumImagesKb, int(screenBytes * kScreensKept / 1024));
+}
+
+bool covers(const QImage& image, bool whole, QSize cover)
+{
+    if (whole)
+        return true;
+    return !cover.isEmpty() && image.width() >= cover.width() && image.height() >= cover.height();
+}
+
+QString sizeKey(QSize cover)
+{
+    return cover.isEmpty() ? QStringLiteral("whole") : QStringLiteral("%1x%2").arg(cover.width()).arg(cover.height());
 }
 
 // The gate pass goes only to the service host itself; the transport also strips it from any
@@ -71,7 +100,7 @@ ImageLoader::ImageLoader(QString serviceHost, QString certificateChain, QString 
     , m_certificateChain(std::move(certificateChain))
     , m_privateKey(std::move(privateKey))
     , m_disk(disk)
-    , m_images(kMemoryImagesKb)
+    , m_images(memoryBudgetKb())
     , m_svgs(kMemorySvgKb)
 {
     if (m_certificateChain.isEmpty() || m_privateKey.isEmpty()) {
@@ -102,10 +131,11 @@ ImageLoader& ImageLoader::forCurrentHost()
     return *it->second;
 }
 
-std::optional<QImage> ImageLoader::cached(const QUrl& url) const
+std::optional<QImage> ImageLoader::cached(const QUrl& url, QSize cover) const
 {
-    if (const QImage* image = m_images.object(addressOf(url)))
-        return *image;
+    const Kept* kept = m_images.object(addressOf(url));
+    if (kept && covers(kept->image, kept->whole, cover))
+        return kept->image;
     return std::nullopt;
 }
 
@@ -122,11 +152,11 @@ void ImageLoader::clearMemory()
     m_svgs.clear();
 }
 
-QCoro::Task<QImage> ImageLoader::load(QUrl url)
+QCoro::Task<QImage> ImageLoader::load(QUrl url, QSize cover)
 {
-    if (auto hit = cached(url))
+    if (auto hit = cached(url, cover))
         co_return *hit;
-    Outcome outcome = co_await shared(Kind::Raster, std::move(url));
+    Outcome outcome = co_await shared(Kind::Raster, std::move(url), cover);
     if (!outcome.error.isEmpty())
         throw ImageLoadError(outcome.error.toStdString());
     co_return outcome.image;
@@ -136,17 +166,18 @@ QCoro::Task<QByteArray> ImageLoader::loadSvg(QUrl url)
 {
     if (auto hit = cachedSvg(url))
         co_return *hit;
-    Outcome outcome = co_await shared(Kind::Svg, std::move(url));
+    Outcome outcome = co_await shared(Kind::Svg, std::move(url), QSize());
     if (!outcome.error.isEmpty())
         throw ImageLoadError(outcome.error.toStdString());
     co_return outcome.svg;
 }
 
 // One load per picture: a second request for a picture in flight waits for the first.
-QCoro::Task<ImageLoader::Outcome> ImageLoader::shared(Kind kind, QUrl url)
+QCoro::Task<ImageLoader::Outcome> ImageLoader::shared(Kind kind, QUrl url, QSize cover)
 {
     const QString address = addressOf(url);
-    const QString key = (kind == Kind::Svg ? QLatin1String("svg ") : QLatin1String("raster ")) + address;
+    const QString key = (kind == Kind::Svg ? QStringLiteral("svg") : QStringLiteral("raster ") + sizeKey(cover))
+        + u' ' + address;
     if (auto it = m_inFlight.constFind(key); it != m_inFlight.constEnd()) {
         QFuture<Outcome> pending = *it;
         Outcome waited = co_await pending;
@@ -157,14 +188,14 @@ QCoro::Task<ImageLoader::Outcome> ImageLoader::shared(Kind kind, QUrl url)
     m_inFlight.insert(key, promise.future());
     promise.start();
     QUrl target = url;
-    Outcome outcome = co_await produce(kind, std::move(target));
+    Outcome outcome = co_await produce(kind, std::move(target), cover);
     m_inFlight.remove(key);
 
     if (!outcome.error.isEmpty()) {
         const QString line = QLatin1String("picture ") + logAddress(url) + QLatin1String(": ") + outcome.error;
         qWarning().noquote() << line;
     } else if (kind == Kind::Raster) {
-        m_images.insert(address, new QImage(outcome.image), costKb(outcome.image.sizeInBytes()));
+        keep(address, outcome);
     } else {
         m_svgs.insert(address, new QByteArray(outcome.svg), costKb(outcome.svg.size()));
     }
@@ -173,7 +204,17 @@ QCoro::Task<ImageLoader::Outcome> ImageLoader::shared(Kind kind, QUrl url)
     co_return outcome;
 }
 
-QCoro::Task<ImageLoader::Outcome> ImageLoader::produce(Kind kind, QUrl url)
+// One decoded size per picture: the larger one stays, so a picture shown small and large is
+// held once, at the large size.
+void ImageLoader::keep(const QString& address, const Outcome& outcome)
+{
+    const Kept* kept = m_images.object(address);
+    if (kept && (kept->whole || kept->image.width() >= outcome.image.width()))
+        return;
+    m_images.insert(address, new Kept{outcome.image, outcome.whole}, costKb(outcome.image.sizeInBytes()));
+}
+
+QCoro::Task<ImageLoader::Outcome> ImageLoader::produce(Kind kind, QUrl url, QSize cover)
 {
     QString diskKey = ImageDiskCache::keyFor(kind == Kind::Svg ? QStringLiteral("svg") : QStringLiteral("raster"),
                                                    addressOf(url), m_certificateChain, m_privateKey);
@@ -182,19 +223,20 @@ QCoro::Task<ImageLoader::Outcome> ImageLoader::produce(Kind kind, QUrl url)
     if (kind == Kind::Svg)
         outcome = co_await fetchSvg(std::move(url), std::move(diskKey));
     else
-        outcome = co_await fetchRaster(std::move(url), std::move(diskKey));
+        outcome = co_await fetchRaster(std::move(url), std::move(diskKey), cover);
     co_return outcome;
 }
 
-QCoro::Task<ImageLoader::Outcome> ImageLoader::fetchRaster(QUrl url, QString diskKey)
+QCoro::Task<ImageLoader::Outcome> ImageLoader::fetchRaster(QUrl url, QString diskKey, QSize cover)
 {
     Outcome outcome;
     if (m_disk) {
         std::optional<QByteArray> stored = co_await m_disk->read(diskKey);
         if (stored) {
-            DecodedImage decoded = co_await decodeRaster(std::move(*stored));
+            DecodedImage decoded = co_await decodeRaster(std::move(*stored), cover);
             if (decoded.error.isEmpty()) {
                 outcome.image = std::move(decoded.image);
+                outcome.whole = decoded.whole;
                 co_return outcome;
             }
             m_disk->remove(diskKey);
@@ -215,7 +257,7 @@ QCoro::Task<ImageLoader::Outcome> ImageLoader::fetchRaster(QUrl url, QString dis
         co_return outcome;
     }
     QByteArray body = reply.body;
-    DecodedImage decoded = co_await decodeRaster(std::move(body));
+    DecodedImage decoded = co_await decodeRaster(std::move(body), cover);
     if (!decoded.error.isEmpty()) {
         outcome.error = decoded.error;
         co_return outcome;
@@ -223,6 +265,7 @@ QCoro::Task<ImageLoader::Outcome> ImageLoader::fetchRaster(QUrl url, QString dis
     if (m_disk)
         m_disk->write(diskKey, reply.body);
     outcome.image = std::move(decoded.image);
+    outcome.whole = decoded.whole;
     co_return outcome;
 }
 

@@ -31,7 +31,8 @@ public:
 // An answer past 24 MB is cut off and fails. Each picture is
 // fetched once however many views ask for it at the same time; loaded pictures are kept in
 // memory (by address, for this loader's certificate) and on disk. Decoding runs off the UI
-// thread. A request carries only "User-Agent", "x-gate-pass" and "Environment".
+// thread, straight at the size the picture is shown at when the caller gives it, and the
+// pictures kept in memory are budgeted in bytes: about four screens' worth. A request carries only "User-Agent", "x-gate-pass" and "Environment".
 class ImageLoader {
 public:
     // A picture may hold this many bytes.
@@ -48,12 +49,14 @@ public:
     // Without a selected certificate every load fails.
     static ImageLoader& forCurrentHost();
 
-    // A raster picture at its own size. The answer's body is used whatever its status.
-    // Throws ImageLoadError ("Image bytes are empty", the HTML test, a decoding failure, a
-    // connection or TLS failure).
-    QCoro::Task<QImage> load(QUrl url);
-    // The picture if it is already in memory: a view shows it at once, without a fade.
-    [[nodiscard]] std::optional<QImage> cached(const QUrl& url) const;
+    // A raster picture, decoded at the size that covers `cover` device pixels (see
+    // coveringSize), or at its own size when `cover` is empty. The answer's body is used
+    // whatever its status. Throws ImageLoadError ("Image bytes are empty", the HTML test, a
+    // decoding failure, a connection or TLS failure).
+    QCoro::Task<QImage> load(QUrl url, QSize cover = {});
+    // The picture if it is already in memory at a size that covers `cover` (at its own size
+    // when `cover` is empty): a view shows it at once, without a fade.
+    [[nodiscard]] std::optional<QImage> cached(const QUrl& url, QSize cover = {}) const;
 
     // An SVG picture's text (UTF-8), checked. Throws ImageLoadError ("HTTP " + status,
     // malformed UTF-8, "Invalid SVG content received from server", a connection failure).
@@ -68,14 +71,20 @@ public:
 private:
     struct Outcome {
         QImage image;
+        bool whole = true; // `image` is the picture at its own size
         QByteArray svg;
         QString error;
     };
+    struct Kept {
+        QImage image;
+        bool whole = true;
+    };
     enum class Kind { Raster, Svg };
 
-    QCoro::Task<Outcome> shared(Kind kind, QUrl url);
-    QCoro::Task<Outcome> produce(Kind kind, QUrl url);
-    QCoro::Task<Outcome> fetchRaster(QUrl url, QString diskKey);
+    QCoro::Task<Outcome> shared(Kind kind, QUrl url, QSize cover);
+    QCoro::Task<Outcome> produce(Kind kind, QUrl url, QSize cover);
+    QCoro::Task<Outcome> fetchRaster(QUrl url, QString diskKey, QSize cover);
+    void keep(const QString& address, const Outcome& outcome);
     QCoro::Task<Outcome> fetchSvg(QUrl url, QString diskKey);
 
     QString m_serviceHost;
@@ -83,8 +92,8 @@ private:
     QString m_privateKey;
     std::shared_ptr<HttpTransport> m_transport;
     ImageDiskCache* m_disk;
-    QCache<QString, QImage> m_images;   // cost: kilobytes
+    QCache<QString, Kept> m_images;     // cost: kilobytes
     QCache<QString, QByteArray> m_svgs; // cost: kilobytes
-    QHash<QString, QFuture<Outcome>> m_inFlight; // key: kind + address
+    QHash<QString, QFuture<Outcome>> m_inFlight; // key: kind + address + size
     int m_requestsSent = 0;
 };

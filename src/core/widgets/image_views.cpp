@@ -6,6 +6,7 @@
 
 #include <QEasingCurve>
 #include <QPainter>
+#include <QtMath>
 
 namespace {
 int heightFor(const ViewBox& box, const QSizeF& natural, int width)
@@ -124,8 +125,10 @@ void NetworkImageView::applySize()
 
 QSize NetworkImageView::pixelSize() const
 {
+    if (m_box.width <= 0 || !m_box.height)
+        return {};
     const qreal dpr = devicePixelRatioF();
-    return {qRound(width() * dpr), qRound(height() * dpr)};
+    return {qCeil(m_box.width * dpr), qCeil(*m_box.height * dpr)};
 }
 
 void NetworkImageView::setImage(const QImage& image, bool immediate)

@@ -58,8 +58,9 @@ public:
     State state() const { return m_state; }
     BoxFit fit() const { return m_fit; }
     qreal radius() const { return m_radius; }
-    // The size in device pixels the picture is drawn at (0 × 0 before the first layout), so a
-    // loader can decode straight to it.
+    // The size in device pixels the picture is drawn at when the view's box fixes both sides,
+    // so a loader can decode straight to it; empty when the layout decides (the picture is then
+    // decoded at its own size).
     QSize pixelSize() const;
 
     void setImage(const QImage& image, bool immediate);

@@ -13,22 +13,25 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QCoro::Task<> fetchPicture(QPointer<CardPictures> owner, QUrl url, bool vector,
+constexpr int kMinimumScaledKb = 2 * 1024;
+constexpr int kHostAreasKept = 3;
+
+QCoro::Task<> fetchPicture(QPointer<CardPictures> owner, QUrl url, QSize cover, bool vector,
                            void (*onImage)(CardPictures*, const QString&, const QImage&),
                            void (*onFailure)(CardPictures*, const QString&))
 {
     try {
+        QImage image;
         if (vector) {
             QCoro::Task<QByteArray> pending = ImageLoader::forCurrentHost().loadSvg(url);
             QByteArray svg = co_await pending;
             Q_UNUSED(svg);
         } else {
-            QCoro::Task<QImage> pending = ImageLoader::forCurrentHost().load(url);
-            QImage image = co_await pending;
-            Q_UNUSED(image);
+            QCoro::Task<QImage> pending = ImageLoader::forCurrentHost().load(url, cover);
+            image = co_await pending;
         }
         if (owner)
-            onImage(owner, url.toString(), QImage());
+            onImage(owner, url.toString(), image);
     } catch (const std::exception&) {
         if (owner)
             onFailure(owner, url.toString());
@@ -46,8 +49,20 @@ QString scaledKey(const QString& address, const QSize& size, BoxFit fit, qreal d
 CardPictures::CardPictures(QWidget* host)
     : QObject(host)
     , m_host(host)
-    , m_scaled(48 * 1024)
+    , m_scaled(kMinimumScaledKb)
+    , m_arrived(kMinimumScaledKb)
 {
+}
+
+void CardPictures::updateBudget()
+{
+    if (!m_host)
+        return;
+    const qreal dpr = m_host->devicePixelRatioF();
+    const qint64 hostBytes = qint64(m_host->width() * dpr) * qint64(m_host->height() * dpr) * 4;
+    const int budgetKb = qMax(kMinimumScaledKb, int(hostBytes * kHostAreasKept / 1024));
+    m_scaled.setMaxCost(budgetKb);
+    m_arrived.setMaxCost(budgetKb);
 }
 
 void CardPictures::paint(QPainter& painter, const QString& address, const QRectF& box, BoxFit fit,
@@ -70,15 +85,23 @@ void CardPictures::paint(QPainter& painter, const QString& address, const QRectF
         paintFitted(painter, *ready, box, BoxFit::fill, radius);
         return;
     }
-    if (const auto image = ImageLoader::forCurrentHost().cached(url)) {
-        auto* pixmap = new QPixmap(fitPixmap(*image, size, fit, dpr));
-        const int cost = qMax(1, int(qint64(pixmap->width()) * pixmap->height() * 4 / 1024));
-        paintFitted(painter, *pixmap, box, BoxFit::fill, radius);
-        m_scaled.insert(key, pixmap, cost);
+    const QSize cover = (QSizeF(size) * dpr).toSize();
+    std::optional<QImage> image = ImageLoader::forCurrentHost().cached(url, cover);
+    if (!image) {
+        if (const QImage* waiting = m_arrived.object(address))
+            image = *waiting;
+    }
+    if (image) {
+        m_arrived.remove(address);
+        updateBudget();
+        const QPixmap fitted = fitPixmap(*image, size, fit, dpr);
+        paintFitted(painter, fitted, box, BoxFit::fill, radius);
+        const int cost = qMax(1, int(qint64(fitted.width()) * fitted.height() * 4 / 1024));
+        m_scaled.insert(key, new QPixmap(fitted), cost);
         return;
     }
     paintFitted(painter, fittedAssetPixmap(AssetPaths::placeholder, size, fit, dpr), box, fit, radius);
-    request(address);
+    request(address, cover);
 }
 
 void CardPictures::paintVector(QPainter& painter, const QString& address, const QRectF& box, qreal radius)
@@ -97,13 +120,13 @@ void CardPictures::paintVector(QPainter& painter, const QString& address, const 
     if (!ready) {
         const auto svg = ImageLoader::forCurrentHost().cachedSvg(url);
         if (!svg) {
-            request(address, true);
+            request(address, QSize(), true);
             return;
         }
-        ready = new QPixmap(svgPixmapFromData(*svg, box.size(), dpr));
-        const int cost = qMax(1, int(qint64(ready->width()) * ready->height() * 4 / 1024));
-        const QPixmap drawn = *ready;
-        m_scaled.insert(key, ready, cost);
+        updateBudget();
+        const QPixmap drawn = svgPixmapFromData(*svg, box.size(), dpr);
+        const int cost = qMax(1, int(qint64(drawn.width()) * drawn.height() * 4 / 1024));
+        m_scaled.insert(key, new QPixmap(drawn), cost);
         paintFitted(painter, drawn, box, BoxFit::fill, radius);
         return;
     }
@@ -130,21 +153,24 @@ void CardPictures::paintFailure(QPainter& painter, const QRectF& box, qreal radi
     painter.restore();
 }
 
-void CardPictures::request(const QString& address, bool vector)
+void CardPictures::request(const QString& address, QSize cover, bool vector)
 {
     if (m_requested.contains(address))
         return;
     m_requested.insert(address);
-    fetchPicture(QPointer<CardPictures>(this), QUrl(address), vector,
+    updateBudget();
+    fetchPicture(QPointer<CardPictures>(this), QUrl(address), cover, vector,
                  [](CardPictures* self, const QString& a, const QImage& i) { self->arrived(a, i); },
                  [](CardPictures* self, const QString& a) { self->failed(a); });
 }
 
-void CardPictures::arrived(const QString& address, const QImage&)
+void CardPictures::arrived(const QString& address, const QImage& image)
 {
-    // The loader keeps the picture in memory; the next paint scales it. Should the loader have
-    // dropped it by then, that paint asks again (its disk cache answers).
+    // The next paint fits the picture to its box. Raster pictures wait here for it, since the
+    // loader may let them go first; vector ones are rendered from the loader's text.
     m_requested.remove(address);
+    if (!image.isNull())
+        m_arrived.insert(address, new QImage(image), qMax(1, int(image.sizeInBytes() / 1024)));
     if (m_host)
         m_host->update();
 }

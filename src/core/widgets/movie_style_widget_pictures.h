@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCache>
+#include <QImage>
 #include <QObject>
 #include <QPixmap>
 #include <QPointer>
@@ -14,7 +15,8 @@
 // Pictures for views that paint many cards (rows and grids of posters). A picture is asked
 // for only when a card is painted, so only cards in sight are requested; when it arrives the
 // host widget is redrawn. While it is on its way the placeholder is painted; when it fails,
-// a grey53 box with the logo.
+// a grey53 box with the logo. Pictures are decoded at the size of their box, and the fitted
+// copies kept here are budgeted to about three times the host's area.
 class CardPictures : public QObject {
     Q_OBJECT
 public:
@@ -35,13 +37,17 @@ public:
     int requested() const { return int(m_requested.size()); }
 
 private:
-    void request(const QString& address, bool vector = false);
+    void request(const QString& address, QSize cover, bool vector = false);
     void paintFailure(QPainter& painter, const QRectF& box, qreal radius);
     void arrived(const QString& address, const QImage& image);
     void failed(const QString& address);
+    void updateBudget();
 
     QPointer<QWidget> m_host;
     QSet<QString> m_requested;
     QSet<QString> m_failed;
+    // Pictures that arrived and are not painted yet (the loader may already have let them go);
+    // cost: kilobytes, within the same budget.
+    QCache<QString, QImage> m_arrived;
     QCache<QString, QPixmap> m_scaled; // key: address + size + fit; cost: kilobytes
 };

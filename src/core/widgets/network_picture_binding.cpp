@@ -21,10 +21,10 @@ bool stillWaiting(const QPointer<NetworkSvgView>& view, const QUrl& url)
     return view && view->address() == url.toString() && view->state() == NetworkSvgView::State::loading;
 }
 
-QCoro::Task<> feedImage(QPointer<NetworkImageView> view, QUrl url)
+QCoro::Task<> feedImage(QPointer<NetworkImageView> view, QUrl url, QSize cover)
 {
     try {
-        QCoro::Task<QImage> pending = ImageLoader::forCurrentHost().load(url);
+        QCoro::Task<QImage> pending = ImageLoader::forCurrentHost().load(url, cover);
         QImage image = co_await pending;
         if (stillWaiting(view, url))
             view->setImage(image, false);
@@ -55,11 +55,12 @@ void requestImage(NetworkImageView* view)
         view->setFailed();
         return;
     }
-    if (const auto image = ImageLoader::forCurrentHost().cached(url)) {
+    const QSize cover = view->pixelSize();
+    if (const auto image = ImageLoader::forCurrentHost().cached(url, cover)) {
         view->setImage(*image, true);
         return;
     }
-    feedImage(QPointer<NetworkImageView>(view), url);
+    feedImage(QPointer<NetworkImageView>(view), url, cover);
 }
 
 } // namespace
