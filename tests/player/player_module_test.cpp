@@ -109,7 +109,8 @@ private Q_SLOTS:
         panel->openVideo(m_service.mediaUrl(u"/film-360.mkv"_qs).toString());
         QCOMPARE(panel->message(), VideoPanel::engineFailedText());
 
-        // The player page: it stops waiting for the video (no endless spinner) and stays open.
+        // The player page: it stops waiting for the video (no endless spinner), says why and
+        // stays open.
         auto page = std::make_unique<PostPlayerPage>();
         page->resize(800, 450);
         page->show();
@@ -119,6 +120,7 @@ private Q_SLOTS:
         page->setRouteArgument(preview.toRouteArgument());
         QTRY_VERIFY(!page->player()->isValid());
         QTRY_VERIFY(!page->isBuffering());
+        QCOMPARE(page->message(), VideoPanel::engineFailedText());
         page->player()->seek(3);
         page->player()->playOrPause();
         QCOMPARE(page->player()->position(), 0.0);

@@ -121,6 +121,12 @@ PostPlayerPage::PostPlayerPage(QWidget* parent)
     connect(m_player, &MpvPlayer::playlistPosChanged, this, &PostPlayerPage::onPlaylistPos);
     connect(m_player, &MpvPlayer::playlistChanged, this, &PostPlayerPage::render);
     connect(m_player, &MpvPlayer::fileLoaded, m_message, &QWidget::hide);
+    // An address the engine cannot open is the engine's to show; a back end that is not there
+    // (no video module, or one that cannot start) gets the page's own message.
+    connect(m_player, &MpvPlayer::loadFailed, this, [this] {
+        if (!m_player->isValid())
+            showMessage(VideoPanel::engineFailedText());
+    });
 
     render();
 }
@@ -204,7 +210,12 @@ void PostPlayerPage::openMedia()
 void PostPlayerPage::showRefusal()
 {
     m_player->stop();
-    m_message->setText(VideoPanel::videoFailedText());
+    showMessage(VideoPanel::videoFailedText());
+}
+
+void PostPlayerPage::showMessage(const QString& text)
+{
+    m_message->setText(text);
     m_message->show();
     m_message->raise();
 }

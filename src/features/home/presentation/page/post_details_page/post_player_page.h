@@ -92,6 +92,7 @@ private:
     void render();
     void layoutStage();
     void showRefusal();
+    void showMessage(const QString& text);
 
     // Arguments and playback state.
     QualityList m_qualities;
