@@ -1,9 +1,22 @@
-# Configures build/ with Ninja once and builds the given targets (everything when none).
+# The build folder: build/, or build-asan/ (AddressSanitizer and UndefinedBehaviorSanitizer)
+# when TAVORA_SANITIZE=1.
+build_dir() {
+  if [[ ${TAVORA_SANITIZE:-0} == 1 ]]; then
+    echo "$ROOT/build-asan"
+  else
+    echo "$ROOT/build"
+  fi
+}
+
+# Configures the build folder with Ninja once and builds the given targets (everything when none).
 build_targets() {
-  local build="$ROOT/build"
+  local build
+  build="$(build_dir)"
   if [[ ! -f $build/build.ninja ]]; then
-    say "configuring build/"
-    cmake -S "$ROOT" -B "$build" -G Ninja >/dev/null
+    say "configuring ${build#"$ROOT"/}/"
+    local options=()
+    [[ ${TAVORA_SANITIZE:-0} == 1 ]] && options+=(-DTAVORA_SANITIZE=ON)
+    cmake -S "$ROOT" -B "$build" -G Ninja "${options[@]}" >/dev/null
   fi
   # Re-globs the sources and reconfigures when needed. CMake 3.25's AUTOMOC under Ninja then
   # misses headers added since its last run (the moc step is not dirty), so every moc step

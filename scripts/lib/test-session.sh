@@ -8,5 +8,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 eval "$(printf 'tavora-test' | gnome-keyring-daemon --unlock --components=secrets)"
 export GNOME_KEYRING_CONTROL="${GNOME_KEYRING_CONTROL:-$XDG_RUNTIME_DIR/keyring}"
 
-cd "$ROOT/build"
+source "$ROOT/scripts/lib/common.sh"
+source "$ROOT/scripts/lib/build.sh"
+cd "$(build_dir)"
 ctest --output-on-failure "$@"

@@ -4,6 +4,7 @@
 #include "config/di/locator.h"
 #include "core/network/dns_lookup.h"
 #include "core/network/host_selection.h"
+#include "core/network/http_client.h"
 #include "core/network/unauthorized_hook.h"
 #include "core/settings/app_settings.h"
 #include "features/introducation/data/host_selector.h"
@@ -72,6 +73,14 @@ private Q_SLOTS:
     }
 
     void cleanup() { first.clearFaults(); }
+
+    // The client the selector installed goes with the application object, not at exit.
+    void cleanupTestCase()
+    {
+        if (locator().isRegistered<HttpClient>())
+            locator().unregister<HttpClient>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 
     void genuineFirstCandidateIsKeptWithoutContactingSecond()
     {

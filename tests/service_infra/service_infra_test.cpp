@@ -251,7 +251,7 @@ void ServiceInfraTest::pictures()
     QCOMPARE(answer.status, status);
     QVERIFY(answer.reply->header(QNetworkRequest::ContentTypeHeader).toByteArray().startsWith(contentType));
     if (status == 200) {
-        const auto file = testsupport::mediaDir() + QStringLiteral("/images/") + path.section(u'/', -1);
+        const QString file = testsupport::mediaDir() + QStringLiteral("/images/") + path.section(u'/', -1);
         QCOMPARE(answer.body, fileBytes(file));
     }
 }

@@ -4,8 +4,10 @@
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QSslSocket>
+#include <QTimer>
 
 #include <QCoroNetworkReply>
+#include <QCoroSignal>
 
 #include <chrono>
 
@@ -181,16 +183,33 @@ QCoro::Task<RawReply> HttpTransport::send(RawRequest request)
         const auto tooLarge = std::make_shared<bool>(false);
         if (request.maxBodyBytes > 0)
             capBody(reply.get(), request.maxBodyBytes, tooLarge);
-        bool finished = reply->isFinished();
-        if (!finished && !(request.deadline.hasExpired() && !request.deadline.isForever())) {
-            // Named before the co_await: GCC 12 mishandles temporaries inside it.
-            auto waiter = qCoro(reply.get());
-            auto waiting = waiter.waitForFinished(remaining(request.deadline));
-            finished = co_await std::move(waiting);
+        // The call's bound aborts the reply, so the only thing waited for is "finished". (A
+        // wait that can also end by its own timer is not safe: an answer's "finished" queued
+        // just before that timer fires would be delivered after this frame is gone.)
+        const auto deadlineHit = std::make_shared<bool>(false);
+        QTimer bound;
+        if (!reply->isFinished() && !request.deadline.isForever()) {
+            const auto stop = [reply = reply.get(), deadlineHit] {
+                if (reply->isFinished())
+                    return;
+                *deadlineHit = true;
+                reply->abort();
+            };
+            if (request.deadline.hasExpired()) {
+                stop();
+            } else {
+                bound.setSingleShot(true);
+                QObject::connect(&bound, &QTimer::timeout, reply.get(), stop);
+                bound.start(remaining(request.deadline));
+            }
         }
-        if (!finished) {
-            reply->disconnect();
-            reply->abort();
+        if (!reply->isFinished()) {
+            // Named before the co_await: GCC 12 mishandles temporaries inside it.
+            auto finishing = qCoro(reply.get(), &QNetworkReply::finished);
+            co_await std::move(finishing);
+        }
+        bound.stop();
+        if (*deadlineHit) {
             result = RawReply{};
             result.deadlineExpired = true;
             result.finalUrl = url;

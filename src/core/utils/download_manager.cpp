@@ -43,8 +43,11 @@ DownloadManager::DownloadManager(QString folder, Options options, QObject* paren
     m_thread.setObjectName(QStringLiteral("downloads"));
     m_threadContext = new QObject;
     m_threadContext->moveToThread(&m_thread);
-    // The context, the network client and any transfer still running go with the thread.
-    connect(&m_thread, &QThread::finished, m_threadContext, &QObject::deleteLater);
+    // The context, the network client and any transfer still running go with the thread, on
+    // the thread itself as it ends. (A deleteLater posted there is dropped when the manager
+    // goes at exit, after the application object.)
+    QObject* context = m_threadContext;
+    connect(&m_thread, &QThread::finished, context, [context] { delete context; }, Qt::DirectConnection);
     m_thread.start();
 }
 

@@ -1,0 +1,33 @@
+# The AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer settings of
+# "scripts/test.sh --sanitize". Every sanitized process (the test programs, the stand-in
+# service they start, helper programs) writes its AddressSanitizer and LeakSanitizer report to
+# <folder>/asan.<pid> rather than to a console nobody reads, so a report of a child process
+# fails the run as well. gcc's UndefinedBehaviorSanitizer writes to the console whatever
+# log_path says; with halt_on_error its report ends the process with an error, so the test
+# fails and ctest shows the report.
+
+# Exports the sanitizer options; reports go to the (emptied) folder $1.
+sanitizer_environment() {
+  local reports=$1
+  rm -rf "$reports"
+  mkdir -p "$reports"
+  export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:check_initialization_order=1:log_path=$reports/asan"
+  export LSAN_OPTIONS="suppressions=$ROOT/tests/sanitize/lsan.supp:print_suppressions=0"
+  export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+}
+
+# Prints every report of the run and fails when there is one.
+sanitizer_verdict() {
+  local reports=$1 file
+  mapfile -t files < <(find "$reports" -type f | sort)
+  if [[ ${#files[@]} -eq 0 ]]; then
+    say "sanitizers: no report"
+    return 0
+  fi
+  for file in "${files[@]}"; do
+    printf '\n===== %s\n' "${file#"$ROOT"/}" >&2
+    cat "$file" >&2
+  done
+  say "sanitizers: ${#files[@]} report(s), listed above"
+  return 1
+}
