@@ -16,6 +16,11 @@ DecodedImage decodeRasterNow(const QByteArray& bytes)
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
     DecodedImage result;
+    const QSize declared = reader.size();
+    if (declared.isValid() && qint64(declared.width()) * declared.height() > maxRasterPixels) {
+        result.error = QStringLiteral("Image is too large: %1x%2 pixels").arg(declared.width()).arg(declared.height());
+        return result;
+    }
     result.image = reader.read();
     if (result.image.isNull())
         result.error = QLatin1String("Image decoding failed: ") + reader.errorString();

@@ -14,6 +14,10 @@ struct DecodedImage {
     QString error; // empty when `image` holds the picture
 };
 
+// The most pixels a raster picture may declare (a poster or a portrait is far below it). A
+// larger one is refused from its header, before any memory is set aside for its pixels.
+inline constexpr qint64 maxRasterPixels = 40'000'000;
+
 // Decodes a raster picture at its own size (any format Qt's image readers accept).
 DecodedImage decodeRasterNow(const QByteArray& bytes);
 QCoro::Task<DecodedImage> decodeRaster(QByteArray bytes);
