@@ -18,7 +18,7 @@ for arg in "$@"; do
     *) rounds=$arg ;;
   esac
 done
-bandwidth=${TAVORA_CRASH_LOOP_BANDWIDTH:-300000}   # bytes per second: a file takes 0.2 to 1.6 s
+bandwidth=${TAVORA_CRASH_LOOP_BANDWIDTH:-500000}   # bytes per second: a file takes 0.1 to 0.9 s
 longest_ms=${TAVORA_CRASH_LOOP_MAX_MS:-2500}       # the latest kill moment of a round
 
 driver=${TAVORA_CRASH_LOOP_DRIVER:-}

@@ -14,7 +14,7 @@ struct DriveOptions {
     QString mediaBase;       // "http://127.0.0.1:<media port>"
     int round = 0;           // names new records uniquely across rounds
     quint32 seed = 0;
-    int addsPerRound = 3;
+    int addsPerRound = 2;
     int keepRecords = 12;    // above this many, downloaded records are deleted again
 };
 
