@@ -58,6 +58,13 @@ std::string declaredOnlyPng(std::uint32_t width, std::uint32_t height)
     appendBigEndian(header, height);
     header += std::string("\x08\x00\x00\x00\x00", 5); // 8 bits, grey, deflate, no filter, no interlace
     appendChunk(png, "IHDR", header);
+    // A decoder reads the header only once it meets the first IDAT chunk: one holding the
+    // first pixel row's filter byte and nothing more.
+    const Bytef row[1] = {0};
+    Bytef packed[32];
+    uLongf packedSize = sizeof packed;
+    compress(packed, &packedSize, row, sizeof row);
+    appendChunk(png, "IDAT", std::string(reinterpret_cast<const char *>(packed), packedSize));
     appendChunk(png, "IEND", {});
     return png;
 }

@@ -29,7 +29,7 @@ struct Fault {
 // must parse), "huge:BYTES" (a 200 JSON answer of that many bytes, streamed with its
 // Content-Length), "huge-chunked:BYTES" (the same without a length), "reset:BYTES" (a 200
 // JSON answer promising twice that many bytes whose connection is closed after BYTES), or
-// "png:WxH" (a PNG of a few dozen bytes whose header declares W x H pixels and no pixel data).
+// "png:WxH" (a PNG of some 70 bytes whose header declares W x H pixels).
 std::optional<Fault> parseFault(std::string_view text);
 std::string faultText(const Fault &fault);
 
