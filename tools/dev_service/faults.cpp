@@ -1,5 +1,6 @@
 #include "faults.h"
 
+#include "fault_answers.h"
 #include "http_util.h"
 
 #include <charconv>
@@ -82,6 +83,12 @@ std::optional<Fault> parseFault(std::string_view text)
         return Fault{Fault::Kind::Hang, 0, {}};
     if (text == "html")
         return Fault{Fault::Kind::Html, 0, {}};
+    if (auto code = numberAfter(text, "html:"); code && *code >= 100 && *code <= 599)
+        return Fault{Fault::Kind::Html, *code, {}};
+    if (auto bytes = numberAfter(text, "reset:"))
+        return Fault{Fault::Kind::Reset, *bytes, {}};
+    if (auto png = parsePngSize(text))
+        return Fault{Fault::Kind::Png, png->first, std::to_string(png->second)};
     if (text == "empty")
         return Fault{Fault::Kind::Empty, 0, {}};
     if (auto huge = parseHugeFault(text))
@@ -109,7 +116,9 @@ std::string faultText(const Fault &fault)
     case Fault::Kind::Status: return "status:" + std::to_string(fault.value);
     case Fault::Kind::Delay: return "delay:" + std::to_string(fault.value);
     case Fault::Kind::Hang: return "hang";
-    case Fault::Kind::Html: return "html";
+    case Fault::Kind::Html: return fault.value ? "html:" + std::to_string(fault.value) : "html";
+    case Fault::Kind::Reset: return "reset:" + std::to_string(fault.value);
+    case Fault::Kind::Png: return "png:" + std::to_string(fault.value) + "x" + fault.body;
     case Fault::Kind::Empty: return "empty";
     case Fault::Kind::Answer: return "answer:" + std::to_string(fault.value) + ":" + fault.body;
     case Fault::Kind::Huge:
@@ -182,8 +191,17 @@ bool applyFault(const FaultTable &faults, const std::atomic_bool &stopping,
     case Fault::Kind::Status:
         setJson(res, fault->value, {{"message", "fault: status " + std::to_string(fault->value)}});
         return true;
-    case Fault::Kind::Html:
+    case Fault::Kind::Reset:
+        serveCutAnswer(res, static_cast<std::size_t>(fault->value));
+        return true;
+    case Fault::Kind::Png:
         res.status = 200;
+        res.set_content(declaredOnlyPng(static_cast<std::uint32_t>(fault->value),
+                                        static_cast<std::uint32_t>(std::stoul(fault->body))),
+                        "image/png");
+        return true;
+    case Fault::Kind::Html:
+        res.status = fault->value ? fault->value : 200;
         res.set_content("<!DOCTYPE html><html><head><title>Sign in</title></head>"
                         "<body><p>Please sign in.</p></body></html>",
                         "text/html; charset=utf-8");

@@ -14,17 +14,22 @@ namespace devservice {
 
 // One way of answering badly, chosen by tests for a path.
 struct Fault {
-    enum class Kind { Status, Delay, Hang, Html, Empty, Answer, Huge };
+    enum class Kind { Status, Delay, Hang, Html, Empty, Answer, Huge, Reset, Png };
     Kind kind = Kind::Status;
-    int value = 0; // the status code, the delay in milliseconds, or Huge's size in bytes
-    std::string body; // Answer: the JSON body sent with the status; Huge: "chunked" or ""
+    // the status code (Html: 0 for 200), the delay in milliseconds, Huge's size in bytes,
+    // Reset's bytes before the cut, or Png's declared width
+    int value = 0;
+    std::string body; // Answer: the JSON body sent with the status; Huge: "chunked" or ""; Png: the height
 
     bool operator==(const Fault &) const = default;
 };
 
-// "status:500", "delay:250", "hang", "html", "empty", "answer:201:{...}" (that status with
-// that JSON body, which must parse), "huge:BYTES" (a 200 JSON answer of that many bytes,
-// streamed with its Content-Length) or "huge-chunked:BYTES" (the same without a length).
+// "status:500", "delay:250", "hang", "html" (a sign-in page with 200), "html:CODE" (the same
+// page with that status), "empty", "answer:201:{...}" (that status with that JSON body, which
+// must parse), "huge:BYTES" (a 200 JSON answer of that many bytes, streamed with its
+// Content-Length), "huge-chunked:BYTES" (the same without a length), "reset:BYTES" (a 200
+// JSON answer promising twice that many bytes whose connection is closed after BYTES), or
+// "png:WxH" (a PNG of some 70 bytes whose header declares W x H pixels).
 std::optional<Fault> parseFault(std::string_view text);
 std::string faultText(const Fault &fault);
 

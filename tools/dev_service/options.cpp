@@ -24,9 +24,10 @@ const char *const kUsage = R"(usage: tavora-dev-service --cert FILE --key FILE -
   --gate-pass TEXT     required "x-gate-pass" on service routes (default: not checked)
   --version TEXT       "current_version" of the probe answer (default "1")
   --bandwidth N        limit media streaming to N bytes per second
-  --fault PATH=FAULT   answer PATH with a fault: status:CODE, delay:MS, hang, html, empty,
-                       answer:CODE:JSON (that status and body), or json:JSON
-                       (the same as answer:200:JSON)
+  --fault PATH=FAULT   answer PATH with a fault: status:CODE, delay:MS, hang, html,
+                       html:CODE, empty, answer:CODE:JSON (that status and body),
+                       json:JSON (the same as answer:200:JSON), huge:N, huge-chunked:N,
+                       reset:N (closed after N body bytes) or png:WxH (a PNG header only)
   --oauth MODE         the OAuth stand-in on the media port (GET /oauth/authorize, POST
                        /oauth/token, for Google sign-in): normal (default), wrong-state
                        (redirects with another state) or no-id-token; at run time

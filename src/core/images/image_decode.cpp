@@ -28,17 +28,21 @@ DecodedImage decodeRasterNow(const QByteArray& bytes, QSize cover)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
+    DecodedImage result;
+    const QSize natural = reader.size();
+    if (natural.isValid() && qint64(natural.width()) * natural.height() > maxRasterPixels) {
+        result.error = QStringLiteral("Image is too large: %1x%2 pixels").arg(natural.width()).arg(natural.height());
+        return result;
+    }
     if (!cover.isEmpty()) {
         // The scaled size applies before the picture is turned upright: a picture stored on
         // its side covers the box turned with it.
         if (reader.transformation() & QImageIOHandler::TransformationRotate90)
             cover.transpose();
-        const QSize natural = reader.size();
         const QSize target = coveringSize(natural, cover);
         if (target.isValid() && target != natural)
             reader.setScaledSize(target);
     }
-    DecodedImage result;
     result.whole = !reader.scaledSize().isValid();
     result.image = reader.read();
     if (result.image.isNull())

@@ -15,6 +15,10 @@ struct DecodedImage {
     bool whole = true; // false when the picture was decoded smaller than it is
 };
 
+// The most pixels a raster picture may declare (a poster or a portrait is far below it). A
+// larger one is refused from its header, before any memory is set aside for its pixels.
+inline constexpr qint64 maxRasterPixels = 40'000'000;
+
 // The size a picture of `natural` pixels is decoded at to cover `cover` pixels (both sides at
 // least as large, proportions kept, rounded up). Never larger than `natural`; `natural` itself
 // when `cover` is empty.

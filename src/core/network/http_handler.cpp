@@ -10,6 +10,12 @@
 #include "core/storage/app_data.h"
 
 #include <QDebug>
+#include <QFuture>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoroFuture>
+
+#include <exception>
 
 namespace {
 
@@ -49,6 +55,37 @@ RawHeaders wireHeaders(const HttpHeaderMap& headers)
     return raw;
 }
 
+// Answers above this size are parsed on a worker thread: one near the 8 MB bound takes a good
+// part of a second to parse, and the UI thread must not wait for it. Smaller ones parse in
+// well under a millisecond where they arrived.
+constexpr qsizetype kParseInPlaceBytes = 64 * 1024;
+
+QCoro::Task<nlohmann::ordered_json> decodeBody(QByteArray body, QString contentType)
+{
+    if (body.size() <= kParseInPlaceBytes) {
+        nlohmann::ordered_json data = decodeResponseBody(body, contentType);
+        co_return data;
+    }
+    // The worker fills a shared holder; the future carries no value (see decodeRaster).
+    struct Outcome {
+        nlohmann::ordered_json data;
+        std::exception_ptr error;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    QFuture<void> work = QtConcurrent::run([outcome, body = std::move(body), contentType = std::move(contentType)] {
+        try {
+            outcome->data = decodeResponseBody(body, contentType);
+        } catch (...) {
+            outcome->error = std::current_exception();
+        }
+    });
+    co_await work;
+    if (outcome->error)
+        std::rethrow_exception(outcome->error);
+    nlohmann::ordered_json data = std::move(outcome->data);
+    co_return data;
+}
+
 // Sends the request and turns the reply into a response or a failure.
 QCoro::Task<HttpResponse> perform(std::shared_ptr<HttpTransport> transport, RawRequest request,
                                   std::optional<bool> isRedirectingStatusCode)
@@ -65,7 +102,8 @@ QCoro::Task<HttpResponse> perform(std::shared_ptr<HttpTransport> transport, RawR
     nlohmann::ordered_json data;
     if (reply.status) {
         try {
-            data = decodeResponseBody(reply.body, contentType);
+            QCoro::Task<nlohmann::ordered_json> decoding = decodeBody(reply.body, contentType);
+            data = co_await decoding;
         } catch (const AnswerRefused& refused) {
             refuse(reply, QString::fromUtf8(refused.what()), isRedirectingStatusCode);
         }
