@@ -10,9 +10,10 @@
 #include "features/home/presentation/widgets/post_link/content_disposition.h"
 #include "features/profile/data/data_source/local/video_storage_api_provider.h"
 
-#include <QMetaEnum>
 #include <QDebug>
+#include <QMetaEnum>
 #include <QNetworkReply>
+#include <QSslConfiguration>
 #include <QUrl>
 
 #include <chrono>
@@ -41,9 +42,12 @@ QCoro::Task<std::optional<QString>> headFileName(QString url, QString token)
 {
     // Through the shared transport: it presents the client certificate only to the service
     // host, drops the token and gate pass on a redirect elsewhere, and reuses connections.
-    if (!locator().isRegistered<HttpClient>())
-        throw std::runtime_error("no HTTP client is registered");
-    const std::shared_ptr<HttpTransport> transport = locator().get<HttpClient>().transport();
+    // Before a service client exists (no host selected yet) the request goes out as a
+    // browser's would.
+    static const auto browserLike = std::make_shared<HttpTransport>(QSslConfiguration::defaultConfiguration(),
+                                                                    [] { return QString(); });
+    const std::shared_ptr<HttpTransport> transport =
+        locator().isRegistered<HttpClient>() ? locator().get<HttpClient>().transport() : browserLike;
     RawRequest request;
     request.method = "HEAD";
     request.url = QUrl(url);
