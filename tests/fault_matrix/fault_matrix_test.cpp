@@ -9,6 +9,7 @@
 // While a row runs, a 10 ms timer on the UI thread checks that the thread is never held up
 // for more than 50 ms ($TAVORA_UI_STALL_MS changes the bound for slow machines).
 
+#include "gateway/message_capture.h"
 #include "services/service_fixture.h"
 #include "ui_watchdog.h"
 
@@ -20,7 +21,6 @@
 
 #include <QAbstractButton>
 #include <QLabel>
-#include <QMutex>
 #include <QSignalSpy>
 
 #include <memory>
@@ -88,49 +88,6 @@ const QList<Row>& rows()
     };
     return table;
 }
-
-// Every console line while it lives.
-class ConsoleCapture {
-public:
-    ConsoleCapture() { m_previous = qInstallMessageHandler(&ConsoleCapture::handle); }
-    ~ConsoleCapture()
-    {
-        qInstallMessageHandler(m_previous);
-        QMutexLocker lock(&mutex());
-        lines().clear();
-    }
-    bool contains(const QString& piece) const
-    {
-        QMutexLocker lock(&mutex());
-        for (const QString& line : lines())
-            if (line.contains(piece))
-                return true;
-        return false;
-    }
-    QString all() const
-    {
-        QMutexLocker lock(&mutex());
-        return lines().join(QLatin1Char('\n')).left(2000);
-    }
-
-private:
-    static QStringList& lines()
-    {
-        static QStringList stored;
-        return stored;
-    }
-    static QMutex& mutex()
-    {
-        static QMutex m;
-        return m;
-    }
-    static void handle(QtMsgType, const QMessageLogContext&, const QString& message)
-    {
-        QMutexLocker lock(&mutex());
-        lines() << message;
-    }
-    QtMessageHandler m_previous = nullptr;
-};
 
 QString visibleErrorMessage(const QWidget& page)
 {
@@ -228,7 +185,7 @@ private Q_SLOTS:
         else
             useMaterial(materialFor(row.setup));
 
-        ConsoleCapture console;
+        gatewaytest::MessageCapture console;
         UiWatchdog watchdog;
         qint64 stall = 0;
         if (row.target == Target::picture) {

@@ -2,6 +2,7 @@
 
 #include <QMutex>
 #include <QMutexLocker>
+#include <QString>
 #include <QStringList>
 #include <QtGlobal>
 
@@ -19,6 +20,22 @@ public:
         QStringList taken = lines();
         lines().clear();
         return taken;
+    }
+
+    bool contains(const QString& piece) const
+    {
+        QMutexLocker lock(&mutex());
+        for (const QString& line : lines())
+            if (line.contains(piece))
+                return true;
+        return false;
+    }
+
+    // The messages so far, one per line, at most 2,000 characters (for a failure's text).
+    QString all() const
+    {
+        QMutexLocker lock(&mutex());
+        return lines().join(QLatin1Char('\n')).left(2000);
     }
 
     // The gateway's "ERROR [" lines among the messages.
