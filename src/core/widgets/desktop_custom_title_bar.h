@@ -22,8 +22,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
-private:
+    // What the full-screen button does (Escape uses it too).
     void toggleFullScreen();
+
+private:
 
     bool m_isFullScreen = false;
     QAbstractButton* m_minimise = nullptr;
