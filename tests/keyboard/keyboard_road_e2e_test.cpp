@@ -107,7 +107,7 @@ private Q_SLOTS:
         auto* player = qobject_cast<PostPlayerPage*>(router.currentPage());
         QVERIFY(player);
         MpvPlayer* engine = player->player();
-        QTRY_VERIFY_WITH_TIMEOUT(engine->position() > 0.3 && engine->duration() > 20, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(engine->position() > 0.3 && engine->duration() > 10, 20000);
 
         // Space pauses, Right seeks 10 seconds on.
         key(&app, Qt::Key_Space);

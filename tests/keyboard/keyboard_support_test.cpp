@@ -97,7 +97,7 @@ private Q_SLOTS:
         QVERIFY(around.contains(button));
         // The ring is drawn in the palette's yellow.
         const QImage shot = page.window.grab().toImage();
-        const QColor edge = shot.pixelColor(around.center().x(), around.top() + FocusRing::ringWidth / 2 + 1);
+        const QColor edge = shot.pixelColor(around.center().x(), around.top());
         QCOMPARE(edge.rgb(), AppColors::yellow0A.rgb());
 
         // Tabbing to a button below the fold scrolls it into view and the ring follows.

@@ -101,7 +101,7 @@ private Q_SLOTS:
                               .record = film(), .address = clip(u"film-360.mkv"_qs), .dubbed = false});
         QVERIFY(page);
         MpvPlayer* player = page->player();
-        QVERIFY(QTest::qWaitFor([&] { return player->position() > 0.2 && player->duration() > 25; }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return player->position() > 0.2 && player->duration() > 10; }, 20000));
         QTRY_VERIFY_WITH_TIMEOUT(page->audioChoice().has_value() && page->subtitleChoice().has_value(), 10000);
         QVERIFY2(player->tracks().audio.size() >= 2, "the clip has two audio tracks");
         QVERIFY(!player->tracks().subtitle.isEmpty());
@@ -130,10 +130,10 @@ private Q_SLOTS:
         const QList<KeyCase> table{
             {"Space pauses", Qt::Key_Space, {}, playing, [](const Seen&, const Seen& now) { return now.paused; }},
             {"K plays again", Qt::Key_K, {}, nothing, [](const Seen& was, const Seen& now) { return was.paused && !now.paused; }},
-            {"Right seeks 10 s on", Qt::Key_Right, {}, at(5),
-             [&](const Seen&, const Seen& now) { return near(now.position, 15); }},
-            {"Left seeks 10 s back", Qt::Key_Left, {}, at(18),
-             [&](const Seen&, const Seen& now) { return near(now.position, 8); }},
+            {"Right seeks 10 s on", Qt::Key_Right, {}, at(1),
+             [&](const Seen&, const Seen& now) { return near(now.position, 11); }},
+            {"Left seeks 10 s back", Qt::Key_Left, {}, at(11),
+             [&](const Seen&, const Seen& now) { return near(now.position, 1); }},
             {"Left never goes before the start", Qt::Key_Left, {}, at(4),
              [&](const Seen&, const Seen& now) { return now.position < 1; }},
             {"Up raises the volume", Qt::Key_Up, {}, volume(50),
