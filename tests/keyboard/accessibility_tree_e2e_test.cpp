@@ -69,7 +69,11 @@ void walk(QAccessibleInterface* node, QStringList& offenders, int& seen, int dep
         || (node->actionInterface() && node->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
     if (reachable && !state.disabled) {
         ++seen;
-        if (!hasPersianLetter(node->text(QAccessible::Name)))
+        // An item of a poster row or grid reads what the service calls it (a person's name
+        // may be in Latin letters); every control has a Persian name.
+        const QString name = node->text(QAccessible::Name);
+        const bool item = node->role() == QAccessible::ListItem && !node->object();
+        if (item ? name.trimmed().isEmpty() : !hasPersianLetter(name))
             offenders << describe(node);
     }
     const int count = node->childCount();

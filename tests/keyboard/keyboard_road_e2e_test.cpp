@@ -135,7 +135,7 @@ private Q_SLOTS:
         // Ctrl+F: the search page, as its side-menu item opens it.
         key(&app, Qt::Key_F, Qt::ControlModifier);
         QTRY_COMPARE_WITH_TIMEOUT(router.currentPath(), QStringLiteral("/search"), 5000);
-        QCOMPARE(locator().get<PageProvider>().currentPage, PageNameEnum::search);
+        QVERIFY(locator().get<PageProvider>().currentPage == PageNameEnum::search);
         QVERIFY(!router.canPop());
     }
 };

@@ -91,6 +91,7 @@ CardRowView::CardRowView(int count, PaintItem paint, TapItem tap, QWidget* paren
     // Tab stops at the row; the arrow keys then move inside it.
     setFocusPolicy(Qt::TabFocus);
     setTabKeyNavigation(false);
+    setAccessibleName(QStringLiteral("فهرست عنوان ها"));
     enableDragScroll(this);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);

@@ -398,10 +398,12 @@ void setQualityWidget(SidePanel* panel, const QualityList& qualities, const QStr
     column->addWidget(header);
     for (const QualityEntry& entry : qualities) {
         const bool current = entry.address.contains(currentAddress);
-        column->addWidget(settingButton(entry.label, current, [onSelect, entry] {
+        SettingButton* row = settingButton(entry.label, current, [onSelect, entry] {
             if (onSelect)
                 onSelect(entry.address, entry.label);
-        }, content));
+        }, content);
+        row->setAccessibleName(QStringLiteral("کیفیت ") + entry.label);
+        column->addWidget(row);
     }
     column->addStretch(1);
     panel->setContent(scrolling(content));
