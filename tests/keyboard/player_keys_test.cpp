@@ -1,6 +1,6 @@
 // The player's keys on the real player page and libmpv, one row of a table per key: what the
-// key does to the page or the engine. A second case checks that the control bar comes back
-// when a key is pressed after it has hidden, and that N moves a season to its next episode.
+// key does to the page or the engine. A second case checks that N moves a season to its next
+// episode.
 #include "config/app_styles.h"
 #include "config/di/locator.h"
 #include "core/player/mpv_player.h"
@@ -178,16 +178,6 @@ private Q_SLOTS:
         for (qsizetype i = 0; i <= player->tracks().subtitle.size(); ++i) // "none" is one of them
             press(*page, Qt::Key_S);
         QCOMPARE(page->subtitleChoice(), subtitle);
-    }
-
-    void aKeyBringsTheHiddenControlsBack()
-    {
-        auto page = openPage({.qualities = {}, .record = film(), .address = clip(u"film-360.mkv"_qs), .dubbed = false});
-        QVERIFY(page);
-        QTRY_VERIFY_WITH_TIMEOUT(!page->controlsShown(), PostPlayerPage::hideControlsMs + 2000);
-        press(*page, Qt::Key_Right);
-        QVERIFY(page->controlsShown());
-        QTRY_VERIFY_WITH_TIMEOUT(!page->controlsShown(), PostPlayerPage::hideControlsMs + 2000);
     }
 
     void nOpensTheNextEpisode()

@@ -94,6 +94,7 @@ FilterPanel::FilterPanel(FilteredListing& listing, QWidget* underSearch, QWidget
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     enableDragScroll(m_scroll);
+    m_scroll->setFocusPolicy(Qt::NoFocus); // Tab goes to the choices inside
     // Only the panel's rounded box paints a background.
     m_scroll->setAutoFillBackground(false);
     m_scroll->viewport()->setAutoFillBackground(false);
