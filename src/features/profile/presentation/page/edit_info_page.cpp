@@ -99,6 +99,7 @@ EditInfoPage::EditInfoPage(QWidget* parent)
         InputBox* input = InputWidget::input({.fillColor = AppColors::black12}, content);
         input->setObjectName(QString::fromLatin1(name));
         input->setAccessibleName(text);
+        input->field()->setAccessibleName(text);
         auto* row = new QHBoxLayout;
         row->setSpacing(0);
         row->addStretch(1);
