@@ -17,6 +17,7 @@
 #include "core/widgets/snack_bar.h"
 #include "ui/mpv_preload.h"
 #include "ui/my_app.h"
+#include "ui/window_placement.h"
 #include "ui/window_title.h"
 #include "ui/widget_window_handle.h"
 
@@ -33,12 +34,16 @@ void prepareApplication(QApplication& app)
     QApplication::setApplicationVersion(CommandLine::version());
     // The task bar groups the window with the menu entry "tavora.desktop" and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("tavora"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/images/png/logo.png")));
+    // The installed icon (hicolor "tavora", the menu entry's) when there is one, else the logo.
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral("tavora"), QIcon(QStringLiteral(":/assets/images/png/logo.png"))));
 
     // libmpv reads numbers with the C locale.
     std::setlocale(LC_NUMERIC, "C");
 
     registerAppFonts();
+    // Every widget that sets no font of its own uses the interface's "regular" family.
+    QApplication::setFont(regular14Style());
     loadAppSettings(app.arguments());
     setupLocator();
 }
@@ -62,6 +67,7 @@ MainWindow::MainWindow()
     });
     // The video back end loads in the background once the home page is up.
     preloadPlayerOnHome(m_root->router());
+    followWindowPlacement(m_root.get());
 }
 
 MainWindow::~MainWindow() = default;

@@ -5,7 +5,9 @@
 #include "config/router/app_router.h"
 #include "core/provider/tool_bar_provider.h"
 #include "core/widgets/desktop_custom_title_bar.h"
+#include "core/widgets/keyboard/keyboard_support.h"
 #include "core/widgets/side_menu_widget.h"
+#include "ui/app_keys.h"
 
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -30,6 +32,7 @@ MyApp::MyApp(QWidget* parent)
 
     m_rootStack = new QStackedWidget(this);
     auto* frame = new SideMenuWidget(m_rootStack);
+    m_sideMenu = frame;
     m_rootStack->addWidget(frame);
     layout->addWidget(m_rootStack, 1);
 
@@ -38,6 +41,9 @@ MyApp::MyApp(QWidget* parent)
 
     connect(&m_toolBar, &ToolBarProvider::changed, this, &MyApp::followToolBar);
     followToolBar();
+
+    installKeyboardSupport();
+    installAppKeys(*this);
 
     m_router->replaceAll(QStringLiteral("/splash"));
 }

@@ -4,6 +4,7 @@
 
 class AppRouter;
 class QStackedWidget;
+class SideMenuWidget;
 class ToolBarProvider;
 
 // The application root: the custom title bar (while `ToolBarProvider` says so) above the
@@ -16,6 +17,7 @@ public:
 
     [[nodiscard]] AppRouter& router() const { return *m_router; }
     [[nodiscard]] QWidget* titleBar() const { return m_titleBar; }
+    [[nodiscard]] SideMenuWidget* sideMenu() const { return m_sideMenu; }
 
 private:
     void followToolBar();
@@ -23,5 +25,6 @@ private:
     ToolBarProvider& m_toolBar;
     QWidget* m_titleBar = nullptr;
     QStackedWidget* m_rootStack = nullptr;
+    SideMenuWidget* m_sideMenu = nullptr;
     AppRouter* m_router = nullptr;
 };

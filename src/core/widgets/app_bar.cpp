@@ -66,6 +66,7 @@ AppBar::AppBar(const QString& title, const QColor& bgColor, std::function<void()
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFont(bold16Style());
     m_back = new BackButton(this);
+    m_back->setAccessibleName(QStringLiteral("بازگشت"));
     connect(m_back, &QAbstractButton::clicked, this, [onTapBack = std::move(onTapBack)] {
         if (onTapBack)
             onTapBack();

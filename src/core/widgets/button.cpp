@@ -1,6 +1,7 @@
 #include "core/widgets/button.h"
 
 #include "config/app_styles.h"
+#include "core/widgets/accessible_names.h"
 #include "core/widgets/loading_indicator.h"
 #include "core/widgets/paint_helpers.h"
 
@@ -18,6 +19,9 @@ AppButton::AppButton(ButtonParams params, QWidget* parent)
     setFocusPolicy(Qt::TabFocus);
     setFont(bold14Style());
     setText(m_params.text); // for accessibility; drawn by paintEvent
+    // A button with an icon alone is named after what its icon does.
+    if (m_params.text.isEmpty() && m_params.iconPath)
+        nameAfterIcon(this, *m_params.iconPath);
 
     m_indicator = new LoadingIndicator(AppColors::black, AppSizes::loadingRadius, this);
     m_indicator->setGeometry(rect());

@@ -25,7 +25,7 @@ public:
         setObjectName(name);
         setCursor(Qt::PointingHandCursor);
         setFixedSize(kIconSize, kIconSize);
-        setFocusPolicy(Qt::NoFocus);
+        setFocusPolicy(Qt::TabFocus);
         setAttribute(Qt::WA_Hover);
     }
 
@@ -72,6 +72,9 @@ DesktopCustomTitleBar::DesktopCustomTitleBar(QWidget* parent)
     m_minimise = new TitleBarButton(QStringLiteral("assets/images/svg/minus.svg"), QStringLiteral("minimise"), this);
     m_fullScreen = new TitleBarButton(QStringLiteral("assets/images/svg/maximize.svg"), QStringLiteral("fullScreen"), this);
     m_close = new TitleBarButton(QStringLiteral("assets/images/svg/close.svg"), QStringLiteral("close"), this);
+    m_minimise->setAccessibleName(QStringLiteral("کوچک کردن پنجره"));
+    m_fullScreen->setAccessibleName(QStringLiteral("تمام صفحه"));
+    m_close->setAccessibleName(QStringLiteral("بستن"));
     row->addWidget(m_minimise);
     row->addWidget(m_fullScreen);
     row->addWidget(m_close);

@@ -18,13 +18,14 @@ public:
     [[nodiscard]] QAbstractButton* fullScreenButton() const { return m_fullScreen; }
     [[nodiscard]] QAbstractButton* closeButton() const { return m_close; }
 
+    // What the full-screen button does (Escape uses it too).
+    void toggleFullScreen();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    void toggleFullScreen();
-
     bool m_isFullScreen = false;
     QAbstractButton* m_minimise = nullptr;
     QAbstractButton* m_fullScreen = nullptr;

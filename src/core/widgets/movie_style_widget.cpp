@@ -343,3 +343,12 @@ PosterCard* movieSeriesUi(const Post& post, std::function<void()> onTap)
 {
     return new PosterCard(PosterCardStyle::series, post, std::move(onTap), 0);
 }
+
+QString posterAccessibleName(const Post& post)
+{
+    QString name = post.title.value_or(post.name.value_or(QString())).trimmed();
+    const QString year = post.year.value_or(QString()).trimmed();
+    if (!year.isEmpty())
+        name += (name.isEmpty() ? QString() : QStringLiteral("، ")) + QStringLiteral("سال ") + year;
+    return name;
+}

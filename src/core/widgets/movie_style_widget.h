@@ -37,6 +37,9 @@ qreal posterCardAspect(PosterCardStyle style);
 // "فصل 2 قسمت 5" for a series post with a season ("-" for a missing episode); empty otherwise.
 QString seasonLine(const Post& post);
 
+// What a screen reader reads for a poster: the title, then the year when there is one.
+QString posterAccessibleName(const Post& post);
+
 // The line under a card's title, by the card's rules.
 QString posterSecondLine(PosterCardStyle style, const Post& post);
 

@@ -1,8 +1,11 @@
 #include "core/widgets/scroll_bars.h"
 
+#include "core/widgets/drag_scroll.h"
+
 #include "config/app_colors.h"
 
 #include <QAbstractScrollArea>
+#include <QScrollArea>
 #include <QEvent>
 #include <QScrollBar>
 #include <QTimer>
@@ -135,6 +138,13 @@ private:
 
 void styleScrollBars(QAbstractScrollArea* area)
 {
+    // Every styled area also scrolls with a mouse drag.
+    enableDragScroll(area);
+    // A page's scroll area is no stop of the Tab chain: Tab goes to the controls inside it,
+    // and the area scrolls each one into view. (Card rows and grids keep their stop: the
+    // arrow keys move between their items.)
+    if (qobject_cast<QScrollArea*>(area))
+        area->setFocusPolicy(Qt::NoFocus);
     static const QString style = barStyle();
     area->verticalScrollBar()->setStyleSheet(style);
     area->horizontalScrollBar()->setStyleSheet(style);

@@ -10,6 +10,7 @@ class QAbstractScrollArea;
 // at the reading end's far edge (the left in a right-to-left area) instead of taking a strip
 // of its own, so full-width pictures run to the edge. It shows while the content can scroll
 // and the pointer is over the area or the content has just moved, and fades out otherwise.
+// A mouse drag scrolls the area (drag_scroll.h).
 // The area's own verticalScrollBar() stays the model: its value, range and signals work as
 // before, and the wheel still scrolls.
 void styleScrollBars(QAbstractScrollArea* area);

@@ -74,7 +74,7 @@ QCoro::Task<> openProfileRoute()
 
 NavigationItem::NavigationItem(std::function<void()> onTap, const QString& iconAsset, const QString& label,
                                PageNameEnum member, PageProvider& pages, QWidget* parent)
-    : QWidget(parent)
+    : QAbstractButton(parent)
     , m_onTap(std::move(onTap))
     , m_icon(iconAsset)
     , m_label(label)
@@ -83,6 +83,12 @@ NavigationItem::NavigationItem(std::function<void()> onTap, const QString& iconA
     , m_labelOpacity(isCurrent() ? 1.0 : 0.0)
 {
     setObjectName(QStringLiteral("nav:") + toString(member));
+    setText(label); // what a screen reader reads; drawn by paintEvent
+    setFocusPolicy(Qt::TabFocus);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (m_onTap)
+            m_onTap();
+    });
     setCursor(Qt::PointingHandCursor);
     setFixedWidth(kMenuWidth);
     setFixedHeight(sizeHint().height());
@@ -136,11 +142,6 @@ void NavigationItem::paintEvent(QPaintEvent*)
     }
 }
 
-void NavigationItem::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap)
-        m_onTap();
-}
 
 SideMenuWidget::SideMenuWidget(QWidget* parent)
     : QWidget(parent)

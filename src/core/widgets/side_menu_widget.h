@@ -2,6 +2,7 @@
 
 #include "core/enums/page_name_enum.h"
 
+#include <QAbstractButton>
 #include <QWidget>
 
 #include <functional>
@@ -11,8 +12,9 @@ class QStackedWidget;
 class QVariantAnimation;
 
 // One side-menu entry: the icon (accent when current, white otherwise), the label that
-// fades in over 300 ms on the current item only, and the tap target around both.
-class NavigationItem : public QWidget {
+// fades in over 300 ms on the current item only, and the tap target around both. It is a
+// button to the keyboard (Tab reaches it, Enter or Space opens it) and to screen readers.
+class NavigationItem : public QAbstractButton {
     Q_OBJECT
 public:
     NavigationItem(std::function<void()> onTap, const QString& iconAsset, const QString& label,
@@ -28,7 +30,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     QSize sizeHint() const override;
 
 private:

@@ -3,6 +3,7 @@
 #include "config/app_styles.h"
 #include "core/utils/snack_bar_queue.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMouseEvent>
@@ -45,6 +46,7 @@ SnackBarHost::SnackBarHost(QWidget* root, SnackBarQueue& queue)
         raise();
         show();
         update();
+        announce();
     });
     connect(&queue, &SnackBarQueue::hidden, this, [this] { hide(); });
     // A bar that was queued before the host existed shows now.
@@ -54,6 +56,14 @@ SnackBarHost::SnackBarHost(QWidget* root, SnackBarQueue& queue)
         place();
         show();
     }
+}
+
+void SnackBarHost::announce()
+{
+    // Screen readers read the bar's message as an alert, without the focus moving to it.
+    setAccessibleName(m_message);
+    QAccessibleEvent alert(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
 }
 
 SnackBarHost* installSnackBarHost(QWidget* root)

@@ -35,6 +35,7 @@ protected:
 
 private:
     void place();
+    void announce();
 
     QPointer<QWidget> m_root;
     QString m_message;

@@ -20,6 +20,8 @@ InputBox::InputBox(InputParams params, QWidget* parent)
     setCursor(Qt::IBeamCursor);
 
     m_field = new QLineEdit(this);
+    // A screen reader names the field by its hint.
+    m_field->setAccessibleName(m_params.hint);
     m_field->setFrame(false);
     m_field->setAttribute(Qt::WA_MacShowFocusRect, false);
     QFont typed = appFont(AppFamilies::regular, AppSizes::inputTextSize);
@@ -59,6 +61,7 @@ void InputBox::setText(const QString& text)
 void InputBox::setHint(const QString& hint)
 {
     m_params.hint = hint;
+    m_field->setAccessibleName(hint);
     m_field->setAccessibleDescription(hint);
     update();
 }

@@ -27,6 +27,7 @@ ArtistsWidget::ArtistsWidget(IndexModel model, QWidget* parent)
     };
     auto tap = [this](int index, const QRect&, const QPoint&) { tapItem(index); };
     auto* row = new CardRowView(int(section().posts.size()), paint, tap);
+    row->setItemNames([this](int index) { return posterAccessibleName(section().posts.value(index)); });
     row->setCellWidths([](int, int) { return portrait + SectionSizes::itemInset; });
     setRow(row, 1, rowHeight);
 }

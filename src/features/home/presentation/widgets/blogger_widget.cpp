@@ -1,5 +1,7 @@
 #include "features/home/presentation/widgets/blogger_widget.h"
 
+#include "core/widgets/movie_style_widget.h"
+
 #include "core/widgets/movie_style_widget_pictures.h"
 
 BloggerWidget::BloggerWidget(IndexModel model, QWidget* parent)
@@ -11,6 +13,7 @@ BloggerWidget::BloggerWidget(IndexModel model, QWidget* parent)
     };
     auto tap = [this](int index, const QRect&, const QPoint&) { tapItem(index); };
     auto* row = new CardRowView(int(section().posts.size()), paint, tap);
+    row->setItemNames([this](int index) { return posterAccessibleName(section().posts.value(index)); });
     row->setCellWidths([](int, int height) { return height * 3 / 5 + SectionSizes::itemInset; });
     setRow(row, 32.0 / 7.0);
 }

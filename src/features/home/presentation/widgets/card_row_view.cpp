@@ -1,7 +1,9 @@
 #include "features/home/presentation/widgets/card_row_view.h"
 
+#include "core/widgets/drag_scroll.h"
 #include "core/widgets/movie_style_widget_pictures.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -30,10 +32,19 @@ public:
             endResetModel();
         }
     }
-    QVariant data(const QModelIndex&, int) const override { return {}; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if ((role != Qt::DisplayRole && role != Qt::AccessibleTextRole) || !index.isValid())
+            return {};
+        const QString name = m_name ? m_name(index.row()) : QString();
+        // An item with no name of its own is read by its place in the row.
+        return name.isEmpty() ? QStringLiteral("مورد %1").arg(index.row() + 1) : name;
+    }
+    void setName(CardRowView::ItemName name) { m_name = std::move(name); }
 
 private:
     int m_count;
+    CardRowView::ItemName m_name;
 };
 
 class CardDelegate : public QStyledItemDelegate {
@@ -59,8 +70,6 @@ private:
     CardRowView* m_view;
 };
 
-constexpr int dragThreshold = 6;
-
 } // namespace
 
 CardRowView::CardRowView(int count, PaintItem paint, TapItem tap, QWidget* parent)
@@ -79,7 +88,11 @@ CardRowView::CardRowView(int count, PaintItem paint, TapItem tap, QWidget* paren
     setResizeMode(QListView::Fixed);
     setUniformItemSizes(false);
     setSelectionMode(QAbstractItemView::NoSelection);
-    setFocusPolicy(Qt::NoFocus);
+    // Tab stops at the row; the arrow keys then move inside it.
+    setFocusPolicy(Qt::TabFocus);
+    setTabKeyNavigation(false);
+    setAccessibleName(QStringLiteral("فهرست عنوان ها"));
+    enableDragScroll(this);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -138,41 +151,121 @@ void CardRowView::paintItem(QPainter& painter, const QRect& cell, int index) con
         m_paint(painter, cell, index, *m_pictures);
 }
 
+void CardRowView::setItemNames(ItemName name)
+{
+    m_name = name;
+    static_cast<CountModel*>(model())->setName(std::move(name));
+}
+
+void CardRowView::tapCurrent()
+{
+    const QModelIndex index = currentIndex();
+    if (!index.isValid() || !m_tap)
+        return;
+    const QRect cell = visualRect(index);
+    m_tap(index.row(), cell, cell.center());
+}
+
 void CardRowView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return QListView::mousePressEvent(event);
     m_pressed = true;
-    m_dragging = false;
-    m_pressPos = event->position().toPoint();
-    m_pressScroll = horizontalScrollBar()->value();
 }
 
-void CardRowView::mouseMoveEvent(QMouseEvent* event)
+void CardRowView::mouseMoveEvent(QMouseEvent*)
 {
-    if (!m_pressed)
-        return;
-    const int dx = event->position().toPoint().x() - m_pressPos.x();
-    if (!m_dragging && qAbs(dx) > dragThreshold)
-        m_dragging = true;
-    if (m_dragging) {
-        // In a right-to-left view the scroll bar runs the other way.
-        const int direction = isRightToLeft() ? 1 : -1;
-        horizontalScrollBar()->setValue(m_pressScroll + direction * dx);
-    }
+    // A drag is the shared drag scrolling's; the row only tells taps apart.
 }
 
 void CardRowView::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool wasTap = m_pressed && !m_dragging && event->button() == Qt::LeftButton;
+    // A press that turned into a drag ends with a release outside the row (no tap).
+    const bool wasTap = m_pressed && event->button() == Qt::LeftButton;
     m_pressed = false;
-    m_dragging = false;
     if (!wasTap)
         return;
     const QPoint pos = event->position().toPoint();
     const QModelIndex index = indexAt(pos);
     if (index.isValid() && m_tap)
         m_tap(index.row(), visualRect(index), pos);
+}
+
+void CardRowView::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        tapCurrent();
+        event->accept();
+        return;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        event->ignore();
+        return;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        const int dx = event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1 : 0;
+        const int dy = event->key() == Qt::Key_Up ? -1 : event->key() == Qt::Key_Down ? 1 : 0;
+        // At the row's edge the key goes on to the page (Up and Down leave a one-line row).
+        if (!moveCurrent(dx, dy))
+            event->ignore();
+        return;
+    }
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (m_count > 0) {
+            setCurrentIndex(model()->index(event->key() == Qt::Key_Home ? 0 : m_count - 1, 0));
+            scrollTo(currentIndex());
+        }
+        return;
+    default:
+        break;
+    }
+    QListView::keyPressEvent(event);
+}
+
+bool CardRowView::moveCurrent(int dx, int dy)
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return false;
+    // By the items' places on screen, so right to left, rows and grids need no rules of their own.
+    const QPoint from = visualRect(current).center();
+    int best = -1;
+    qint64 bestScore = 0;
+    for (int i = 0; i < m_count; ++i) {
+        if (i == current.row())
+            continue;
+        const QPoint to = visualRect(model()->index(i, 0)).center() - from;
+        const int along = to.x() * dx + to.y() * dy;
+        if (along <= 0)
+            continue;
+        const int across = qAbs(dx != 0 ? to.y() : to.x());
+        if (across > along)
+            continue; // more beside than ahead: not in that direction
+        const qint64 score = qint64(along) + 4 * qint64(across);
+        if (best < 0 || score < bestScore) {
+            best = i;
+            bestScore = score;
+        }
+    }
+    if (best < 0)
+        return false;
+    setCurrentIndex(model()->index(best, 0));
+    scrollTo(currentIndex());
+    return true;
+}
+
+void CardRowView::focusInEvent(QFocusEvent* event)
+{
+    // The first item is current when the row is reached with the keyboard.
+    if (!currentIndex().isValid() && m_count > 0)
+        setCurrentIndex(model()->index(0, 0));
+    QListView::focusInEvent(event);
 }
 
 void CardRowView::wheelEvent(QWheelEvent* event)

@@ -20,6 +20,7 @@ CategoryWidget::CategoryWidget(IndexModel model, QWidget* parent)
     };
     auto tap = [this](int index, const QRect&, const QPoint&) { tapItem(index); };
     auto* row = new CardRowView(int(section().terms.size()), paint, tap);
+    row->setItemNames([this](int index) { return section().terms.value(index).name.value_or(QString()); });
     row->setCellWidths([](int, int height) { return qRound(height * 1.6) + SectionSizes::itemInset; });
     setRow(row, 6.0);
 }

@@ -40,6 +40,7 @@ CollectionWidget::CollectionWidget(IndexModel model, QWidget* parent)
     };
     auto tap = [this](int index, const QRect&, const QPoint&) { tapItem(index); };
     auto* row = new CardRowView(int(section().posts.size()), paint, tap);
+    row->setItemNames([this](int index) { return posterAccessibleName(section().posts.value(index)); });
     row->setCellWidths([](int, int height) { return height * 3 / 2 + SectionSizes::itemInset; });
     setRow(row, 36.0 / 7.0);
 }

@@ -11,6 +11,7 @@ MazmonWidget::MazmonWidget(IndexModel model, QWidget* parent)
     };
     auto tap = [this](int index, const QRect&, const QPoint&) { tapItem(index); };
     auto* row = new CardRowView(int(section().terms.size()), paint, tap);
+    row->setItemNames([this](int index) { return section().terms.value(index).name.value_or(QString()); });
     row->setCellWidths([](int, int height) { return height * 2 + SectionSizes::itemInset; });
     setRow(row, 16.0 / 3.0);
 }

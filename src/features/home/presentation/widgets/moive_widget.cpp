@@ -116,6 +116,9 @@ MoiveWidget::MoiveWidget(IndexModel model, QWidget* parent)
     };
 
     auto* row = new CardRowView(count, paint, tap);
+    row->setItemNames([this, lead](int index) {
+        return index < lead ? section().title.value_or(QString()) : posterAccessibleName(section().posts.value(index - lead));
+    });
     row->setCellWidths([card, lead](int index, int height) {
         if (index < lead)
             return bandLeadingSpace + labelColumnWidth + labelTrailingSpace;

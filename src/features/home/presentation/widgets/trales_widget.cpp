@@ -14,6 +14,7 @@ TralesWidget::TralesWidget(IndexModel model, QWidget* parent)
             tapItem(index);
     };
     auto* row = new CardRowView(int(section().posts.size()), paint, tap);
+    row->setItemNames([this](int index) { return posterAccessibleName(section().posts.value(index)); });
     row->setCellWidths([](int, int height) {
         return qRound(height * posterCardAspect(PosterCardStyle::trales)) + SectionSizes::itemInset;
     });

@@ -1,5 +1,7 @@
 #include "features/home/presentation/widgets/youtube_widget.h"
 
+#include "core/widgets/movie_style_widget.h"
+
 #include "core/widgets/movie_style_widget_pictures.h"
 
 #include <QVBoxLayout>
@@ -18,6 +20,7 @@ YoutubeWidget::YoutubeWidget(IndexModel model, QWidget* parent)
     };
     auto tap = [this](int index, const QRect&, const QPoint&) { tapItem(index); };
     auto* row = new CardRowView(int(section().posts.size()), paint, tap);
+    row->setItemNames([this](int index) { return posterAccessibleName(section().posts.value(index)); });
     row->setCellWidths([](int, int height) { return height * 5 / 3 + SectionSizes::itemInset; });
     setRow(row, 16.0 / 3.0);
 }

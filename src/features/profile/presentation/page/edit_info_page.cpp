@@ -13,6 +13,7 @@
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -99,6 +100,7 @@ EditInfoPage::EditInfoPage(QWidget* parent)
         InputBox* input = InputWidget::input({.fillColor = AppColors::black12}, content);
         input->setObjectName(QString::fromLatin1(name));
         input->setAccessibleName(text);
+        input->field()->setAccessibleName(text);
         auto* row = new QHBoxLayout;
         row->setSpacing(0);
         row->addStretch(1);

@@ -40,6 +40,7 @@ RoundAvatar::RoundAvatar(const QString& address, Look look, QWidget* parent)
     : QAbstractButton(parent)
     , m_look(look)
 {
+    setAccessibleName(QStringLiteral("تصویر پروفایل"));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setFixedSize(m_look.diameter, m_look.diameter);

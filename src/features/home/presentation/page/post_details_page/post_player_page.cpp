@@ -11,6 +11,7 @@
 #include "core/widgets/app_bar.h"
 #include "core/widgets/loading_indicator.h"
 #include "features/home/presentation/widgets/post_details_widget/player_control_bar.h"
+#include "features/home/presentation/widgets/post_details_widget/player_keys.h"
 #include "features/home/presentation/widgets/post_details_widget/post_player_widget.h"
 #include "features/home/presentation/widgets/post_details_widget/side_panel.h"
 #include "features/home/presentation/widgets/video_panel.h"
@@ -62,6 +63,10 @@ PostPlayerPage::PostPlayerPage(QWidget* parent)
     m_appBar = appBar(QString(), AppColors::black, {}, false, this);
     m_stage = new QWidget(this);
     m_stage->setMouseTracking(true);
+    // The picture holds the keyboard focus while no control does, so the player's keys work
+    // from the moment the page opens.
+    m_stage->setFocusPolicy(Qt::ClickFocus);
+    m_stage->setAccessibleName(QStringLiteral("تصویر ویدیو"));
     m_stage->installEventFilter(this);
     m_view = new MpvView(m_player, m_stage);
     m_spinner = new LoadingIndicator(AppColors::white, 12, m_stage);
@@ -97,6 +102,7 @@ PostPlayerPage::PostPlayerPage(QWidget* parent)
     m_settingsPanel->setBackdropSource(backdrop);
     m_qualityPanel = new SidePanel(SidePanel::Edge::right, m_stage);
     m_qualityPanel->setBackdropSource(backdrop);
+    m_keyHelp = new PlayerKeyHelpOverlay(m_stage);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -160,6 +166,7 @@ void PostPlayerPage::setRouteArgument(const QVariant& argument)
     m_currentAddress = args->address;
     m_dubbed = args->dubbed;
     render();
+    m_stage->setFocus(Qt::OtherFocusReason);
 
     setStreamingProperties();
     if (m_record && m_record->post_type == QLatin1String("series")) {
@@ -441,6 +448,17 @@ bool PostPlayerPage::eventFilter(QObject* watched, QEvent* event)
         auto* widget = static_cast<QWidget*>(watched);
         if (widget == m_stage || m_stage->isAncestorOf(widget))
             onMouseMoved();
+    } else if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if ((widget == this || isAncestorOf(widget)) && handleKey(static_cast<QKeyEvent*>(event)))
+            return true;
+    } else if (event->type() == QEvent::MouseButtonDblClick && watched->isWidgetType()) {
+        // A double click on the picture (not on the controls or a panel) flips full screen.
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget == m_stage || widget == m_view || m_view->isAncestorOf(widget)) {
+            toggleFullScreen();
+            return true;
+        }
     } else if (watched == m_stage && event->type() == QEvent::Resize) {
         layoutStage();
     }
@@ -467,4 +485,7 @@ void PostPlayerPage::layoutStage()
     m_message->raise();
     m_settingsPanel->raise();
     m_qualityPanel->raise();
+    const QSize help = m_keyHelp->sizeHint();
+    m_keyHelp->setGeometry(QRect(area.center() - QPoint(help.width() / 2, help.height() / 2), help));
+    m_keyHelp->raise();
 }

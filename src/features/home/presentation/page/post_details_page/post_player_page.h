@@ -18,8 +18,10 @@ class LoadingIndicator;
 class MpvPlayer;
 class MpvView;
 class PlayerControlBar;
+class PlayerKeyHelpOverlay;
 class SidePanel;
 class QGraphicsOpacityEffect;
+class QKeyEvent;
 class QLabel;
 
 // "/post-player": plays one address, or a whole season as a playlist, with its own control bar
@@ -52,6 +54,13 @@ public:
     void setSubtitleSize(int size);
     void setSubtitleOpacity(qreal opacity);
     void setSubtitleFont(SubtitleFontEnum font);
+    // The keyboard's own actions (the key table is in player_keys.h).
+    void nextSubtitleTrack();
+    void nextAudioTrack();
+    void toggleKeyHelp();
+    // Escape: closes the key help, else an open panel, else leaves full screen; false when
+    // there was nothing to leave.
+    bool leave();
 
     // State, for the panels and for tests.
     [[nodiscard]] MpvPlayer* player() const { return m_player; }
@@ -60,6 +69,9 @@ public:
     [[nodiscard]] SidePanel* qualityPanel() const { return m_qualityPanel; }
     [[nodiscard]] SidePanel* settingsPanel() const { return m_settingsPanel; }
     [[nodiscard]] AppBar* bar() const { return m_appBar; }
+    [[nodiscard]] PlayerKeyHelpOverlay* keyHelp() const { return m_keyHelp; }
+    [[nodiscard]] bool isQualityPanelOpen() const { return m_qualityPanelOpen; }
+    [[nodiscard]] bool isSettingsPanelOpen() const { return m_settingsPanelOpen; }
     [[nodiscard]] const QualityList& qualities() const { return m_qualities; }
     [[nodiscard]] const QString& currentAddress() const { return m_currentAddress; }
     [[nodiscard]] std::optional<int> episodeIndex() const { return m_episodeIndex; }
@@ -93,6 +105,8 @@ private:
     void layoutStage();
     void showRefusal();
     void showMessage(const QString& text);
+    // A key pressed anywhere in the page; true when the player used it.
+    bool handleKey(QKeyEvent* event);
 
     // Arguments and playback state.
     QualityList m_qualities;
@@ -127,5 +141,6 @@ private:
     QVariantAnimation m_fade;
     SidePanel* m_qualityPanel = nullptr;
     SidePanel* m_settingsPanel = nullptr;
+    PlayerKeyHelpOverlay* m_keyHelp = nullptr;
     QTimer m_hideTimer;
 };

@@ -1,5 +1,7 @@
 #include "features/home/presentation/widgets/filter_panel/filter_panel.h"
 
+#include "core/widgets/drag_scroll.h"
+
 #include "core/widgets/common.h"
 #include "core/widgets/input_widget/input_widget.h"
 #include "core/widgets/paint_helpers.h"
@@ -91,6 +93,8 @@ FilterPanel::FilterPanel(FilteredListing& listing, QWidget* underSearch, QWidget
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    enableDragScroll(m_scroll);
+    m_scroll->setFocusPolicy(Qt::NoFocus); // Tab goes to the choices inside
     // Only the panel's rounded box paints a background.
     m_scroll->setAutoFillBackground(false);
     m_scroll->viewport()->setAutoFillBackground(false);

@@ -47,6 +47,7 @@ FoldGroup::FoldGroup(const QString& title, QWidget* content, bool& open, QWidget
     row->addStretch(1);
     auto* arrow = new ArrowButton(header);
     arrow->setObjectName(QStringLiteral("foldArrow"));
+    arrow->setAccessibleName(QStringLiteral("باز و بسته کردن"));
     arrow->setFixedSize(headerHeight, headerHeight);
     arrow->setCursor(Qt::PointingHandCursor);
     arrow->setAutoRaise(true);

@@ -82,6 +82,20 @@ PlayerControlBar::PlayerControlBar(MpvPlayer* player, Actions actions, QWidget* 
     m_quality = actionButton(new PlayerIconButton(PlayerIcon::videoSettings, this), actions.onQuality);
     m_fullScreen = actionButton(new PlayerIconButton(PlayerIcon::fullScreen, this), actions.onFullScreen);
 
+    // What a screen reader calls each control.
+    m_seek->setAccessibleName(QStringLiteral("زمان پخش"));
+    m_volume->setAccessibleName(QStringLiteral("میزان صدا"));
+    m_settings->setAccessibleName(QStringLiteral("تنظیمات صدا و زیرنویس"));
+    m_volumeButton->setAccessibleName(QStringLiteral("قطع یا وصل صدا"));
+    m_time->setAccessibleName(QStringLiteral("زمان گذشته و کل زمان"));
+    m_previous->setAccessibleName(QStringLiteral("قسمت قبلی"));
+    m_back5->setAccessibleName(QStringLiteral("۵ ثانیه عقب"));
+    m_playPause->setAccessibleName(QStringLiteral("پخش"));
+    m_forward5->setAccessibleName(QStringLiteral("۵ ثانیه جلو"));
+    m_next->setAccessibleName(QStringLiteral("قسمت بعدی"));
+    m_quality->setAccessibleName(QStringLiteral("کیفیت"));
+    m_fullScreen->setAccessibleName(QStringLiteral("تمام صفحه"));
+
     auto* row = new QHBoxLayout;
     m_row = row;
     row->setContentsMargins(12, 0, 12, 0);
@@ -116,6 +130,7 @@ PlayerControlBar::PlayerControlBar(MpvPlayer* player, Actions actions, QWidget* 
         connect(m_player, &MpvPlayer::bufferedChanged, m_seek, &PlayerSeekBar::setBuffered);
         connect(m_player, &MpvPlayer::pausedChanged, this, [this](bool paused) {
             m_playPause->setIcon(paused ? PlayerIcon::play : PlayerIcon::pause);
+            m_playPause->setAccessibleName(paused ? QStringLiteral("پخش") : QStringLiteral("توقف"));
         });
         connect(m_player, &MpvPlayer::volumeChanged, this, [this](double volume, bool muted) {
             m_volume->setValue(muted ? 0 : volume);
@@ -142,6 +157,7 @@ void PlayerControlBar::setPageButtonsShown(bool shown)
 void PlayerControlBar::setFullScreen(bool fullScreen)
 {
     m_fullScreen->setIcon(fullScreen ? PlayerIcon::fullScreenExit : PlayerIcon::fullScreen);
+    m_fullScreen->setAccessibleName(fullScreen ? QStringLiteral("خروج از تمام صفحه") : QStringLiteral("تمام صفحه"));
 }
 
 void PlayerControlBar::refreshTime()

@@ -11,7 +11,7 @@ PlayerIconButton::PlayerIconButton(PlayerIcon icon, QWidget* parent)
     , m_icon(icon)
 {
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 PlayerIconButton::PlayerIconButton(const QString& svgAsset, QWidget* parent)
@@ -19,7 +19,7 @@ PlayerIconButton::PlayerIconButton(const QString& svgAsset, QWidget* parent)
     , m_svg(svgAsset)
 {
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void PlayerIconButton::setIcon(PlayerIcon icon)

@@ -18,6 +18,7 @@ ReportInput::ReportInput(const QString& hint, QWidget* parent)
     : QPlainTextEdit(parent)
     , m_hint(hint)
 {
+    setAccessibleName(hint);
     // Persian is written from the right: the caret and every line start there.
     QTextOption option = document()->defaultTextOption();
     option.setTextDirection(Qt::RightToLeft);
@@ -47,6 +48,7 @@ ReportDialog::ReportDialog(qint64 postId, QWidget* anchor)
     : ModalDialog(anchor)
     , m_postId(postId)
 {
+    setAccessibleName(QStringLiteral("گزارش خرابی لینک"));
     setAttribute(Qt::WA_DeleteOnClose);
     setSideShare(sideShare);
     setClosesOnVeilTap(false);

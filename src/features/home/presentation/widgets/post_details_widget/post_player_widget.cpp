@@ -54,6 +54,7 @@ QWidget* heading(const QString& title, QWidget* parent)
 PlayerIconButton* closeButton(PlayerIcon icon, const std::function<void()>& onClose, QWidget* parent)
 {
     auto* button = new PlayerIconButton(icon, parent);
+    button->setAccessibleName(QStringLiteral("بستن"));
     QObject::connect(button, &QAbstractButton::clicked, button, [onClose] {
         if (onClose)
             onClose();
@@ -175,6 +176,7 @@ public:
         swatches->setSpacing(10);
         for (const QColor& color : subtitleColors()) {
             auto* swatch = new ColorSwatch(color, false, this);
+            swatch->setAccessibleName(QStringLiteral("رنگ زیرنویس %1").arg(m_swatches.size() + 1));
             connect(swatch, &QAbstractButton::clicked, this, [this, color] {
                 if (m_args.onColor)
                     m_args.onColor(color);
@@ -396,10 +398,12 @@ void setQualityWidget(SidePanel* panel, const QualityList& qualities, const QStr
     column->addWidget(header);
     for (const QualityEntry& entry : qualities) {
         const bool current = entry.address.contains(currentAddress);
-        column->addWidget(settingButton(entry.label, current, [onSelect, entry] {
+        SettingButton* row = settingButton(entry.label, current, [onSelect, entry] {
             if (onSelect)
                 onSelect(entry.address, entry.label);
-        }, content));
+        }, content);
+        row->setAccessibleName(QStringLiteral("کیفیت ") + entry.label);
+        column->addWidget(row);
     }
     column->addStretch(1);
     panel->setContent(scrolling(content));

@@ -1,0 +1,88 @@
+#include "ui/window_placement.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSettings>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+const QString geometryKey = QStringLiteral("geometry");
+
+// ~/.config/tavora/window.ini on Linux.
+#define PLACEMENT_SETTINGS(name) \
+    QSettings name(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("tavora"), QStringLiteral("window"))
+
+bool fitsOnAScreen(const QRect& frame)
+{
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen->availableGeometry().intersects(frame))
+            return true;
+    }
+    return false;
+}
+
+class PlacementKeeper : public QObject {
+public:
+    explicit PlacementKeeper(QWidget* window)
+        : QObject(window)
+        , m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_window)
+            return false;
+        if (event->type() == QEvent::Show && !m_restored) {
+            m_restored = true;
+            // After the window helper has sized and centred the window.
+            QTimer::singleShot(0, m_window, [this] { restore(); });
+        } else if (event->type() == QEvent::Close) {
+            save();
+        }
+        return false;
+    }
+
+private:
+    void restore()
+    {
+        PLACEMENT_SETTINGS(settings);
+        const QByteArray saved = settings.value(geometryKey).toByteArray();
+        if (saved.isEmpty())
+            return;
+        const QRect before = m_window->geometry();
+        if (!m_window->restoreGeometry(saved) || !fitsOnAScreen(m_window->frameGeometry()))
+            m_window->setGeometry(before);
+    }
+
+    void save()
+    {
+        if (m_window->isFullScreen() || m_window->isMinimized())
+            return;
+        PLACEMENT_SETTINGS(settings);
+        settings.setValue(geometryKey, m_window->saveGeometry());
+        settings.sync();
+    }
+
+    QWidget* m_window;
+    bool m_restored = false;
+};
+
+} // namespace
+
+void followWindowPlacement(QWidget* window)
+{
+    if (window)
+        new PlacementKeeper(window);
+}
+
+QString windowPlacementFile()
+{
+    PLACEMENT_SETTINGS(settings);
+    return settings.fileName();
+}

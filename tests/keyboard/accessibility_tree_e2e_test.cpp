@@ -1,0 +1,222 @@
+// Walks the accessibility tree of every main page in the real window, as a screen reader
+// would, against the stand-in service: no control that can take the focus or be pressed is
+// left without a name, and every name is Persian (holds Persian letters).
+#include "core/widgets/loading_indicator.h"
+#include "core/widgets/side_menu_widget.h"
+#include "features/home/presentation/page/feed_page.h"
+#include "features/home/presentation/page/post_details_page/post_details_page.h"
+#include "features/home/presentation/page/post_details_page/post_player_page.h"
+#include "features/home/presentation/widgets/moive_widget.h"
+#include "features/home/presentation/widgets/post_details_widget/post_link_widget.h"
+#include "core/player/post_player_arguments.h"
+#include "signed_in_app.h"
+
+#include <QAccessible>
+#include <QApplication>
+
+namespace {
+
+bool hasPersianLetter(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.script() == QChar::Script_Arabic && c.isLetter())
+            return true;
+    }
+    return false;
+}
+
+bool pressable(QAccessible::Role role)
+{
+    switch (role) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::Link:
+    case QAccessible::PageTab:
+    case QAccessible::MenuItem:
+    case QAccessible::ListItem:
+    case QAccessible::Cell:
+    case QAccessible::Slider:
+    case QAccessible::SpinBox:
+    case QAccessible::ComboBox:
+    case QAccessible::EditableText:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString describe(QAccessibleInterface* node)
+{
+    QObject* object = node->object();
+    return QStringLiteral("%1 \"%2\" role %3 name \"%4\"")
+        .arg(object ? QString::fromLatin1(object->metaObject()->className()) : QStringLiteral("item"),
+             object ? object->objectName() : QString(), QString::number(int(node->role())),
+             node->text(QAccessible::Name));
+}
+
+// Every shown control below `node` that a viewer can reach or press and that has no Persian
+// name. `seen` counts the controls checked.
+void walk(QAccessibleInterface* node, QStringList& offenders, int& seen, int depth = 0)
+{
+    if (!node || depth > 60)
+        return;
+    const QAccessible::State state = node->state();
+    if (state.invisible)
+        return;
+    const bool reachable = state.focusable
+        || pressable(node->role())
+        || (node->actionInterface() && node->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    if (reachable && !state.disabled) {
+        ++seen;
+        // An item of a poster row or grid reads what the service calls it (a person's name
+        // may be in Latin letters); every control has a Persian name.
+        const QString name = node->text(QAccessible::Name);
+        const bool item = node->role() == QAccessible::ListItem && !node->object();
+        if (item ? name.trimmed().isEmpty() : !hasPersianLetter(name))
+            offenders << describe(node);
+    }
+    const int count = node->childCount();
+    for (int i = 0; i < count; ++i)
+        walk(node->child(i), offenders, seen, depth + 1);
+}
+
+// Waits until no loading indicator shows in the window (a page has its content), then for
+// late pictures and redraws.
+void settle(QWidget* window)
+{
+    QTest::qWaitFor([&] {
+        for (LoadingIndicator* spinner : window->findChildren<LoadingIndicator*>()) {
+            if (spinner->isVisible())
+                return false;
+        }
+        return true;
+    }, 10000);
+    QTest::qWait(300);
+}
+
+} // namespace
+
+class AccessibilityTreeTest : public QObject {
+    Q_OBJECT
+private:
+    testsupport::SignedInApp fixture;
+    std::optional<IndexModel> filmsSection;
+    std::optional<PostDetailsModel> details;
+
+    MyApp& app() { return *fixture.app; }
+
+    void checkWindow(QWidget* window, const QString& where, int atLeast = 3)
+    {
+        settle(window);
+        QStringList offenders;
+        int seen = 0;
+        walk(QAccessible::queryAccessibleInterface(window), offenders, seen);
+        QVERIFY2(seen >= atLeast, qPrintable(where + QStringLiteral(": only %1 controls").arg(seen)));
+        QVERIFY2(offenders.isEmpty(), qPrintable(where + QStringLiteral(":\n  ") + offenders.join(QStringLiteral("\n  "))));
+    }
+
+    void open(const QString& path, const QVariant& argument = {})
+    {
+        nextRoute(path, argument);
+        QTest::qWaitFor([&] { return app().router().currentPath() == path; }, 5000);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(fixture.prepare());
+        QVERIFY(fixture.openAtHome());
+    }
+
+    void cleanupTestCase() { fixture.finish(); }
+
+    void homePage()
+    {
+        auto* feed = qobject_cast<FeedPage*>(app().router().currentPage());
+        QVERIFY(feed);
+        QTRY_VERIFY_WITH_TIMEOUT(([&] {
+            for (MoiveWidget* w : feed->findChildren<MoiveWidget*>()) {
+                if (!w->section().posts.isEmpty() && w->section().posts.first().post_type == QStringLiteral("movies"))
+                    filmsSection = w->section();
+            }
+            return filmsSection.has_value();
+        }()), 20000);
+        checkWindow(&app(), QStringLiteral("home"), 10);
+    }
+
+    void titleAndLinksPages()
+    {
+        QVERIFY(filmsSection);
+        open(QStringLiteral("/movie-details"), QVariant(*filmsSection->posts.first().id));
+        auto* page = qobject_cast<PostDetailsPage*>(app().router().currentPage());
+        QVERIFY(page);
+        QTRY_VERIFY_WITH_TIMEOUT(page->details && !page->loading, 15000);
+        details = *page->details;
+        checkWindow(&app(), QStringLiteral("title page"));
+
+        open(QStringLiteral("/post-link"), QVariant::fromValue(*details));
+        checkWindow(&app(), QStringLiteral("links page"));
+
+        // The broken-link report is a dialog window of its own.
+        QWidget* dialog = PostLinkWidget::showReportDialog(*details->id);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        checkWindow(dialog, QStringLiteral("report dialog"), 2);
+        dialog->close();
+        backRoute();
+        backRoute();
+    }
+
+    void listingPage()
+    {
+        QVERIFY(filmsSection);
+        open(QStringLiteral("/see-all"), QVariantList{QVariant::fromValue(*filmsSection)});
+        checkWindow(&app(), QStringLiteral("listing"));
+        backRoute();
+    }
+
+    void sideMenuPages_data()
+    {
+        QTest::addColumn<int>("member");
+        QTest::newRow("search") << int(PageNameEnum::search);
+        QTest::newRow("categories") << int(PageNameEnum::category);
+        QTest::newRow("films") << int(PageNameEnum::movies);
+        QTest::newRow("series") << int(PageNameEnum::series);
+        QTest::newRow("bookmarks") << int(PageNameEnum::bookmarks);
+        QTest::newRow("profile") << int(PageNameEnum::profile);
+        QTest::newRow("downloads") << int(PageNameEnum::downloadManager);
+    }
+
+    void sideMenuPages()
+    {
+        QFETCH(int, member);
+        const QString before = app().router().currentPath();
+        app().sideMenu()->tap(PageNameEnum(member));
+        QTRY_VERIFY_WITH_TIMEOUT(app().router().currentPath() != before, 5000);
+        checkWindow(&app(), QString::fromLatin1(QTest::currentDataTag()));
+    }
+
+    void playerAndItsPanels()
+    {
+        QVERIFY(details);
+        const QString clip = fixture.service->mediaUrl(QStringLiteral("/film-360.mkv")).toString();
+        PostPlayerArguments args{.qualities = {{QStringLiteral("360"), clip}}, .record = *details, .address = clip,
+                                 .dubbed = false};
+        open(QStringLiteral("/post-player"), args.toRouteArgument());
+        auto* player = qobject_cast<PostPlayerPage*>(app().router().currentPage());
+        QVERIFY(player);
+        QTRY_VERIFY_WITH_TIMEOUT(player->audioChoice().has_value(), 20000);
+        checkWindow(&app(), QStringLiteral("player"));
+        player->toggleSettingsPanel();
+        QTest::qWait(400);
+        checkWindow(&app(), QStringLiteral("player settings panel"));
+        player->toggleSettingsPanel();
+        player->toggleQualityPanel();
+        QTest::qWait(400);
+        checkWindow(&app(), QStringLiteral("player quality panel"));
+        backRoute();
+    }
+};
+
+QTEST_MAIN(AccessibilityTreeTest)
+#include "accessibility_tree_e2e_test.moc"
