@@ -231,11 +231,6 @@ private Q_SLOTS:
         }
         QVERIFY2(console.contains(row.console), qPrintable(QStringLiteral("no console line with \"%1\" in:\n%2")
                                                                .arg(row.console, console.all())));
-        // Known: an answer near the 8 MB bound is parsed off the UI thread now, but the rest of
-        // its handling (the decoded tree of four million numbers) still holds the thread up for
-        // about half a second.
-        if (QByteArray(QTest::currentDataTag()) == "body just under the cap")
-            QEXPECT_FAIL("body just under the cap", "the decoded tree is still handled on the UI thread", Continue);
         QVERIFY2(stall <= UiWatchdog::boundMs(),
                  qPrintable(QStringLiteral("the UI thread stalled for %1 ms (bound %2 ms)").arg(stall).arg(UiWatchdog::boundMs())));
     }

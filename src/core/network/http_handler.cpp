@@ -11,6 +11,7 @@
 
 #include <QDebug>
 #include <QFuture>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoroFuture>
@@ -153,6 +154,14 @@ QCoro::Task<HttpResponse> post(std::shared_ptr<HttpTransport> transport, QString
 }
 
 } // namespace
+
+HttpResponse::~HttpResponse()
+{
+    if (bytes.size() <= kParseInPlaceBytes || !data.is_structured())
+        return;
+    auto* doomed = new nlohmann::ordered_json(std::move(data));
+    QThreadPool::globalInstance()->start([doomed] { delete doomed; });
+}
 
 HttpHeaderMap requestHeader()
 {

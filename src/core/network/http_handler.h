@@ -25,6 +25,15 @@
 using HttpHeaderMap = QMap<QString, QString>;
 
 struct HttpResponse {
+    HttpResponse() = default;
+    HttpResponse(const HttpResponse&) = default;
+    HttpResponse(HttpResponse&&) noexcept = default;
+    HttpResponse& operator=(const HttpResponse&) = default;
+    HttpResponse& operator=(HttpResponse&&) noexcept = default;
+    // A large decoded tree (millions of nodes near the size bound) is freed on a worker
+    // thread: freeing it where the answer was used would hold the UI thread up.
+    ~HttpResponse();
+
     int statusCode = 0;
     QMap<QString, QStringList> headers; // lower-case names
     nlohmann::ordered_json data;        // the JSON body decoded; a string for any other body
