@@ -8,7 +8,9 @@
 #include "features/profile/presentation/widgets/download_empty_state.h"
 #include "features/profile/presentation/widgets/download_row_widget.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QProgressBar>
 #include <QCoroTask>
 #include <QLabel>
 #include <QTcpServer>
@@ -37,6 +39,26 @@ class DownloadPageTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // A screen reader reads the running row's bar as a progress bar with its percent.
+    void progressIsReadAsPercent()
+    {
+        DownloadRowWidget row;
+        DownloadRowState state;
+        state.running = state.queued = true;
+        state.percent = 42;
+        row.setState(state);
+        auto* bar = row.progressPart()->findChild<QProgressBar*>();
+        QVERIFY(bar);
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(bar);
+        QVERIFY(read && read->valueInterface());
+        QCOMPARE(read->role(), QAccessible::ProgressBar);
+        QCOMPARE(read->text(QAccessible::Name), QStringLiteral("پیشرفت دانلود"));
+        QCOMPARE(read->valueInterface()->currentValue().toInt(), 42);
+        state.percent = 100;
+        row.setState(state);
+        QCOMPARE(read->valueInterface()->currentValue().toInt(), 100);
+    }
+
     void tabsAndRowStates()
     {
         QTcpServer silent;  // accepts connections and never answers

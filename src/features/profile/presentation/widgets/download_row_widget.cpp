@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QProgressBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -89,14 +90,16 @@ private:
     QString m_full;
 };
 
-// A left-to-right bar 10 high: grey track, yellow fill, rounded.
-class DownloadProgressLine : public QWidget {
+// A left-to-right bar 10 high: grey track, yellow fill, rounded. A progress bar underneath, so a
+// screen reader announces it as one, with its percent.
+class DownloadProgressLine : public QProgressBar {
 public:
-    explicit DownloadProgressLine(QWidget* parent) : QWidget(parent) { setFixedHeight(10); }
-    void setValue(double value)
+    explicit DownloadProgressLine(QWidget* parent) : QProgressBar(parent)
     {
-        m_value = std::clamp(value, 0.0, 1.0);
-        update();
+        setFixedHeight(10);
+        setRange(0, 100);
+        setTextVisible(false);
+        setAccessibleName(QStringLiteral("پیشرفت دانلود"));
     }
 
 protected:
@@ -106,14 +109,12 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF track = rect();
         p.fillPath(roundedRectPath(track, track.height() / 2), AppColors::grey53);
-        if (m_value > 0) {
-            const QRectF fill(track.left(), track.top(), track.width() * m_value, track.height());
+        const double fraction = std::clamp((value() - minimum()) / double(maximum() - minimum()), 0.0, 1.0);
+        if (fraction > 0) {
+            const QRectF fill(track.left(), track.top(), track.width() * fraction, track.height());
             p.fillPath(roundedRectPath(fill, track.height() / 2), AppColors::yellow0A);
         }
     }
-
-private:
-    double m_value = 0;
 };
 
 DownloadRowWidget::DownloadRowWidget(QWidget* parent) : QFrame(parent)
@@ -218,7 +219,7 @@ void DownloadRowWidget::setState(const DownloadRowState& state)
         m_badge->setText(QString::number(m_state.percent) + u'%');
         m_badge->adjustSize();
         m_badge->move(4, 4);
-        m_bar->setValue(m_state.percent / 100.0);
+        m_bar->setValue(std::clamp(m_state.percent, 0, 100));
         m_sizeSpeed->setText(m_state.sizeText + QStringLiteral("   ") + m_state.speedText);
         m_remaining->setVisible(!m_state.remainingText.isEmpty());
         m_remaining->setText(QStringLiteral("زمان باقیمانده:  <span style=\"color:#FFC60A\">%1</span>")
