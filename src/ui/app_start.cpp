@@ -14,6 +14,8 @@
 #include "core/utils/single_instance.h"
 #include "core/utils/user_message.h"
 #include "core/utils/window_manager_helper.h"
+#include "core/widgets/asset_paths.h"
+#include "core/widgets/paint_helpers.h"
 #include "core/widgets/snack_bar.h"
 #include "ui/mpv_preload.h"
 #include "ui/my_app.h"
@@ -22,9 +24,54 @@
 #include "ui/widget_window_handle.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
+#include <QTimer>
 
 #include <clocale>
+#include <functional>
+
+namespace {
+
+// The menu entry's icon, installed beside the program (<prefix>/bin/tavora and
+// <prefix>/share/icons/hicolor/scalable/apps/tavora.svg), else the logo. Looked up by path:
+// a search through the icon themes costs more than the rest of start-up's pictures together.
+QIcon applicationIcon()
+{
+    const QString installed = QCoreApplication::applicationDirPath()
+                              + QStringLiteral("/../share/icons/hicolor/scalable/apps/tavora.svg");
+    if (QFileInfo::exists(installed))
+        return QIcon(installed);
+    return QIcon(QStringLiteral(":/assets/images/png/logo.png"));
+}
+
+// Runs `action` once `widget` has painted for the first time, after that paint has reached
+// the screen.
+class AfterFirstPaint : public QObject {
+public:
+    AfterFirstPaint(QWidget* widget, std::function<void()> action) : QObject(widget), m_action(std::move(action))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                m_action();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
+} // namespace
 
 void prepareApplication(QApplication& app)
 {
@@ -34,9 +81,9 @@ void prepareApplication(QApplication& app)
     QApplication::setApplicationVersion(CommandLine::version());
     // The task bar groups the window with the menu entry "tavora.desktop" and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("tavora"));
-    // The installed icon (hicolor "tavora", the menu entry's) when there is one, else the logo.
-    QApplication::setWindowIcon(
-        QIcon::fromTheme(QStringLiteral("tavora"), QIcon(QStringLiteral(":/assets/images/png/logo.png"))));
+
+    // The logo (title bar and splash) decodes on a worker while the fonts are registered here.
+    decodeAssetAhead(AssetPaths::logo);
 
     // libmpv reads numbers with the C locale.
     std::setlocale(LC_NUMERIC, "C");
@@ -68,6 +115,9 @@ MainWindow::MainWindow()
     // The video back end loads in the background once the home page is up.
     preloadPlayerOnHome(m_root->router());
     followWindowPlacement(m_root.get());
+    // The window's icon is decoded once the first frame is up: the task bar can wait a moment
+    // for it, the viewer's first look at the window should not.
+    new AfterFirstPaint(m_root.get(), [] { QApplication::setWindowIcon(applicationIcon()); });
 }
 
 MainWindow::~MainWindow() = default;

@@ -198,6 +198,8 @@ private Q_SLOTS:
         window = std::make_unique<MainWindow>();
         window->show();
         QTRY_COMPARE_WITH_TIMEOUT(currentRoute(), QStringLiteral("/home"), 20000);
+        // The window's icon, which start-up leaves until after the first frame, has come.
+        QVERIFY(!QApplication::windowIcon().isNull());
 
         // Home: the first film of the feed, then its page, signed out.
         auto* feed = currentPageAs<FeedPage>();

@@ -3,10 +3,12 @@
 #include <QFile>
 #include <QHash>
 #include <QPainter>
+#include <QImageReader>
 #include <QPixmapCache>
 #include <QSvgRenderer>
 
 #include <cmath>
+#include <future>
 
 QString assetPath(const QString& path)
 {
@@ -102,6 +104,23 @@ void paintChevron(QPainter& painter, const QRectF& box, Qt::ArrowType direction,
     painter.restore();
 }
 
+namespace {
+// Assets being decoded ahead, by resource path; used on the UI thread only.
+QHash<QString, std::shared_future<QImage>>& assetsAhead()
+{
+    static QHash<QString, std::shared_future<QImage>> pending;
+    return pending;
+}
+} // namespace
+
+void decodeAssetAhead(const QString& path)
+{
+    const QString resource = assetPath(path);
+    assetsAhead().insert(resource, std::async(std::launch::async, [resource] {
+                                       return QImageReader(resource).read();
+                                   }).share());
+}
+
 QPixmap assetPixmap(const QString& path)
 {
     const QString resource = assetPath(path);
@@ -109,7 +128,12 @@ QPixmap assetPixmap(const QString& path)
     QPixmap pixmap;
     if (QPixmapCache::find(key, &pixmap))
         return pixmap;
-    if (!pixmap.load(resource))
+    if (const auto ahead = assetsAhead().find(resource); ahead != assetsAhead().end()) {
+        const QImage image = ahead->get();
+        assetsAhead().erase(ahead);
+        pixmap = QPixmap::fromImage(image);
+    }
+    if (pixmap.isNull() && !pixmap.load(resource))
         return {};
     QPixmapCache::insert(key, pixmap);
     return pixmap;

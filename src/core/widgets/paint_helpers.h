@@ -44,6 +44,11 @@ void paintChevron(QPainter& painter, const QRectF& box, Qt::ArrowType direction,
 // A null pixmap when the asset is missing or does not decode.
 QPixmap assetPixmap(const QString& path);
 
+// Decodes the asset at `path` on a worker thread now; the first assetPixmap() for it takes the
+// result (waiting for it when the worker has not finished). Start-up uses it for the logo, whose
+// decoding would otherwise hold up the first frame.
+void decodeAssetAhead(const QString& path);
+
 // The natural size of the vector picture at `path` (an asset path or a resource); empty when
 // the file is missing or not a valid picture.
 QSizeF svgNaturalSize(const QString& path);
