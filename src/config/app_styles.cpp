@@ -55,8 +55,11 @@ AppFontsReport registerAppFonts()
     report.directory = findFontsDirectory();
     if (!report.directory.isEmpty()) {
         const QDir dir(report.directory);
-        const QStringList files =
-            dir.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files, QDir::Name);
+        // Only the two weights the interface draws with: each file registered costs start-up
+        // a few milliseconds, and the folder may hold the family's other seven.
+        const QStringList files = dir.entryList({QStringLiteral("*-Regular.ttf"), QStringLiteral("*-Bold.ttf"),
+                                                 QStringLiteral("*-Regular.otf"), QStringLiteral("*-Bold.otf")},
+                                                QDir::Files, QDir::Name);
         for (const QString& file : files) {
             const int id = QFontDatabase::addApplicationFont(dir.filePath(file));
             if (id < 0) {

@@ -42,7 +42,7 @@ QIcon applicationIcon()
                               + QStringLiteral("/../share/icons/hicolor/scalable/apps/tavora.svg");
     if (QFileInfo::exists(installed))
         return QIcon(installed);
-    return QIcon(QStringLiteral(":/assets/images/png/logo.png"));
+    return QIcon(assetPixmap(AssetPaths::logo)); // already decoded for the title bar and the splash
 }
 
 // Runs `action` once `widget` has painted for the first time, after that paint has reached
