@@ -8,6 +8,7 @@
 #include "features/home/presentation/page/post_details_page/post_player_page.h"
 #include "features/home/presentation/widgets/post_details_widget/player_keys.h"
 #include "support/dev_service.h"
+#include "support/player_page.h"
 
 #include <QApplication>
 #include <QTest>
@@ -17,6 +18,8 @@
 
 namespace {
 
+const auto film = &testsupport::playerTestFilm;
+
 std::unique_ptr<testsupport::DevService> g_media;
 
 QString clip(const QString& name)
@@ -24,23 +27,9 @@ QString clip(const QString& name)
     return g_media->mediaUrl(QLatin1Char('/') + name).toString();
 }
 
-PostDetailsModel film()
-{
-    PostDetailsModel record;
-    record.post_type = u"movies"_qs;
-    record.title = u"فیلم آزمایشی"_qs;
-    return record;
-}
-
 std::unique_ptr<PostPlayerPage> openPage(const PostPlayerArguments& args)
 {
-    auto page = std::make_unique<PostPlayerPage>();
-    page->resize(960, 540);
-    page->show();
-    if (!QTest::qWaitForWindowExposed(page.get()))
-        return nullptr;
-    page->setRouteArgument(args.toRouteArgument());
-    return page;
+    return testsupport::openPlayerPage(args, QSize(960, 540));
 }
 
 // Keys go where the viewer's keyboard sends them: to the focused widget of the page.
@@ -86,9 +75,7 @@ class PlayerKeysTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        registerAppFonts();
-        if (!locator().isRegistered<ToolBarProvider>())
-            locator().registerSingleton(std::make_unique<ToolBarProvider>());
+        testsupport::preparePlayerPages();
         g_media = std::make_unique<testsupport::DevService>();
         QVERIFY2(g_media->start(), qPrintable(g_media->errorString()));
     }

@@ -11,6 +11,7 @@
 #include "features/home/presentation/widgets/post_details_widget/post_player_widget.h"
 #include "features/home/presentation/widgets/post_details_widget/side_panel.h"
 #include "support/dev_service.h"
+#include "support/player_page.h"
 #include "ui/mpv_view.h"
 #include "ui/screen_grab.h"
 
@@ -24,6 +25,8 @@
 
 namespace {
 
+const auto film = &testsupport::playerTestFilm;
+
 // The player opens only web addresses: the clips come from the stand-in service's plain media
 // port, started once for the whole program.
 std::unique_ptr<testsupport::DevService> g_media;
@@ -31,14 +34,6 @@ std::unique_ptr<testsupport::DevService> g_media;
 QString clip(const QString& name)
 {
     return g_media->mediaUrl(QLatin1Char('/') + name).toString();
-}
-
-PostDetailsModel film()
-{
-    PostDetailsModel record;
-    record.post_type = u"movies"_qs;
-    record.title = u"فیلم آزمایشی"_qs;
-    return record;
 }
 
 ListElement episode(std::optional<QString> fullHd, std::optional<QString> q720)
@@ -83,13 +78,7 @@ double meanDifference(const QImage& a, const QImage& b, const QRect& area)
 // A page as the router shows it: full size, argument after the first frame.
 std::unique_ptr<PostPlayerPage> openPage(const PostPlayerArguments& args)
 {
-    auto page = std::make_unique<PostPlayerPage>();
-    page->resize(1280, 720);
-    page->show();
-    if (!QTest::qWaitForWindowExposed(page.get()))
-        return nullptr;
-    page->setRouteArgument(args.toRouteArgument());
-    return page;
+    return testsupport::openPlayerPage(args, QSize(1280, 720));
 }
 
 bool waitPlaying(PostPlayerPage& page, double atLeast = 0.3)
@@ -109,9 +98,7 @@ class PostPlayerTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        registerAppFonts();
-        if (!locator().isRegistered<ToolBarProvider>())
-            locator().registerSingleton(std::make_unique<ToolBarProvider>());
+        testsupport::preparePlayerPages();
         QVERIFY2(QFile::exists(testsupport::mediaDir() + u"/film-360.mkv"_qs), "run scripts/setup.sh to make the clips");
         g_media = std::make_unique<testsupport::DevService>();
         QVERIFY2(g_media->start(), qPrintable(g_media->errorString()));

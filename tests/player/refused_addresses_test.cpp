@@ -7,6 +7,7 @@
 #include "core/provider/tool_bar_provider.h"
 #include "features/home/presentation/page/post_details_page/post_player_page.h"
 #include "features/home/presentation/widgets/video_panel.h"
+#include "support/player_page.h"
 
 #include <QApplication>
 #include <QTest>
@@ -16,6 +17,8 @@
 Q_DECLARE_METATYPE(VideoPanel::Kind)
 
 namespace {
+
+const auto film = &testsupport::playerTestFilm;
 
 void hostileAddresses()
 {
@@ -29,14 +32,6 @@ void hostileAddresses()
 QString playlistCount(MpvPlayer* player)
 {
     return player->propertyString(QStringLiteral("playlist-count"));
-}
-
-PostDetailsModel film()
-{
-    PostDetailsModel record;
-    record.post_type = QStringLiteral("movies");
-    record.title = QStringLiteral("فیلم");
-    return record;
 }
 
 PostDetailsModel series(const QString& address)
@@ -61,9 +56,7 @@ class RefusedAddressesTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        registerAppFonts();
-        if (!locator().isRegistered<ToolBarProvider>())
-            locator().registerSingleton(std::make_unique<ToolBarProvider>());
+        testsupport::preparePlayerPages();
     }
 
     void panelsRefuse_data()
