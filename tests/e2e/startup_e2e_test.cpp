@@ -42,13 +42,11 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY2(service.start(), qPrintable(service.errorString()));
-        AppSettings settings;
-        settings.candidates = {testsupport::hostCandidate(service.decoyHost(), QStringLiteral("client-1")),
-                               testsupport::hostCandidate(service.host(), QStringLiteral("client-2"))};
-        settings.probeHost = QStringLiteral("localhost");
-        settings.ingressMarker = service.config().marker;
-        settings.gatePass = QStringLiteral("e2e-gate");
-        setAppSettings(settings);
+        setAppSettings(testsupport::serviceSettings(
+            service,
+            {testsupport::hostCandidate(service.decoyHost(), QStringLiteral("client-1")),
+             testsupport::hostCandidate(service.host(), QStringLiteral("client-2"))},
+            QStringLiteral("e2e-gate")));
         registerAppFonts();
         setupLocator();
         setUnauthorizedHandler([] { nextRoute(QStringLiteral("/register"), {}, true); });

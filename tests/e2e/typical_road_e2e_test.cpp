@@ -109,12 +109,7 @@ private Q_SLOTS:
         service = std::make_unique<DevService>(DevService::Config{.gatePass = kGate, .decoy = false});
         QVERIFY2(service->start(), qPrintable(service->errorString()));
         const HostCandidate candidate = testsupport::hostCandidate(service->host(), QStringLiteral("client-2"));
-        AppSettings settings;
-        settings.candidates = {candidate};
-        settings.probeHost = QStringLiteral("localhost");
-        settings.ingressMarker = service->config().marker;
-        settings.gatePass = kGate;
-        setAppSettings(settings);
+        setAppSettings(testsupport::serviceSettings(*service, {candidate}, kGate));
         registerAppFonts();
         setupLocator();
         // What start-up wires besides the window.

@@ -52,12 +52,7 @@ struct SignedInApp {
             return false;
         }
         const HostCandidate candidate = hostCandidate(service->host(), QStringLiteral("client-2"));
-        AppSettings settings;
-        settings.candidates = {candidate};
-        settings.probeHost = QStringLiteral("localhost");
-        settings.ingressMarker = service->config().marker;
-        settings.gatePass = gate;
-        setAppSettings(settings);
+        setAppSettings(serviceSettings(*service, {candidate}, gate));
         registerAppFonts();
         QApplication::setFont(regular14Style());
         setupLocator();

@@ -27,4 +27,14 @@ void selectHost(const HostCandidate& candidate)
     registerHttpIn(locator(), candidate.certificateChain, candidate.privateKey, candidate.caCertificate);
 }
 
+AppSettings serviceSettings(const DevService& service, std::vector<HostCandidate> candidates, const QString& gatePass)
+{
+    AppSettings settings;
+    settings.candidates = std::move(candidates);
+    settings.probeHost = QStringLiteral("localhost");
+    settings.ingressMarker = service.config().marker;
+    settings.gatePass = gatePass;
+    return settings;
+}
+
 } // namespace testsupport

@@ -5,6 +5,12 @@
 #include <QString>
 
 namespace testsupport {
+class DevService;
+
+// The settings a start-up against the stand-in `service` reads: `candidates` to try in turn,
+// the probe and marker that service answers, and `gatePass`.
+AppSettings serviceSettings(const DevService& service, std::vector<HostCandidate> candidates, const QString& gatePass);
+
 // A candidate host answering to the client certificate `client` ("client-1", "client-2") of
 // this run, with our CA as its extra trust anchor.
 HostCandidate hostCandidate(const QString& host, const QString& client);
