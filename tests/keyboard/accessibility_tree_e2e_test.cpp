@@ -1,4 +1,6 @@
-// Walks the accessibility tree of every main page in the real window, as a screen reader
+// Walks the accessibility tree of the pages of the screenshot tour in the real window (home,
+// the pages behind each kind of home section, title, links, listings, the side menu's pages,
+// sign-in, recovery, plans, the update notice, the profile's tabs, the player), as a screen reader
 // would, against the stand-in service: no control that can take the focus or be pressed is
 // left without a name, and every name is Persian (holds Persian letters).
 #include "core/widgets/loading_indicator.h"
@@ -8,10 +10,13 @@
 #include "features/home/presentation/page/post_details_page/post_player_page.h"
 #include "features/home/presentation/widgets/moive_widget.h"
 #include "features/home/presentation/widgets/post_details_widget/post_link_widget.h"
+#include "features/home/presentation/widgets/section_routes.h"
+#include "features/profile/presentation/page/profile_page.h"
 #include "core/player/post_player_arguments.h"
 #include "signed_in_app.h"
 
 #include <QAccessible>
+#include <algorithm>
 #include <QApplication>
 
 namespace {
@@ -49,10 +54,14 @@ bool pressable(QAccessible::Role role)
 QString describe(QAccessibleInterface* node)
 {
     QObject* object = node->object();
-    return QStringLiteral("%1 \"%2\" role %3 name \"%4\"")
+    // The classes it sits in, nearest first, to find it in the code.
+    QStringList owners;
+    for (QObject* owner = object ? object->parent() : nullptr; owner && owners.size() < 4; owner = owner->parent())
+        owners << QString::fromLatin1(owner->metaObject()->className());
+    return QStringLiteral("%1 \"%2\" role %3 name \"%4\" in %5")
         .arg(object ? QString::fromLatin1(object->metaObject()->className()) : QStringLiteral("item"),
              object ? object->objectName() : QString(), QString::number(int(node->role())),
-             node->text(QAccessible::Name));
+             node->text(QAccessible::Name), owners.join(QStringLiteral(" < ")));
 }
 
 // Every shown control below `node` that a viewer can reach or press and that has no Persian
@@ -69,10 +78,11 @@ void walk(QAccessibleInterface* node, QStringList& offenders, int& seen, int dep
         || (node->actionInterface() && node->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
     if (reachable && !state.disabled) {
         ++seen;
-        // An item of a poster row or grid reads what the service calls it (a person's name
-        // may be in Latin letters); every control has a Persian name.
+        // An item of a poster row or grid, or a cell of a table, reads what the service
+        // sent (a person's name may be in Latin letters, an amount or an order number in
+        // digits); every control has a Persian name.
         const QString name = node->text(QAccessible::Name);
-        const bool item = node->role() == QAccessible::ListItem && !node->object();
+        const bool item = (node->role() == QAccessible::ListItem || node->role() == QAccessible::Cell) && !node->object();
         if (item ? name.trimmed().isEmpty() : !hasPersianLetter(name))
             offenders << describe(node);
     }
@@ -102,6 +112,7 @@ class AccessibilityTreeTest : public QObject {
 private:
     testsupport::SignedInApp fixture;
     std::optional<IndexModel> filmsSection;
+    QList<IndexModel> sections;
     std::optional<PostDetailsModel> details;
 
     MyApp& app() { return *fixture.app; }
@@ -142,7 +153,71 @@ private Q_SLOTS:
             }
             return filmsSection.has_value();
         }()), 20000);
+        sections = feed->sections;
         checkWindow(&app(), QStringLiteral("home"), 10);
+    }
+
+    // The pages behind the home sections, as the screenshot tour visits them: each kind of
+    // section's "مشاهده همه" page and the page of its first item.
+    void sectionPages()
+    {
+        using K = SectionViewKind;
+        const struct {
+            const char* type;
+            K kind;
+        } views[] = {{"special", K::moive},  {"all_category", K::category}, {"mazmon", K::mazmon},
+                     {"trales", K::trales},  {"collection", K::collection}, {"youtube", K::youtube},
+                     {"stars", K::artists},  {"director", K::artists},      {"bloger", K::blogger}};
+        int pages = 0;
+        for (const auto& view : views) {
+            const auto section = std::find_if(sections.cbegin(), sections.cend(), [&](const IndexModel& s) {
+                return s.type == QLatin1String(view.type);
+            });
+            if (section == sections.cend())
+                continue;
+            for (const std::optional<RouteCall>& call : {seeAllRoute(view.kind, *section), itemRoute(view.kind, *section, 0)}) {
+                if (!call)
+                    continue;
+                openRoute(*call);
+                QTRY_COMPARE_WITH_TIMEOUT(app().router().currentPath(), call->path, 5000);
+                checkWindow(&app(), QStringLiteral("%1 section: %2").arg(QLatin1String(view.type), call->path), 1);
+                backRoute();
+                QTRY_COMPARE_WITH_TIMEOUT(app().router().currentPath(), QStringLiteral("/home"), 5000);
+                ++pages;
+            }
+        }
+        QVERIFY2(pages >= 10, qPrintable(QStringLiteral("only %1 section pages").arg(pages)));
+    }
+
+    void accountPages_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("sign-in") << QStringLiteral("/register");
+        QTest::newRow("password recovery") << QStringLiteral("/forgot-password");
+        QTest::newRow("plans") << QStringLiteral("/buy-plan");
+        QTest::newRow("update notice") << QStringLiteral("/update");
+    }
+
+    void accountPages()
+    {
+        QFETCH(QString, path);
+        open(path);
+        QCOMPARE(app().router().currentPath(), path);
+        checkWindow(&app(), QString::fromLatin1(QTest::currentDataTag()), 1);
+        backRoute();
+    }
+
+    void profileTabs()
+    {
+        open(QStringLiteral("/profie"));
+        auto* profile = qobject_cast<ProfilePage*>(app().router().currentPage());
+        QVERIFY(profile);
+        for (const ProfilePageEnum tab : {ProfilePageEnum::myInfom, ProfilePageEnum::transactions,
+                                          ProfilePageEnum::movieRequest, ProfilePageEnum::support}) {
+            profile->select(tab);
+            checkWindow(&app(), QStringLiteral("profile: ") + toString(tab));
+        }
+        backRoute();
     }
 
     void titleAndLinksPages()

@@ -101,6 +101,7 @@ VideoPanel::VideoPanel(Kind kind, QWidget* parent)
     m_stage->setAttribute(Qt::WA_StyledBackground);
     m_stage->setStyleSheet(QStringLiteral("background: black;"));
     m_stage->setFocusPolicy(Qt::StrongFocus);
+    m_stage->setAccessibleName(QStringLiteral("ویدیو")); // it takes the player's keys
     m_stage->installEventFilter(this);
     m_view = new MpvView(m_player, m_stage);
     m_view->installEventFilter(this);
