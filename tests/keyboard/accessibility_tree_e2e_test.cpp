@@ -1,6 +1,7 @@
 // Walks the accessibility tree of the pages of the screenshot tour in the real window (home,
 // the pages behind each kind of home section, title, links, listings, the side menu's pages,
-// sign-in, recovery, plans, the update notice, the profile's tabs, the player), as a screen reader
+// sign-in and registration, recovery, plans, the update notice, the profile's tabs with the
+// avatar sheet and the request form, the player), as a screen reader
 // would, against the stand-in service: no control that can take the focus or be pressed is
 // left without a name, and every name is Persian (holds Persian letters).
 #include "core/widgets/loading_indicator.h"
@@ -11,6 +12,10 @@
 #include "features/home/presentation/widgets/moive_widget.h"
 #include "features/home/presentation/widgets/post_details_widget/post_link_widget.h"
 #include "features/home/presentation/widgets/section_routes.h"
+#include "features/authentication/presentation/page/register_page.h"
+#include "core/widgets/bottom_sheet.h"
+#include "features/profile/presentation/page/edit_info_page.h"
+#include "features/profile/presentation/page/movie_request_page.h"
 #include "features/profile/presentation/page/profile_page.h"
 #include "core/player/post_player_arguments.h"
 #include "signed_in_app.h"
@@ -204,6 +209,10 @@ private Q_SLOTS:
         open(path);
         QCOMPARE(app().router().currentPath(), path);
         checkWindow(&app(), QString::fromLatin1(QTest::currentDataTag()), 1);
+        if (auto* signIn = qobject_cast<RegisterPage*>(app().router().currentPage())) {
+            signIn->setSignInMode(false);
+            checkWindow(&app(), QStringLiteral("registration"), 1);
+        }
         backRoute();
     }
 
@@ -217,6 +226,21 @@ private Q_SLOTS:
             profile->select(tab);
             checkWindow(&app(), QStringLiteral("profile: ") + toString(tab));
         }
+        // The avatar sheet over the details, and the form of a new title request.
+        profile->select(ProfilePageEnum::myInfom);
+        auto* details = profile->findChild<EditInfoPage*>();
+        QVERIFY(details);
+        QTRY_VERIFY_WITH_TIMEOUT(!details->loadingAvatars, 10000);
+        details->openAvatarChooser();
+        checkWindow(&app(), QStringLiteral("avatar sheet"));
+        for (BottomSheet* sheet : app().findChildren<BottomSheet*>())
+            sheet->dismiss();
+        profile->select(ProfilePageEnum::movieRequest);
+        auto* requests = profile->findChild<MovieRequestPage*>();
+        QVERIFY(requests);
+        requests->showForm();
+        checkWindow(&app(), QStringLiteral("title request form"));
+        requests->leaveForm();
         backRoute();
     }
 

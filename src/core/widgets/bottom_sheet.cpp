@@ -94,6 +94,9 @@ BottomSheet::BottomSheet(QWidget* window, QWidget* content, qreal widthFactor)
 {
     setObjectName(QStringLiteral("bottomSheet"));
     setFocusPolicy(Qt::StrongFocus);
+    // A screen reader names the sheet after what it holds.
+    setAccessibleName(content && !content->accessibleName().isEmpty() ? content->accessibleName()
+                                                                      : QStringLiteral("برگه"));
     m_previousFocus = window->focusWidget();
 
     m_panel = new SheetPanel(this);

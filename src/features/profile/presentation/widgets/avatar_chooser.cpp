@@ -9,6 +9,7 @@ AvatarChooser::AvatarChooser(const QStringList& addresses, int cellSize, std::fu
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("avatarChooser"));
+    setAccessibleName(QStringLiteral("انتخاب تصویر پروفایل"));
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(spacing);
