@@ -71,10 +71,13 @@ private Q_SLOTS:
         // Without a size the picture comes at its own size.
         QImage whole;
         bool done = false;
-        [&]() -> QCoro::Task<> {
-            whole = co_await loader.load(url);
-            done = true;
-        }();
+        // What the coroutine uses comes in as parameters: they live in its frame, where a
+        // lambda's captures would die with the lambda at the end of the statement.
+        auto loadWhole = [](ImageLoader& from, QUrl at, QImage& into, bool& finished) -> QCoro::Task<> {
+            into = co_await from.load(at);
+            finished = true;
+        };
+        QCoro::Task<> loading = loadWhole(loader, url, whole, done);
         QTRY_VERIFY(done);
         QCOMPARE(whole.size(), QSize(600, 900));
         QCOMPARE(loader.cached(url, QSize(300, 450)).value_or(QImage()).size(), QSize(600, 900));
