@@ -21,12 +21,26 @@ AppRouter::AppRouter(QStackedWidget* rootStack, QWidget* frame, QStackedWidget* 
 {
 }
 
+void RouteCompletion::finish(const QVariant& value)
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    Q_EMIT closed(value);
+}
+
 AppRouter::~AppRouter()
 {
-    while (!m_entries.empty()) {
-        dispose(m_entries.back(), {});
-        m_entries.pop_back();
-    }
+    // Waiters resume here, with no value, and must find their pages gone and no router to
+    // navigate with: the pages go first, then the completions (the history's, then those
+    // of closed pages whose signal is still queued, children of this router).
+    if (g_router == this)
+        g_router = nullptr;
+    std::vector<Entry> entries = std::move(m_entries);
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+        delete it->page.data();
+    entries.clear();
+    qDeleteAll(findChildren<RouteCompletion*>(Qt::FindDirectChildrenOnly));
 }
 
 AppRouter* AppRouter::instance()
@@ -82,8 +96,9 @@ void AppRouter::dispose(Entry& entry, const QVariant& value)
     if (entry.completion) {
         // Waiters resume after the history has settled.
         RouteCompletion* completion = entry.completion.release();
+        completion->setParent(this);
         QTimer::singleShot(0, completion, [completion, value] {
-            Q_EMIT completion->closed(value);
+            completion->finish(value);
             completion->deleteLater();
         });
     }

@@ -12,11 +12,21 @@
 class QStackedWidget;
 class QWidget;
 
-// Signals the close of one pushed page to whoever waits for it.
+// Signals the close of one pushed page to whoever waits for it, once. A page dropped
+// without being closed (the router torn down first) still ends its waiters, with no value,
+// so no coroutine is left waiting forever.
 class RouteCompletion : public QObject {
     Q_OBJECT
+public:
+    using QObject::QObject;
+    ~RouteCompletion() override { finish({}); }
+    void finish(const QVariant& value);
+
 Q_SIGNALS:
     void closed(const QVariant& value);
+
+private:
+    bool m_finished = false;
 };
 
 // The program's navigation history. Full-window pages sit in the root stack; frame pages

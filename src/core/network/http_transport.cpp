@@ -4,6 +4,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QSslSocket>
+#include <QThread>
 #include <QTimer>
 
 #include <QCoroNetworkReply>
@@ -64,6 +65,13 @@ void capBody(QNetworkReply* reply, qint64 cap, const std::shared_ptr<bool>& tooL
     });
 }
 
+// The application object, when this thread is its own; null otherwise (no parent then).
+QObject* applicationOnThisThread()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    return app && app->thread() == QThread::currentThread() ? app : nullptr;
+}
+
 } // namespace
 
 bool isServiceOrigin(const QUrl& url, const QString& serviceHost)
@@ -99,7 +107,9 @@ RawHeaders headersForRedirect(const RawHeaders& headers, const QUrl& from, const
 }
 
 HttpTransport::HttpTransport(QSslConfiguration tls, ServiceHost serviceHost)
-    : m_manager(new QNetworkAccessManager), m_tls(std::move(tls)), m_serviceHost(std::move(serviceHost))
+    : m_manager(new QNetworkAccessManager(applicationOnThisThread()))
+    , m_tls(std::move(tls))
+    , m_serviceHost(std::move(serviceHost))
 {
     m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
@@ -114,7 +124,7 @@ QNetworkAccessManager* HttpTransport::publicManager()
     // Its own pool: a connection opened with the client certificate is never reused for
     // another host, and a public one never for the service host.
     if (!m_publicManager) {
-        m_publicManager = new QNetworkAccessManager;
+        m_publicManager = new QNetworkAccessManager(applicationOnThisThread());
         m_publicManager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     }
     return m_publicManager;
@@ -130,7 +140,8 @@ std::shared_ptr<HttpTransport> HttpTransport::broken(QString reason)
 HttpTransport::~HttpTransport()
 {
     // The last owner may be a request finishing inside one of the manager's own signals.
-    // After the application object is gone (static tear-down) the manager is left alone.
+    // The managers are children of the application object: once it is gone (static
+    // tear-down) it has taken them along, and they are left alone.
     if (QCoreApplication::instance()) {
         if (m_manager)
             m_manager->deleteLater();
@@ -204,9 +215,7 @@ QCoro::Task<RawReply> HttpTransport::send(RawRequest request)
             }
         }
         if (!reply->isFinished()) {
-            // Named before the co_await: GCC 12 mishandles temporaries inside it.
-            auto finishing = qCoro(reply.get(), &QNetworkReply::finished);
-            co_await std::move(finishing);
+            co_await qCoro(reply.get(), &QNetworkReply::finished);
         }
         bound.stop();
         if (*deadlineHit) {

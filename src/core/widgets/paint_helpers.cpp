@@ -9,6 +9,8 @@
 
 #include <cmath>
 #include <future>
+#include <memory>
+#include <unordered_map>
 
 QString assetPath(const QString& path)
 {
@@ -143,17 +145,14 @@ namespace {
 // Renderers are kept by path: parsing an icon once is enough for every size and colour.
 QSvgRenderer* cachedRenderer(const QString& resource)
 {
-    static QHash<QString, QSvgRenderer*> renderers;
+    static std::unordered_map<QString, std::unique_ptr<QSvgRenderer>> renderers;
     auto it = renderers.find(resource);
     if (it != renderers.end())
-        return it.value();
-    auto* renderer = new QSvgRenderer(resource);
-    if (!renderer->isValid()) {
-        delete renderer;
-        renderer = nullptr;
-    }
-    renderers.insert(resource, renderer);
-    return renderer;
+        return it->second.get();
+    auto renderer = std::make_unique<QSvgRenderer>(resource);
+    if (!renderer->isValid())
+        renderer.reset();
+    return renderers.emplace(resource, std::move(renderer)).first->second.get();
 }
 
 QPixmap renderSvg(QSvgRenderer& renderer, const QSizeF& size, const std::optional<QColor>& tint,
