@@ -61,13 +61,7 @@ const MenuEntry* entryFor(PageNameEnum member)
 QCoro::Task<> openProfileRoute()
 {
     const QString token = co_await AppData::getAccessToken();
-    // Everything the awaited call takes is named first: GCC 12 mishandles temporaries
-    // inside a co_await expression.
-    QString path = QStringLiteral("/profie");
-    if (token.isEmpty())
-        path = QStringLiteral("/register");
-    const QVariant none;
-    co_await nextRoute(path, none, true);
+    co_await nextRoute(token.isEmpty() ? QStringLiteral("/register") : QStringLiteral("/profie"), {}, true);
 }
 
 } // namespace

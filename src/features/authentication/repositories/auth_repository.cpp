@@ -10,8 +10,8 @@
 
 #include <QDebug>
 
-// Each operation awaits into a named local before using it (GCC 12 mishandles
-// `co_return co_await`; QCoro 0.8 moves from lvalues on `co_return`).
+// `co_return co_await` is safe with this compiler; only a local or a temporary is co_returned,
+// since QCoro 0.8 moves from any other lvalue (tests/coroutines/co_return_await_test.cpp).
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "core/json/answer_shapes.h"
 #include "features/home/data/data_source/main_api_provider.h"
 
-// Each operation awaits into a named local and copies what it returns into a local before
-// `co_return` (QCoro 0.8 moves from lvalues; GCC 12 mishandles `co_return co_await`).
+// `co_return co_await` is safe with this compiler; only a local or a temporary is co_returned,
+// since QCoro 0.8 moves from any other lvalue (tests/coroutines/co_return_await_test.cpp).
 
 using jsonio::Json;
 

@@ -8,8 +8,8 @@
 
 #include <QDebug>
 
-// Each operation awaits into a named local and copies what it returns into a local before
-// `co_return` (QCoro 0.8 moves from lvalues; GCC 12 mishandles `co_return co_await`).
+// `co_return co_await` is safe with this compiler; only a local or a temporary is co_returned,
+// since QCoro 0.8 moves from any other lvalue (tests/coroutines/co_return_await_test.cpp).
 
 using jsonio::Json;
 

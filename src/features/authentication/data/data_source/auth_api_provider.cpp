@@ -6,7 +6,8 @@
 #include <initializer_list>
 #include <utility>
 
-// Every operation awaits into a local before returning (GCC 12 mishandles `co_return co_await`).
+// `co_return co_await` is safe with this compiler; only a local or a temporary is co_returned,
+// since QCoro 0.8 moves from any other lvalue (tests/coroutines/co_return_await_test.cpp).
 
 namespace {
 
