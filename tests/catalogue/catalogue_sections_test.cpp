@@ -2,7 +2,7 @@
 // the carousel's pieces and the lazily painted rows.
 
 #include "core/widgets/button.h"
-#include "core/widgets/movie_style_widget.h"
+#include "features/home/presentation/widgets/movie_style_widget.h"
 #include "core/widgets/movie_style_widget_pictures.h"
 #include "features/home/data/model/post_details_model.h"
 #include "features/home/presentation/page/feed_page.h"

@@ -5,7 +5,7 @@
 #include "services/service_fixture.h"
 
 #include "config/di/di.h"
-#include "core/provider/user_provider.h"
+#include "features/profile/data/user_provider.h"
 #include "features/home/presentation/page/home_page.h"
 #include "features/home/presentation/page/post_details_page/post_details_page.h"
 

@@ -11,13 +11,14 @@
 #include "features/home/presentation/page/post_details_page/post_player_page.h"
 #include "features/home/presentation/widgets/moive_widget.h"
 #include "features/home/presentation/widgets/post_details_widget/post_link_widget.h"
-#include "features/home/presentation/widgets/section_routes.h"
+#include "features/home/data/rules/section_routes.h"
+#include "features/home/presentation/widgets/open_route.h"
 #include "features/authentication/presentation/page/register_page.h"
 #include "core/widgets/bottom_sheet.h"
 #include "features/profile/presentation/page/edit_info_page.h"
 #include "features/profile/presentation/page/movie_request_page.h"
 #include "features/profile/presentation/page/profile_page.h"
-#include "core/player/post_player_arguments.h"
+#include "features/home/data/player/post_player_arguments.h"
 #include "signed_in_app.h"
 
 #include <QAccessible>

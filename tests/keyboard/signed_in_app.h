@@ -11,7 +11,7 @@
 #include "config/router/router.h"
 #include "core/network/unauthorized_hook.h"
 #include "core/provider/page_provider.h"
-#include "core/provider/user_provider.h"
+#include "features/profile/data/user_provider.h"
 #include "core/settings/app_settings.h"
 #include "core/storage/app_data.h"
 #include "core/utils/user_message.h"

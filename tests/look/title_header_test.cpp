@@ -4,7 +4,7 @@
 #include "config/app_colors.h"
 #include "config/app_styles.h"
 #include "config/di/locator.h"
-#include "core/provider/user_provider.h"
+#include "features/profile/data/user_provider.h"
 #include "features/home/presentation/page/post_details_page/post_details_page.h"
 
 #include <QLabel>

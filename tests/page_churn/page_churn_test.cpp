@@ -13,7 +13,7 @@
 #include "config/router/route_table.h"
 #include "core/images/image_loader.h"
 #include "core/network/unauthorized_hook.h"
-#include "core/player/post_player_arguments.h"
+#include "features/home/data/player/post_player_arguments.h"
 #include "core/storage/app_data.h"
 #include "features/home/data/model/index_model.h"
 #include "features/home/data/model/post_details_model.h"

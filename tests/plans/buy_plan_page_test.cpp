@@ -4,7 +4,7 @@
 // handed to the desktop only with a web scheme, and the payment's result link.
 #include "config/app_styles.h"
 #include "config/router/router.h"
-#include "core/provider/user_provider.h"
+#include "features/profile/data/user_provider.h"
 #include "core/utils/app_links.h"
 #include "core/utils/snack_bar_queue.h"
 #include "core/widgets/app_bar.h"

@@ -1,5 +1,5 @@
-#include "core/player/post_player_arguments.h"
-#include "core/player/season_playlist.h"
+#include "features/home/data/player/post_player_arguments.h"
+#include "features/home/data/player/season_playlist.h"
 #include "core/player/track_choice.h"
 
 #include <QTest>

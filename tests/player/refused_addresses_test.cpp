@@ -3,7 +3,7 @@
 #include "config/app_styles.h"
 #include "config/di/locator.h"
 #include "core/player/mpv_player.h"
-#include "core/player/post_player_arguments.h"
+#include "features/home/data/player/post_player_arguments.h"
 #include "core/provider/tool_bar_provider.h"
 #include "features/home/presentation/page/post_details_page/post_player_page.h"
 #include "features/home/presentation/widgets/video_panel.h"

@@ -9,7 +9,7 @@
 #include "config/di/di.h"
 #include "config/di/locator.h"
 #include "config/router/route_page.h"
-#include "core/provider/user_provider.h"
+#include "features/profile/data/user_provider.h"
 #include "core/storage/app_data.h"
 #include "features/authentication/repositories/auth_repository.h"
 #include "features/profile/presentation/page/profile_page.h"

@@ -4,7 +4,7 @@
 #include "service_fixture.h"
 
 #include "config/app_colors.h"
-#include "core/provider/user_provider.h"
+#include "features/profile/data/user_provider.h"
 #include "features/authentication/repositories/auth_repository.h"
 #include "features/bookmark_page/repositories/bookmark_repository.h"
 #include "features/profile/repositories/plan_repository.h"

@@ -4,7 +4,7 @@
 #include "config/di/locator.h"
 #include "core/provider/page_provider.h"
 #include "core/provider/tool_bar_provider.h"
-#include "core/provider/user_provider.h"
+#include "features/profile/data/user_provider.h"
 #include "core/utils/window_manager_helper.h"
 
 #include <QSignalSpy>

@@ -7,7 +7,7 @@
 #include "config/di/locator.h"
 #include "core/widgets/app_bar.h"
 #include "core/widgets/image_views.h"
-#include "core/widgets/movie_style_widget.h"
+#include "features/home/presentation/widgets/movie_style_widget.h"
 #include "core/widgets/svg_views.h"
 #include "features/home/presentation/page/actor_details_page/actor_details_page.h"
 #include "features/home/presentation/widgets/post_details/title_page_widgets.h"

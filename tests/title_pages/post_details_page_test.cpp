@@ -3,11 +3,11 @@
 // rule, and the Solar Hijri dates of comments.
 #include "config/app_styles.h"
 #include "config/di/locator.h"
-#include "core/provider/user_provider.h"
+#include "features/profile/data/user_provider.h"
 #include "core/widgets/button.h"
 #include "core/widgets/input_widget/input_widget.h"
 #include "features/home/presentation/page/post_details_page/post_details_page.h"
-#include "features/home/presentation/widgets/post_details/post_details_rules.h"
+#include "features/home/data/rules/post_details_rules.h"
 #include "features/home/presentation/widgets/post_details_widget/post_details_widget.h"
 
 #include <QLabel>

@@ -11,8 +11,9 @@
 #include "features/home/presentation/widgets/daily_post_dialog.h"
 #include "features/home/presentation/widgets/daily_post_widget.h"
 #include "features/home/presentation/widgets/lazy_section_list.h"
-#include "features/home/presentation/widgets/section_routes.h"
+#include "features/home/data/rules/section_routes.h"
 #include "ui/my_app.h"
+#include "features/home/presentation/widgets/open_route.h"
 
 #include <QCoroTimer>
 #include <QDebug>

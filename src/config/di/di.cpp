@@ -4,7 +4,7 @@
 #include "core/provider/download_manager_provider.h"
 #include "core/provider/page_provider.h"
 #include "core/provider/tool_bar_provider.h"
-#include "core/provider/user_provider.h"
+#include "features/profile/data/user_provider.h"
 #include "core/utils/download_manager.h"
 #include "core/utils/window_manager_helper.h"
 #include "features/authentication/data/data_source/auth_api_provider.h"

@@ -2,7 +2,7 @@
 
 #include "config/di/locator.h"
 #include "core/json/answer_shapes.h"
-#include "core/provider/user_provider.h"
+#include "features/profile/data/user_provider.h"
 #include "features/profile/data/data_source/remote/profile_api_provider.h"
 
 #include <QDebug>

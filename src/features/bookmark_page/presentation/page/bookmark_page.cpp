@@ -2,12 +2,13 @@
 
 #include "config/di/locator.h"
 #include "core/widgets/common.h"
-#include "core/widgets/movie_style_widget.h"
+#include "features/home/presentation/widgets/movie_style_widget.h"
 #include "features/bookmark_page/presentation/widgets/bookmark_tab_bar.h"
 #include "features/bookmark_page/repositories/bookmark_repository.h"
 #include "features/home/presentation/widgets/paged_fetch.h"
 #include "features/home/presentation/widgets/paged_grid.h"
-#include "features/home/presentation/widgets/section_routes.h"
+#include "features/home/data/rules/section_routes.h"
+#include "features/home/presentation/widgets/open_route.h"
 
 #include <QPointer>
 #include <QScrollBar>

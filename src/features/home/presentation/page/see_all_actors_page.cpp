@@ -2,10 +2,11 @@
 
 #include "config/di/locator.h"
 #include "core/widgets/common.h"
-#include "core/widgets/movie_style_widget.h"
+#include "features/home/presentation/widgets/movie_style_widget.h"
 #include "core/widgets/movie_style_widget_pictures.h"
-#include "features/home/presentation/widgets/section_routes.h"
+#include "features/home/data/rules/section_routes.h"
 #include "features/home/repositories/main_repository.h"
+#include "features/home/presentation/widgets/open_route.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -4,10 +4,11 @@
 #include "config/router/router.h"
 #include "core/player/mpv_player.h"
 #include "core/widgets/common.h"
-#include "core/widgets/movie_style_widget.h"
-#include "features/home/presentation/widgets/section_routes.h"
+#include "features/home/presentation/widgets/movie_style_widget.h"
+#include "features/home/data/rules/section_routes.h"
 #include "features/home/presentation/widgets/video_panel.h"
 #include "features/home/repositories/main_repository.h"
+#include "features/home/presentation/widgets/open_route.h"
 
 #include <QDebug>
 #include <QHBoxLayout>

@@ -3,6 +3,7 @@
 #include "core/widgets/common.h"
 #include "features/home/presentation/widgets/filter_panel/filter_panel.h"
 #include "features/home/presentation/widgets/video_panel.h"
+#include "features/home/presentation/widgets/open_route.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

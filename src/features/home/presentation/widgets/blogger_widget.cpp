@@ -1,6 +1,6 @@
 #include "features/home/presentation/widgets/blogger_widget.h"
 
-#include "core/widgets/movie_style_widget.h"
+#include "features/home/presentation/widgets/movie_style_widget.h"
 
 #include "core/widgets/movie_style_widget_pictures.h"
 

@@ -1,7 +1,7 @@
 #include "features/home/presentation/widgets/collection_widget.h"
 
 #include "config/app_styles.h"
-#include "core/widgets/movie_style_widget.h"
+#include "features/home/presentation/widgets/movie_style_widget.h"
 #include "core/widgets/movie_style_widget_pictures.h"
 
 #include <QLinearGradient>

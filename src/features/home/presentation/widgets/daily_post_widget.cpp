@@ -3,11 +3,12 @@
 #include "core/widgets/common.h"
 #include "core/widgets/photo_widget.h"
 #include "features/home/presentation/widgets/daily_post_dialog.h"
-#include "features/home/presentation/widgets/section_routes.h"
+#include "features/home/data/rules/section_routes.h"
 
 #include "config/di/locator.h"
 #include "features/home/repositories/main_repository.h"
 #include "features/profile/repositories/profile_repository.h"
+#include "features/home/presentation/widgets/open_route.h"
 
 #include <QJsonDocument>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/widgets/movie_style_widget.h"
+#include "features/home/presentation/widgets/movie_style_widget.h"
 #include "features/home/presentation/widgets/section_frame.h"
 
 // A row of posters. The section's `type_slider` picks the style: "colored" (a coloured band

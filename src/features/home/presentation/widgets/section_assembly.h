@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/home/presentation/widgets/section_routes.h"
+#include "features/home/data/rules/section_routes.h"
 
 #include <QList>
 #include <QWidget>

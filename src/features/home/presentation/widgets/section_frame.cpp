@@ -2,6 +2,7 @@
 
 #include "core/widgets/common.h"
 #include "core/widgets/plain_label.h"
+#include "features/home/presentation/widgets/open_route.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/home/presentation/widgets/card_row_view.h"
-#include "features/home/presentation/widgets/section_routes.h"
+#include "features/home/data/rules/section_routes.h"
 
 #include <QWidget>
 #include <optional>

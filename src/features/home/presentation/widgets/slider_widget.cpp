@@ -4,7 +4,8 @@
 #include "core/widgets/common.h"
 #include "core/widgets/movie_style_widget_pictures.h"
 #include "features/home/presentation/widgets/slider_paint.h"
-#include "features/home/presentation/widgets/section_routes.h"
+#include "features/home/data/rules/section_routes.h"
+#include "features/home/presentation/widgets/open_route.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "features/home/presentation/widgets/trales_widget.h"
 
-#include "core/widgets/movie_style_widget.h"
+#include "features/home/presentation/widgets/movie_style_widget.h"
 
 TralesWidget::TralesWidget(IndexModel model, QWidget* parent)
     : SectionFrame(SectionViewKind::trales, std::move(model), parent)

@@ -1,7 +1,7 @@
 #include "features/profile/presentation/page/edit_info_page.h"
 
 #include "config/di/locator.h"
-#include "core/provider/user_provider.h"
+#include "features/profile/data/user_provider.h"
 #include "core/widgets/bottom_sheet.h"
 #include "core/widgets/common.h"
 #include "core/widgets/input_widget/input_widget.h"

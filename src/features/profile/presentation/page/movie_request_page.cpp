@@ -4,13 +4,14 @@
 #include "core/widgets/common.h"
 #include "core/widgets/loading_switch.h"
 #include "core/widgets/input_widget/input_widget.h"
-#include "core/widgets/movie_style_widget.h"
+#include "features/home/presentation/widgets/movie_style_widget.h"
 #include "core/widgets/scroll_bars.h"
 #include "features/home/presentation/widgets/paged_grid.h"
-#include "features/home/presentation/widgets/section_routes.h"
+#include "features/home/data/rules/section_routes.h"
 #include "features/profile/presentation/widgets/request_card.h"
 #include "features/profile/presentation/widgets/request_form.h"
 #include "features/profile/repositories/profile_repository.h"
+#include "features/home/presentation/widgets/open_route.h"
 
 #include <QDebug>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "config/di/locator.h"
 #include "config/router/router.h"
-#include "core/provider/user_provider.h"
+#include "features/profile/data/user_provider.h"
 #include "core/storage/app_data.h"
 #include "core/widgets/common.h"
 #include "core/widgets/paint_helpers.h"

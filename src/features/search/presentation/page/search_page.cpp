@@ -1,10 +1,11 @@
 #include "features/search/presentation/page/search_page.h"
 
 #include "core/widgets/common.h"
-#include "core/widgets/movie_style_widget.h"
+#include "features/home/presentation/widgets/movie_style_widget.h"
 #include "features/home/presentation/widgets/filter_panel/filter_panel.h"
 #include "features/home/presentation/widgets/filter_panel/wrap_row.h"
 #include "features/search/presentation/widgets/tab_strip.h"
+#include "features/home/presentation/widgets/open_route.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

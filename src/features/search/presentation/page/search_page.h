@@ -2,7 +2,7 @@
 
 #include "core/enums/search_enum.h"
 #include "features/home/presentation/widgets/filter_panel/filtered_listing.h"
-#include "features/home/presentation/widgets/section_routes.h"
+#include "features/home/data/rules/section_routes.h"
 
 #include <QList>
 

@@ -3,7 +3,7 @@
 #include "config/router/route_page.h"
 #include "core/enums/post_details_tab_enum.h"
 #include "features/home/data/model/index_model.h"
-#include "features/home/presentation/widgets/post_link/post_link_state.h"
+#include "features/home/data/rules/post_link_state.h"
 
 #include <QCoroTask>
 #include <QList>

@@ -9,7 +9,7 @@
 #include "core/widgets/photo_widget.h"
 #include "core/widgets/scroll_bars.h"
 #include "features/home/presentation/widgets/post_details/title_page_widgets.h"
-#include "features/home/presentation/widgets/post_details/title_writes.h"
+#include "features/home/repositories/title_writes.h"
 #include "features/home/presentation/widgets/post_details_widget/post_link_widget.h"
 #include "features/home/presentation/widgets/post_link/link_download_adder.h"
 #include "features/profile/data/data_source/local/video_storage_api_provider.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "config/router/route_page.h"
-#include "features/home/presentation/widgets/post_link/post_link_state.h"
+#include "features/home/data/rules/post_link_state.h"
 
 #include <QCoroTask>
 #include <QWidget>

@@ -2,7 +2,7 @@
 
 #include "config/router/route_page.h"
 #include "core/enums/subtitle_font_enum.h"
-#include "core/player/post_player_arguments.h"
+#include "features/home/data/player/post_player_arguments.h"
 #include "core/player/player_track.h"
 
 #include <QColor>

@@ -1,7 +1,7 @@
 #include "features/home/presentation/widgets/post_details/poster_grid.h"
 
 #include "config/router/router.h"
-#include "core/widgets/movie_style_widget.h"
+#include "features/home/presentation/widgets/movie_style_widget.h"
 #include "features/home/presentation/widgets/post_details/title_page_widgets.h"
 
 QWidget* posterCard(const Post& post, std::function<void()> onTap)

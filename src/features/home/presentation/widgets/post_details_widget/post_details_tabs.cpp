@@ -9,7 +9,7 @@
 #include "core/widgets/retry_notice.h"
 #include "core/widgets/scroll_bars.h"
 #include "features/home/presentation/page/post_details_page/post_details_page.h"
-#include "features/home/presentation/widgets/post_details/post_details_rules.h"
+#include "features/home/data/rules/post_details_rules.h"
 #include "features/home/presentation/widgets/post_details/poster_grid.h"
 #include "features/home/presentation/widgets/post_details/title_page_widgets.h"
 

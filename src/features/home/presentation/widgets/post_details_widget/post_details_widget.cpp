@@ -2,13 +2,13 @@
 
 #include "config/router/router.h"
 #include "core/extensions/text_direction.h"
-#include "core/provider/user_provider.h"
+#include "features/profile/data/user_provider.h"
 #include "core/widgets/common.h"
 #include "core/widgets/paint_helpers.h"
 #include "core/widgets/photo_widget.h"
 #include "core/widgets/scroll_bars.h"
 #include "features/home/presentation/page/post_details_page/post_details_page.h"
-#include "features/home/presentation/widgets/post_details/post_details_rules.h"
+#include "features/home/data/rules/post_details_rules.h"
 #include "features/home/presentation/widgets/post_details/poster_grid.h"
 #include "features/home/presentation/widgets/post_details/title_page_widgets.h"
 

@@ -1,7 +1,7 @@
 #include "features/home/presentation/widgets/post_details_widget/post_link_widget.h"
 
 #include "core/widgets/common.h"
-#include "features/home/presentation/widgets/post_details/title_writes.h"
+#include "features/home/repositories/title_writes.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

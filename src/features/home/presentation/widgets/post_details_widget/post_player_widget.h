@@ -2,7 +2,7 @@
 
 #include "core/enums/subtitle_font_enum.h"
 #include "core/player/player_track.h"
-#include "core/player/season_playlist.h"
+#include "features/home/data/player/season_playlist.h"
 
 #include <QAbstractButton>
 #include <QColor>

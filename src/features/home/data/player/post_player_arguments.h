@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/player/season_playlist.h"
+#include "features/home/data/player/season_playlist.h"
 #include "features/home/data/model/post_details_model.h"
 
 #include <QVariant>

@@ -1,9 +1,6 @@
-#include "features/home/presentation/widgets/section_routes.h"
+#include "features/home/data/rules/section_routes.h"
 
-#include "config/router/router.h"
 #include "features/home/data/model/post_details_model.h"
-
-#include <QDebug>
 
 using namespace Qt::StringLiterals;
 
@@ -93,14 +90,3 @@ std::optional<RouteCall> itemRoute(SectionViewKind kind, const IndexModel& secti
     }
 }
 
-void openRoute(const RouteCall& call)
-{
-    [](RouteCall c) -> QCoro::Task<> {
-        try {
-            QCoro::Task<QVariant> pending = nextRoute(c.path, c.argument);
-            co_await pending;
-        } catch (const std::exception& error) {
-            qWarning() << "Navigation to" << c.path << "failed:" << error.what();
-        }
-    }(call);
-}

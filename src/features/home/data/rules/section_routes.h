@@ -36,9 +36,6 @@ std::optional<RouteCall> seeAllRoute(SectionViewKind kind, const IndexModel& sec
 // category views).
 std::optional<RouteCall> itemRoute(SectionViewKind kind, const IndexModel& section, int index);
 
-// Opens the route (pushes it without waiting for its result).
-void openRoute(const RouteCall& call);
-
 // A copy of `section` made through its JSON form, titled `title` (the empty text for none).
 IndexModel sectionCopyTitled(const IndexModel& section, const std::optional<QString>& title);
 

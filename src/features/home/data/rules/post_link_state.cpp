@@ -1,4 +1,4 @@
-#include "features/home/presentation/widgets/post_link/post_link_state.h"
+#include "features/home/data/rules/post_link_state.h"
 
 #include <QVariantList>
 #include <QVariantMap>

@@ -1,4 +1,4 @@
-#include "features/home/presentation/widgets/post_details/title_writes.h"
+#include "features/home/repositories/title_writes.h"
 
 #include "config/di/locator.h"
 #include "features/home/repositories/main_repository.h"

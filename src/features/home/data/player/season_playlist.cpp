@@ -1,4 +1,4 @@
-#include "core/player/season_playlist.h"
+#include "features/home/data/player/season_playlist.h"
 
 QualityList seriesQualityList(const PostDetailsModel& record, int season, int episode, bool dubbed)
 {

@@ -1,4 +1,4 @@
-#include "features/home/presentation/widgets/post_details/post_details_rules.h"
+#include "features/home/data/rules/post_details_rules.h"
 
 #include <QCalendar>
 #include <QDateTime>

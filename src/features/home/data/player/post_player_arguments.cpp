@@ -1,4 +1,4 @@
-#include "core/player/post_player_arguments.h"
+#include "features/home/data/player/post_player_arguments.h"
 
 #include <QVariantList>
 #include <QVariantMap>

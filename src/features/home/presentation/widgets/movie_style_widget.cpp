@@ -1,4 +1,4 @@
-#include "core/widgets/movie_style_widget.h"
+#include "features/home/presentation/widgets/movie_style_widget.h"
 
 #include "config/app_colors.h"
 #include "config/app_styles.h"

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "features/home/data/rules/section_routes.h"
+
+// Opens the route (pushes it without waiting for its result).
+void openRoute(const RouteCall& call);
