@@ -80,13 +80,20 @@ QCoro::Task<Counted> handOnThroughLocal(QString text, bool fail)
     co_return value;
 }
 
+// A plain signal. (QTimer::timeout carries Qt's private-signal tag, which QCoro 0.8 passes
+// on as a null reference: UndefinedBehaviorSanitizer reports it inside Qt's headers.)
+class Bell : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    void rang();
+};
+
 // Awaits a signal through a temporary awaitable, then hands on a value.
-QCoro::Task<Counted> afterATimer(QString text)
+QCoro::Task<Counted> afterABell(QString text)
 {
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.start(1);
-    co_await qCoro(&timer, &QTimer::timeout);
+    Bell bell;
+    QTimer::singleShot(1, &bell, [&bell] { Q_EMIT bell.rang(); });
+    co_await qCoro(&bell, &Bell::rang);
     co_return Counted(std::move(text), {});
 }
 
@@ -193,7 +200,7 @@ private Q_SLOTS:
             const Counted asked = QCoro::waitFor(awaitOnATemporary(QStringLiteral("کجا")));
             QCOMPARE(asked.text, QStringLiteral("کجا؟"));
             QCOMPARE(asked.numbers, (std::vector<int>{4, 5}));
-            QCOMPARE(QCoro::waitFor(afterATimer(QStringLiteral("زنگ"))).text, QStringLiteral("زنگ"));
+            QCOMPARE(QCoro::waitFor(afterABell(QStringLiteral("زنگ"))).text, QStringLiteral("زنگ"));
         }
         QCOMPARE(Counted::live, 0);
         QCOMPARE(Counted::doubleDestroyed, 0);

@@ -7,6 +7,7 @@
 
 #include <QCoroTask>
 #include <QLabel>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -154,6 +155,34 @@ private Q_SLOTS:
         auto waiter = awaitRoute(QStringLiteral("/buy-plan"), {}, false, &result, &done);
         shell.router.replaceAll(QStringLiteral("/home"));
         QTRY_VERIFY(done);
+    }
+
+    // When the window goes, every waiter ends at once, with no value, and no page is left:
+    // the one still open and the one closed just before, whose close had not been handed on.
+    void teardownEndsEveryWaiter()
+    {
+        bool openDone = false;
+        bool closedDone = false;
+        QVariant openResult = QStringLiteral("unset");
+        QVariant closedResult = QStringLiteral("unset");
+        QPointer<QWidget> openPage;
+        QCoro::Task<> openWaiter;
+        QCoro::Task<> closedWaiter;
+        {
+            Shell shell;
+            shell.router.replaceAll(QStringLiteral("/home"));
+            closedWaiter = awaitRoute(QStringLiteral("/movies"), {}, false, &closedResult, &closedDone);
+            backRouteWithValue(QStringLiteral("late"));
+            openWaiter = awaitRoute(QStringLiteral("/buy-plan"), {}, false, &openResult, &openDone);
+            openPage = shell.router.currentPage();
+            QVERIFY(!openDone && !closedDone);
+        }
+        QVERIFY(openDone);
+        QCOMPARE(openResult, QVariant());
+        QVERIFY(closedDone);
+        QCOMPARE(closedResult, QVariant());
+        QVERIFY(!openPage);
+        QVERIFY(!AppRouter::instance());
     }
 
     void unknownPathChangesNothing()

@@ -3,9 +3,10 @@
 #include "config/router/route_page.h"
 #include "config/router/router.h"
 
-#include <QCoroSignal>
 #include <QStackedWidget>
 #include <QTimer>
+
+#include <utility>
 
 namespace {
 QPointer<AppRouter> g_router;
@@ -26,7 +27,9 @@ void RouteCompletion::finish(const QVariant& value)
     if (m_finished)
         return;
     m_finished = true;
-    Q_EMIT closed(value);
+    m_value = value;
+    if (std::coroutine_handle<> waiter = std::exchange(m_waiter, {}))
+        waiter.resume();
 }
 
 AppRouter::~AppRouter()
@@ -194,8 +197,7 @@ QCoro::Task<QVariant> nextRoute(const QString& path, const QVariant& arguments, 
     RouteCompletion* completion = router->push(path, arguments);
     if (!completion)
         co_return QVariant();
-    const QVariant value = co_await qCoro(completion, &RouteCompletion::closed);
-    co_return value;
+    co_return co_await *completion;
 }
 
 void backRoute()

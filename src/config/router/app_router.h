@@ -6,15 +6,18 @@
 #include <QPointer>
 #include <QVariant>
 
+#include <coroutine>
 #include <memory>
 #include <vector>
 
 class QStackedWidget;
 class QWidget;
 
-// Signals the close of one pushed page to whoever waits for it, once. A page dropped
-// without being closed (the router torn down first) still ends its waiters, with no value,
-// so no coroutine is left waiting forever.
+// The close of one pushed page, awaited by whoever pushed it (`co_await *completion` gives
+// the value the page closed with). The waiter resumes as soon as `finish` is called, once; a
+// page dropped without being closed (the router torn down first) still ends its waiter, with
+// no value, so no coroutine is left waiting forever. (Not a queued signal: a queued call
+// to an object being destroyed is dropped, and its waiter with it.)
 class RouteCompletion : public QObject {
     Q_OBJECT
 public:
@@ -22,11 +25,18 @@ public:
     ~RouteCompletion() override { finish({}); }
     void finish(const QVariant& value);
 
-Q_SIGNALS:
-    void closed(const QVariant& value);
+    struct Awaiter {
+        RouteCompletion* completion;
+        [[nodiscard]] bool await_ready() const noexcept { return completion->m_finished; }
+        void await_suspend(std::coroutine_handle<> waiter) noexcept { completion->m_waiter = waiter; }
+        [[nodiscard]] QVariant await_resume() const { return completion->m_value; }
+    };
+    Awaiter operator co_await() noexcept { return Awaiter{this}; }
 
 private:
     bool m_finished = false;
+    QVariant m_value;
+    std::coroutine_handle<> m_waiter;
 };
 
 // The program's navigation history. Full-window pages sit in the root stack; frame pages
@@ -41,7 +51,7 @@ public:
               QList<RouteDefinition> routes = routeTable(), QObject* parent = nullptr);
     ~AppRouter() override;
 
-    // Pushes `path`; the returned object signals `closed` when that page is closed.
+    // Pushes `path`; the returned object is awaited for the value the page closes with.
     // Returns null (and changes nothing) for an unknown path.
     RouteCompletion* push(const QString& path, const QVariant& argument);
     // Replaces the whole history by `path`, without an argument.
