@@ -57,7 +57,6 @@ public:
 
 private:
     void refreshItems();
-    void openProfile();
 
     PageProvider& m_pages;
     QList<NavigationItem*> m_items;
