@@ -152,7 +152,8 @@ SideMenuWidget::SideMenuWidget(QWidget* parent)
     auto* column = new QVBoxLayout(menu);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto addItem = [this, column](const MenuEntry& entry) {
+    // Builds one item: its tap action, icon, label and the page it stands for.
+    auto navigationItem = [this, column](const MenuEntry& entry) {
         const PageNameEnum member = entry.member;
         auto* item = new NavigationItem([this, member] { tap(member); }, QString::fromUtf8(entry.icon),
                                         QString::fromUtf8(entry.label), member, m_pages, this);
@@ -160,12 +161,12 @@ SideMenuWidget::SideMenuWidget(QWidget* parent)
         column->addWidget(item, 0, Qt::AlignHCenter);
     };
     column->addSpacing(20);
-    addItem(kCategory);
+    navigationItem(kCategory);
     column->addStretch(1);
     for (const MenuEntry& entry : kMiddle)
-        addItem(entry);
+        navigationItem(entry);
     column->addStretch(1);
-    addItem(kProfile);
+    navigationItem(kProfile);
     row->addWidget(menu);
 
     auto* divider = new QWidget(this);

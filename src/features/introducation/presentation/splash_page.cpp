@@ -28,7 +28,7 @@ constexpr int kFadeMs = 1000;
 
 // Selects the service host and hands over to the home page. It goes on after the splash is
 // gone: a candidate refusing the token opens sign-in while the selection continues.
-QCoro::Task<> runCheckDomain()
+QCoro::Task<> checkDomain()
 {
     try {
         // Let the first frame appear.
@@ -124,7 +124,7 @@ SplashPage::SplashPage(QWidget* parent)
         m_items.removeLast();
         return;
     }
-    runCheckDomain();
+    checkDomain();
 }
 
 void SplashPage::fadeIn(QWidget* item)
