@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QSslSocket>
 #include <QThread>
 #include <QTimer>
@@ -72,6 +74,51 @@ QObject* applicationOnThisThread()
     return app && app->thread() == QThread::currentThread() ? app : nullptr;
 }
 
+bool g_endHooked = false; // endWaitingRequests is registered with the current application
+
+QList<QPointer<QNetworkAccessManager>>& liveManagers()
+{
+    static QList<QPointer<QNetworkAccessManager>> managers;
+    return managers;
+}
+
+// Runs as the application object goes, before it takes the managers along. A request still
+// waiting then (a host that never answers) would never end: no event loop runs any more, so
+// the coroutines waiting for it, and what they hold, would stay behind. Each is aborted, and
+// the queued resumptions are delivered, so they end as a cancelled request does.
+void endWaitingRequests()
+{
+    for (const QPointer<QNetworkAccessManager>& manager : std::as_const(liveManagers())) {
+        if (!manager)
+            continue;
+        for (QNetworkReply* reply : manager->findChildren<QNetworkReply*>()) {
+            if (!reply->isFinished())
+                reply->abort();
+        }
+    }
+    liveManagers().clear();
+    g_endHooked = false;
+    for (int round = 0; round < 4; ++round)
+        QCoreApplication::sendPostedEvents();
+}
+
+// A manager for this thread, owned by the application object when there is one.
+QNetworkAccessManager* newManager()
+{
+    QObject* app = applicationOnThisThread();
+    auto* manager = new QNetworkAccessManager(app);
+    manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    if (app) {
+        if (!g_endHooked) {
+            g_endHooked = true;
+            qAddPostRoutine(endWaitingRequests);
+        }
+        liveManagers().removeAll(nullptr);
+        liveManagers().append(manager);
+    }
+    return manager;
+}
+
 } // namespace
 
 bool isServiceOrigin(const QUrl& url, const QString& serviceHost)
@@ -107,11 +154,10 @@ RawHeaders headersForRedirect(const RawHeaders& headers, const QUrl& from, const
 }
 
 HttpTransport::HttpTransport(QSslConfiguration tls, ServiceHost serviceHost)
-    : m_manager(new QNetworkAccessManager(applicationOnThisThread()))
+    : m_manager(newManager())
     , m_tls(std::move(tls))
     , m_serviceHost(std::move(serviceHost))
 {
-    m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
 
 bool HttpTransport::isServiceAddress(const QUrl& url) const
@@ -124,8 +170,7 @@ QNetworkAccessManager* HttpTransport::publicManager()
     // Its own pool: a connection opened with the client certificate is never reused for
     // another host, and a public one never for the service host.
     if (!m_publicManager) {
-        m_publicManager = new QNetworkAccessManager(applicationOnThisThread());
-        m_publicManager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+        m_publicManager = newManager();
     }
     return m_publicManager;
 }

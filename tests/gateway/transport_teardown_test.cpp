@@ -1,0 +1,80 @@
+// A request still waiting when the application object goes (a host that accepts the
+// connection and never answers) ends then, as a cancelled request, so the coroutine waiting
+// for it and what it holds do not stay behind. Not a QtTest program: the application object
+// is destroyed in the middle of the test.
+#include "core/network/http_transport.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// A listening socket nobody accepts on: the kernel completes the connection, no byte comes.
+int silentListener(quint16* port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0
+        || ::listen(fd, 8) != 0 || ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        return -1;
+    *port = ntohs(address.sin_port);
+    return fd;
+}
+
+struct Outcome {
+    bool ended = false;
+    RawReply reply;
+};
+
+QCoro::Task<> waitFor(std::shared_ptr<HttpTransport> transport, QUrl url, Outcome* outcome)
+{
+    RawRequest request;
+    request.url = std::move(url);
+    outcome->reply = co_await transport->send(std::move(request));
+    outcome->ended = true;
+}
+
+int fail(const char* what)
+{
+    std::fprintf(stderr, "FAIL: %s\n", what);
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    quint16 port = 0;
+    const int listener = silentListener(&port);
+    if (listener < 0)
+        return fail("no listening socket");
+
+    Outcome outcome;
+    {
+        QCoreApplication app(argc, argv);
+        waitFor(std::make_shared<HttpTransport>(QSslConfiguration::defaultConfiguration(), ServiceHost{}),
+                QUrl(QStringLiteral("http://127.0.0.1:%1/never").arg(port)), &outcome);
+        QTimer::singleShot(300, &app, &QCoreApplication::quit);
+        app.exec();
+        if (outcome.ended)
+            return fail("the silent host answered");
+    }
+    ::close(listener);
+    if (!outcome.ended)
+        return fail("the request was still waiting after the application went");
+    if (outcome.reply.status || outcome.reply.error != QNetworkReply::OperationCanceledError)
+        return fail("the request did not end as cancelled");
+    std::printf("PASS: a waiting request ends as cancelled when the application goes\n");
+    return 0;
+}
