@@ -2,7 +2,7 @@
 // compare_with_curl.sh runs it beside curl under /usr/bin/time.
 //   bench_download_engine <url> <folder>
 
-#include "core/utils/download_manager.h"
+#include "core/downloads/download_engine.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 // to check that a cut transfer never counts as a downloaded file.
 //   download_crash_helper <folder> <url> <file name>
 
-#include "core/utils/download_manager.h"
+#include "core/downloads/download_engine.h"
 
 #include <QCoreApplication>
 #include <QTimer>

@@ -1,9 +1,9 @@
 // The download manager page: which rows each tab shows and what a waiting and a running
 // row look like. A local server that accepts and never answers keeps one download running.
 
-#include "core/provider/download_manager_provider.h"
+#include "core/downloads/download_manager_provider.h"
+#include "core/downloads/download_store.h"
 #include "core/widgets/button.h"
-#include "features/profile/data/data_source/local/video_storage_api_provider.h"
 #include "features/profile/presentation/page/download_manager_page.h"
 #include "features/profile/presentation/widgets/download_empty_state.h"
 #include "features/profile/presentation/widgets/download_row_widget.h"

@@ -1,7 +1,7 @@
 // The name a downloaded file gets, and the progress texts of a running download.
 
-#include "core/utils/download_file_name.h"
-#include "core/utils/download_progress.h"
+#include "core/downloads/download_progress.h"
+#include "core/downloads/file_naming.h"
 
 #include <QCryptographicHash>
 #include <QTest>

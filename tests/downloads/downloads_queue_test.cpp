@@ -4,9 +4,9 @@
 
 #include "support/dev_service.h"
 
-#include "core/provider/download_manager_provider.h"
-#include "core/utils/download_file_name.h"
-#include "features/profile/data/data_source/local/video_storage_api_provider.h"
+#include "core/downloads/download_manager_provider.h"
+#include "core/downloads/download_store.h"
+#include "core/downloads/file_naming.h"
 
 #include <QCoroTask>
 #include <QDir>

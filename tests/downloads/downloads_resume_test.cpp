@@ -6,10 +6,10 @@
 #include "media_control.h"
 #include "support/dev_service.h"
 
-#include "core/provider/download_manager_provider.h"
-#include "core/utils/download_file_name.h"
-#include "core/utils/download_resume.h"
-#include "features/profile/data/data_source/local/video_storage_api_provider.h"
+#include "core/downloads/download_manager_provider.h"
+#include "core/downloads/download_resume.h"
+#include "core/downloads/download_store.h"
+#include "core/downloads/file_naming.h"
 
 #include <QCoroTask>
 #include <QDir>

@@ -6,10 +6,10 @@
 #include "support/dev_service.h"
 #include "support/host_fixture.h"
 
+#include "core/downloads/download_store.h"
+#include "core/downloads/link_download_adder.h"
 #include "core/network/host_selection.h"
 #include "core/settings/app_settings.h"
-#include "features/home/presentation/widgets/post_link/link_download_adder.h"
-#include "features/profile/data/data_source/local/video_storage_api_provider.h"
 
 #include <QCoroTask>
 #include <QJsonArray>

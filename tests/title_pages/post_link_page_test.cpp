@@ -3,6 +3,9 @@
 // file name from the address, from the HEAD answer or from the time), the player's arguments
 // and the report dialog.
 #include "config/app_styles.h"
+#include "core/downloads/content_disposition.h"
+#include "core/downloads/download_store.h"
+#include "core/downloads/link_download_adder.h"
 #include "core/network/host_selection.h"
 #include "core/utils/snack_bar_queue.h"
 #include "core/widgets/app_bar.h"
@@ -10,9 +13,6 @@
 #include "features/home/presentation/page/post_details_page/post_link_page.h"
 #include "features/home/presentation/widgets/post_details/title_page_widgets.h"
 #include "features/home/presentation/widgets/post_details_widget/post_link_widget.h"
-#include "features/home/presentation/widgets/post_link/content_disposition.h"
-#include "features/home/presentation/widgets/post_link/link_download_adder.h"
-#include "features/profile/data/data_source/local/video_storage_api_provider.h"
 #include "head_server.h"
 
 #include <QAbstractButton>

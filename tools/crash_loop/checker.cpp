@@ -3,8 +3,8 @@
 #include "generated_bytes.h"
 #include "journal.h"
 
-#include "core/utils/download_manager.h"
-#include "features/profile/data/data_source/local/video_storage_api_provider.h"
+#include "core/downloads/download_engine.h"
+#include "core/downloads/download_store.h"
 
 #include <QCoreApplication>
 #include <QDir>

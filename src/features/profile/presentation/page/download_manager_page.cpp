@@ -1,7 +1,7 @@
 #include "features/profile/presentation/page/download_manager_page.h"
 
 #include "config/di/locator.h"
-#include "core/provider/download_manager_provider.h"
+#include "core/downloads/download_manager_provider.h"
 #include "core/widgets/common.h"
 #include "core/widgets/scroll_bars.h"
 #include "features/profile/presentation/widgets/download_empty_state.h"

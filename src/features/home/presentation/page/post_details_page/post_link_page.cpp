@@ -2,8 +2,10 @@
 
 #include "config/di/locator.h"
 #include "config/router/router.h"
-#include "core/widgets/backdrop_blur.h"
+#include "core/downloads/download_store.h"
+#include "core/downloads/link_download_adder.h"
 #include "core/extensions/text_direction.h"
+#include "core/widgets/backdrop_blur.h"
 #include "core/widgets/common.h"
 #include "core/widgets/paint_helpers.h"
 #include "core/widgets/photo_widget.h"
@@ -11,8 +13,6 @@
 #include "features/home/presentation/widgets/post_details/title_page_widgets.h"
 #include "features/home/presentation/widgets/post_details/title_writes.h"
 #include "features/home/presentation/widgets/post_details_widget/post_link_widget.h"
-#include "features/home/presentation/widgets/post_link/link_download_adder.h"
-#include "features/profile/data/data_source/local/video_storage_api_provider.h"
 
 #include <QClipboard>
 #include <QDebug>

@@ -1,14 +1,14 @@
-#include "features/home/presentation/widgets/post_link/link_download_adder.h"
+#include "core/downloads/link_download_adder.h"
 
 #include "config/di/locator.h"
+#include "core/downloads/content_disposition.h"
+#include "core/downloads/download_engine.h"
+#include "core/downloads/download_store.h"
+#include "core/downloads/file_naming.h"
 #include "core/network/host_selection.h"
 #include "core/network/http_client.h"
 #include "core/network/http_transport.h"
 #include "core/storage/app_data.h"
-#include "core/utils/download_manager.h"
-#include "core/utils/download_file_name.h"
-#include "features/home/presentation/widgets/post_link/content_disposition.h"
-#include "features/profile/data/data_source/local/video_storage_api_provider.h"
 
 #include <QDebug>
 #include <QMetaEnum>

@@ -1,6 +1,6 @@
-#include "core/provider/download_manager_provider.h"
+#include "core/downloads/download_manager_provider.h"
 
-#include "features/profile/data/data_source/local/video_storage_api_provider.h"
+#include "core/downloads/download_store.h"
 
 #include <QCoroSignal>
 #include <QDebug>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/profile/data/data_source/local/record_store.h"
-#include "features/profile/data/model/downloads_model.h"
+#include "core/downloads/download_record.h"
+#include "core/downloads/record_store.h"
 
 #include <QCoroTask>
 #include <QList>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/utils/download_manager.h"
-#include "features/profile/data/model/download_queue_model.h"
-#include "features/profile/data/model/downloads_model.h"
+#include "core/downloads/download_engine.h"
+#include "core/downloads/download_queue_entry.h"
+#include "core/downloads/download_record.h"
 
 #include <QCoroTask>
 #include <QList>

@@ -1,9 +1,9 @@
-#include "core/utils/download_manager.h"
+#include "core/downloads/download_engine.h"
 
-#include "core/utils/download_file_name.h"
-#include "core/utils/download_progress.h"
-#include "core/utils/download_resume.h"
-#include "core/utils/download_transfer.h"
+#include "core/downloads/download_progress.h"
+#include "core/downloads/download_resume.h"
+#include "core/downloads/download_transfer.h"
+#include "core/downloads/file_naming.h"
 
 #include <QCoroFuture>
 #include <QCoroTimer>

@@ -1,4 +1,4 @@
-#include "core/utils/download_progress.h"
+#include "core/downloads/download_progress.h"
 
 #include <QDebug>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/utils/download_progress.h"
-#include "core/utils/download_resume.h"
+#include "core/downloads/download_progress.h"
+#include "core/downloads/download_resume.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>

@@ -3,8 +3,8 @@
 // Adding a link to the viewer's download list: the duplicate check, the file name (from the
 // address, else from the server's HEAD answer, else the time), and the stored record.
 
+#include "core/downloads/download_record.h"
 #include "core/network/http_handler.h"
-#include "features/profile/data/model/downloads_model.h"
 
 #include <QCoroTask>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "core/utils/download_resume.h"
+#include "core/downloads/download_resume.h"
 
 #include <QFile>
 #include <QFileInfo>
