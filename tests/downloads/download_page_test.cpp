@@ -66,7 +66,7 @@ private Q_SLOTS:
         QTemporaryDir storeDir;
         QTemporaryDir fileDir;
         VideoStorageApiProvider storage(storeDir.path());
-        DownloadManager engine(fileDir.path());
+        DownloadEngine engine(fileDir.path());
         DownloadManagerProvider provider(storage, engine);
         DownloadManagerPage page(provider);
         page.resize(900, 700);

@@ -37,7 +37,7 @@ struct Downloads {
     QTemporaryDir storeDir;
     QTemporaryDir fileDir;
     std::unique_ptr<VideoStorageApiProvider> storage;
-    std::unique_ptr<DownloadManager> engine;
+    std::unique_ptr<DownloadEngine> engine;
     std::unique_ptr<DownloadManagerProvider> queue;
     QStringList finished;  // ids in the order their transfers ended
     QStringList finishedPaths;
@@ -51,7 +51,7 @@ struct Downloads {
         engine.reset();
         storage.reset();
         storage = std::make_unique<VideoStorageApiProvider>(storeDir.path());
-        engine = std::make_unique<DownloadManager>(fileDir.path());
+        engine = std::make_unique<DownloadEngine>(fileDir.path());
         queue = std::make_unique<DownloadManagerProvider>(*storage, *engine);
         QObject::connect(queue.get(), &DownloadManagerProvider::downloadFinished, queue.get(),
                          [this](const QString& id, const QString& path) {
@@ -193,7 +193,7 @@ private Q_SLOTS:
         d.reload();
         wait(d.queue->addToQueue(a));
         wait(d.queue->addToQueue(b));
-        QTRY_VERIFY(QFileInfo::exists(d.pathOf(a) + DownloadManager::partSuffix));
+        QTRY_VERIFY(QFileInfo::exists(d.pathOf(a) + DownloadEngine::partSuffix));
 
         d.queue->cancelDownload(a);
         QCOMPARE(d.ids(), QStringList{*b.id});
@@ -204,7 +204,7 @@ private Q_SLOTS:
         QCOMPARE(d.maxRunning, 1);
         QVERIFY(!QFileInfo::exists(d.pathOf(a)));
         // Cancelling pauses: the part stays for the next start to go on from.
-        QVERIFY(QFileInfo::exists(d.pathOf(a) + DownloadManager::partSuffix));
+        QVERIFY(QFileInfo::exists(d.pathOf(a) + DownloadEngine::partSuffix));
         QVERIFY(holdsPattern(d.pathOf(b), 256 * 1024));
         QVERIFY(!d.downloaded(a));
     }
@@ -258,11 +258,11 @@ private Q_SLOTS:
         d.reload();
         wait(d.queue->addToQueue(a));
         wait(d.queue->addToQueue(b));
-        QTRY_VERIFY(QFileInfo::exists(d.pathOf(a) + DownloadManager::partSuffix));
+        QTRY_VERIFY(QFileInfo::exists(d.pathOf(a) + DownloadEngine::partSuffix));
         wait(d.queue->deleteDownload(a));
         QTRY_COMPARE_WITH_TIMEOUT(d.finished.size(), 2, 10000);
         QCOMPARE(d.finished, (QStringList{*a.id, *b.id}));
-        QVERIFY(!QFileInfo::exists(d.pathOf(a) + DownloadManager::partSuffix));
+        QVERIFY(!QFileInfo::exists(d.pathOf(a) + DownloadEngine::partSuffix));
         QVERIFY(!QFileInfo::exists(d.pathOf(a)));
         const auto left = wait(d.storage->allRecords());
         QCOMPARE(left.size(), 1);
@@ -283,7 +283,7 @@ private Q_SLOTS:
         QCOMPARE(errors.size(), 1);
         QVERIFY(errors.front().front().toString().contains(QStringLiteral("404")));
         QVERIFY(!QFileInfo::exists(d.pathOf(missing)));
-        QVERIFY(!QFileInfo::exists(d.pathOf(missing) + DownloadManager::partSuffix));
+        QVERIFY(!QFileInfo::exists(d.pathOf(missing) + DownloadEngine::partSuffix));
         QVERIFY(holdsPattern(d.pathOf(next), 64 * 1024));  // the queue moved on
     }
 
@@ -311,7 +311,7 @@ private Q_SLOTS:
         Downloads d;
         const qint64 size = 16 * 1024 * 1024;
         const auto a = d.add(generated(size));
-        const QString part = d.pathOf(a) + DownloadManager::partSuffix;
+        const QString part = d.pathOf(a) + DownloadEngine::partSuffix;
 
         QProcess helper;
         helper.start(QStringLiteral(DOWNLOAD_CRASH_HELPER),

@@ -243,7 +243,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(record->state().record.isDownloaded, 30000);
         QTRY_VERIFY_WITH_TIMEOUT(record->playButton()->isVisible() && record->openFolderButton()->isVisible(), 5000);
         QVERIFY(!record->progressPart()->isVisible());
-        const QString folder = locator().get<DownloadManager>().folder();
+        const QString folder = locator().get<DownloadEngine>().folder();
         QVERIFY2(folder.startsWith(home.path()), qPrintable(folder));
         const QString path = folder + u'/' + fileName;
         QFile downloaded(path);

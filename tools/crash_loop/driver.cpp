@@ -41,7 +41,7 @@ public:
         : m_options(options),
           m_journal(paths.journal),
           m_storage(paths.storeFolder),
-          m_manager(paths.downloadFolder, DownloadManager::Options{10000, 200, 5}),
+          m_manager(paths.downloadFolder, DownloadEngine::Options{10000, 200, 5}),
           m_provider(m_storage, m_manager),
           m_random(options.seed)
     {
@@ -142,7 +142,7 @@ private:
     DriveOptions m_options;
     Journal m_journal;
     VideoStorageApiProvider m_storage;
-    DownloadManager m_manager;
+    DownloadEngine m_manager;
     DownloadManagerProvider m_provider;
     QRandomGenerator m_random;
 };

@@ -72,6 +72,6 @@ void registerProvider(Locator& target)
     target.registerSingleton(std::make_unique<PageProvider>());
     target.registerSingleton(std::make_unique<UserProvider>());
     target.registerSingleton(std::make_unique<ToolBarProvider>());
-    auto& engine = target.registerSingleton(std::make_unique<DownloadManager>());
+    auto& engine = target.registerSingleton(std::make_unique<DownloadEngine>());
     target.registerSingleton(std::make_unique<DownloadManagerProvider>(target.get<VideoStorageApiProvider>(), engine));
 }

@@ -44,7 +44,7 @@ using DownloadProgressCallback = std::function<void(int, QString, QString, QStri
 // growing wait, up to `maxTries` attempts in all; one that receives no byte for
 // `stallTimeoutMs` fails at once so that the queue moves on. A paused (cancelled) or failed
 // transfer keeps its part, and the next start of that file resumes it.
-class DownloadManager : public QObject {
+class DownloadEngine : public QObject {
     Q_OBJECT
 public:
     struct Options {
@@ -54,9 +54,9 @@ public:
     };
 
     // `folder` overrides the application data folder (tests).
-    explicit DownloadManager(QString folder = {}, QObject* parent = nullptr);
-    DownloadManager(QString folder, Options options, QObject* parent = nullptr);
-    ~DownloadManager() override;
+    explicit DownloadEngine(QString folder = {}, QObject* parent = nullptr);
+    DownloadEngine(QString folder, Options options, QObject* parent = nullptr);
+    ~DownloadEngine() override;
 
     [[nodiscard]] const QString& folder() const { return m_folder; }
     [[nodiscard]] const Options& options() const { return m_options; }

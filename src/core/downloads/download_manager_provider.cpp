@@ -8,11 +8,11 @@
 
 #include <algorithm>
 
-DownloadManagerProvider::DownloadManagerProvider(VideoStorageApiProvider& storage, DownloadManager& manager,
+DownloadManagerProvider::DownloadManagerProvider(VideoStorageApiProvider& storage, DownloadEngine& manager,
                                                  QObject* parent)
     : QObject(parent), m_storage(storage), m_manager(manager)
 {
-    connect(&m_manager, &DownloadManager::failed, this, &DownloadManagerProvider::errorMessage);
+    connect(&m_manager, &DownloadEngine::failed, this, &DownloadManagerProvider::errorMessage);
 }
 
 DownloadManagerProvider::~DownloadManagerProvider()
@@ -79,7 +79,7 @@ QCoro::Task<> DownloadManagerProvider::checkDownloadedVideo()
     for (DownloadsModel& record : downloads) {
         if (record.fileName && !record.fileName->trimmed().isEmpty())
             record.isDownloaded =
-                present.contains(DownloadManager::fileNameFor(record.downloadUrl.value_or(QString()), record.fileName));
+                present.contains(DownloadEngine::fileNameFor(record.downloadUrl.value_or(QString()), record.fileName));
         const qsizetype index = entryIndexOf(record.id);
         if (index >= 0 && downloadQueue[index].state == DownloadStateEnum::downloading)
             record.isDownloaded = false;
@@ -93,7 +93,7 @@ void DownloadManagerProvider::startDownload(DownloadQueueModel& entry)
     entry.state = DownloadStateEnum::downloading;
     resetProgress();
     qInfo().noquote() << "start download...";
-    qInfo().noquote() << DownloadManager::addressForLog(QUrl(entry.url.value_or(QString())));
+    qInfo().noquote() << DownloadEngine::addressForLog(QUrl(entry.url.value_or(QString())));
     notifyListeners();
     m_transferRunning = true;
     runDownload(entry, cancelToken);
@@ -171,7 +171,7 @@ QCoro::Task<> DownloadManagerProvider::addToQueue(DownloadsModel row)
         co_return;
     QPointer<DownloadManagerProvider> self(this);
     const QString url = row.downloadUrl.value_or(QString());
-    const bool present = co_await m_manager.findFile(DownloadManager::fileNameFor(url, row.fileName));
+    const bool present = co_await m_manager.findFile(DownloadEngine::fileNameFor(url, row.fileName));
     if (!self)
         co_return;
     if (DownloadsModel* record = recordWithId(row.id))

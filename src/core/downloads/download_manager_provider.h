@@ -20,7 +20,7 @@ class VideoStorageApiProvider;
 class DownloadManagerProvider : public QObject {
     Q_OBJECT
 public:
-    DownloadManagerProvider(VideoStorageApiProvider& storage, DownloadManager& manager, QObject* parent = nullptr);
+    DownloadManagerProvider(VideoStorageApiProvider& storage, DownloadEngine& manager, QObject* parent = nullptr);
     ~DownloadManagerProvider() override;
 
     QList<DownloadQueueModel> downloadQueue;
@@ -31,7 +31,7 @@ public:
     QString remainingText;
     QList<DownloadsModel> downloads;
 
-    [[nodiscard]] DownloadManager& manager() const { return m_manager; }
+    [[nodiscard]] DownloadEngine& manager() const { return m_manager; }
 
     void notifyListeners() { Q_EMIT changed(); }
 
@@ -70,7 +70,7 @@ private:
     qsizetype entryIndexOf(const std::optional<QString>& id) const;
 
     VideoStorageApiProvider& m_storage;
-    DownloadManager& m_manager;
+    DownloadEngine& m_manager;
     bool m_transferRunning = false;
     quint64 m_checkGeneration = 0;
 };

@@ -63,7 +63,7 @@ QCoro::Task<std::optional<QString>> headFileName(QString url, QString token)
         const QUrl where = reply.finalUrl.isValid() ? reply.finalUrl : QUrl(url);
         throw std::runtime_error(
             QStringLiteral("HEAD %1 failed: %2%3")
-                .arg(DownloadManager::addressForLog(where),
+                .arg(DownloadEngine::addressForLog(where),
                      QString::fromLatin1(QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(reply.error)),
                      reply.status ? QStringLiteral(" (status %1)").arg(*reply.status) : QString())
                 .toStdString());

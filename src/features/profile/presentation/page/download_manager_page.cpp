@@ -23,10 +23,10 @@ namespace {
 const QStringList tabTitles = {QStringLiteral("همه"), QStringLiteral("در حال دانلود"), QStringLiteral("دانلود شده")};
 
 // The path of a downloaded record's file when the file is there.
-QCoro::Task<std::optional<QString>> presentFile(DownloadManager& manager, DownloadsModel record)
+QCoro::Task<std::optional<QString>> presentFile(DownloadEngine& manager, DownloadsModel record)
 {
     const QString url = record.downloadUrl.value_or(QString());
-    const QString name = DownloadManager::fileNameFor(url, record.fileName);
+    const QString name = DownloadEngine::fileNameFor(url, record.fileName);
     const bool present = co_await manager.findFile(name);
     std::optional<QString> path;
     if (present)
