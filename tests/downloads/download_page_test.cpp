@@ -1,6 +1,7 @@
 // The download manager page: which rows each tab shows and what a waiting and a running
 // row look like. A local server that accepts and never answers keeps one download running.
 
+#include "core/downloads/download_engine.h"
 #include "core/downloads/download_manager_provider.h"
 #include "core/downloads/download_store.h"
 #include "core/widgets/button.h"
@@ -45,7 +46,8 @@ private Q_SLOTS:
         DownloadRowWidget row;
         DownloadRowState state;
         state.running = state.queued = true;
-        state.percent = 42;
+        state.progress.received = 42;
+        state.progress.total = 100;
         row.setState(state);
         auto* bar = row.progressPart()->findChild<QProgressBar*>();
         QVERIFY(bar);
@@ -54,7 +56,7 @@ private Q_SLOTS:
         QCOMPARE(read->role(), QAccessible::ProgressBar);
         QCOMPARE(read->text(QAccessible::Name), QStringLiteral("پیشرفت دانلود"));
         QCOMPARE(read->valueInterface()->currentValue().toInt(), 42);
-        state.percent = 100;
+        state.progress.received = 100;
         row.setState(state);
         QCOMPARE(read->valueInterface()->currentValue().toInt(), 100);
     }
@@ -101,8 +103,8 @@ private Q_SLOTS:
         QCOMPARE(page.rows().size(), 2);
         QVERIFY(!page.emptyState()->isVisible());
         // Newest first: rows[0] is "second.mp4".
-        const DownloadsModel first = provider.downloads[1];
-        const DownloadsModel second = provider.downloads[0];
+        const DownloadsModel first = provider.downloads()[1];
+        const DownloadsModel second = provider.downloads()[0];
         wait(provider.addToQueue(first));
         wait(provider.addToQueue(second));
 
@@ -131,7 +133,7 @@ private Q_SLOTS:
         waiting->downloadButton()->click();
         QCOMPARE(waiting->downloadButton()->buttonText(), QStringLiteral("دانلود"));
         QVERIFY(provider.isTransferRunning());
-        QCOMPARE(provider.downloadQueue.size(), 1);
+        QCOMPARE(provider.downloadQueue().size(), 1);
 
         // The delete icon on the running row cancels it and removes the record.
         static_cast<QAbstractButton*>(running->deleteButton())->click();

@@ -6,6 +6,7 @@
 #include "media_control.h"
 #include "support/dev_service.h"
 
+#include "core/downloads/download_engine.h"
 #include "core/downloads/download_manager_provider.h"
 #include "core/downloads/download_resume.h"
 #include "core/downloads/download_store.h"
@@ -68,10 +69,12 @@ struct Downloads {
                          [this](const QString& id, const QString&) { finished << id; });
         QObject::connect(queue.get(), &DownloadManagerProvider::errorMessage, queue.get(),
                          [this](const QString& message) { errors << message; });
-        QObject::connect(queue.get(), &DownloadManagerProvider::changed, queue.get(), [this] {
-            if (!queue->downloadQueue.isEmpty() && (percents.isEmpty() || percents.back() != queue->percent))
-                percents << queue->percent;
-        });
+        QObject::connect(queue.get(), &DownloadManagerProvider::progressChanged, queue.get(),
+                         [this](const QString&, const DownloadProgress& progress) {
+                             const int percent = downloadPercent(progress);
+                             if (percents.isEmpty() || percents.back() != percent)
+                                 percents << percent;
+                         });
     }
 
     DownloadsModel add(const QUrl& url)
@@ -89,7 +92,7 @@ struct Downloads {
     QString partOf(const DownloadsModel& r) const { return pathOf(r) + DownloadEngine::partSuffix; }
     bool downloaded(const DownloadsModel& r) const
     {
-        for (const auto& d : queue->downloads) {
+        for (const auto& d : queue->downloads()) {
             if (d.id == r.id)
                 return d.isDownloaded;
         }

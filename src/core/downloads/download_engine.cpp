@@ -109,11 +109,11 @@ QCoro::Task<bool> DownloadEngine::removeFile(QString url, std::optional<QString>
     co_return result;
 }
 
-QCoro::Task<int> DownloadEngine::keptPercent(QString url, std::optional<QString> fileName)
+QCoro::Task<DownloadProgress> DownloadEngine::keptProgress(QString url, std::optional<QString> fileName)
 {
     const QString part = filePathFor(url, fileName) + partSuffix;
     const QString address = QUrl(url.trimmed()).toString();
-    auto future = QtConcurrent::run([part, address] { return downloadresume::keptPercent(part, address); });
+    auto future = QtConcurrent::run([part, address] { return downloadresume::keptProgress(part, address); });
     auto result = co_await future;
     co_return result;
 }
@@ -126,16 +126,6 @@ bool DownloadEngine::isWorkFile(const QString& name)
 QString DownloadEngine::addressForLog(const QUrl& url)
 {
     return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
-}
-
-QString DownloadEngine::calcDownloadSpeed(qint64 startMs, qint64 received, QList<qint64>& samples)
-{
-    return downloadprogress::calcDownloadSpeed(startMs, received, samples, nowMs());
-}
-
-QString DownloadEngine::calcRemainingTime(qint64 startMs, qint64 received, QList<qint64>& samples, qint64 total)
-{
-    return downloadprogress::calcRemainingTime(startMs, received, samples, total, nowMs());
 }
 
 QCoro::Task<std::optional<QString>> DownloadEngine::download(QString url, DownloadProgressCallback onProgress,
@@ -233,9 +223,9 @@ QCoro::Task<TransferOutcome> DownloadEngine::attempt(QUrl url, QString path, Dow
     job->moveToThread(&m_thread);
 
     QObject receiver;  // ties the progress reports to this attempt, on this thread
-    connect(job, &TransferJob::progressed, &receiver, [onProgress](const downloadprogress::Report& report) {
+    connect(job, &TransferJob::progressed, &receiver, [onProgress](const DownloadProgress& report) {
         if (onProgress)
-            onProgress(report.percent, report.size, report.speed, report.remaining);
+            onProgress(report);
     });
     if (cancelToken)
         connect(cancelToken.get(), &CancelToken::cancelled, job, &TransferJob::cancel);

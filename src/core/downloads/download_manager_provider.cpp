@@ -1,5 +1,6 @@
 #include "core/downloads/download_manager_provider.h"
 
+#include "core/downloads/download_engine.h"
 #include "core/downloads/download_store.h"
 
 #include <QCoroSignal>
@@ -8,24 +9,24 @@
 
 #include <algorithm>
 
-DownloadManagerProvider::DownloadManagerProvider(VideoStorageApiProvider& storage, DownloadEngine& manager,
+DownloadManagerProvider::DownloadManagerProvider(VideoStorageApiProvider& storage, DownloadEngine& engine,
                                                  QObject* parent)
-    : QObject(parent), m_storage(storage), m_manager(manager)
+    : QObject(parent), m_storage(storage), m_engine(engine), m_cancelToken(std::make_shared<CancelToken>())
 {
-    connect(&m_manager, &DownloadEngine::failed, this, &DownloadManagerProvider::errorMessage);
+    connect(&m_engine, &DownloadEngine::failed, this, &DownloadManagerProvider::errorMessage);
 }
 
 DownloadManagerProvider::~DownloadManagerProvider()
 {
-    cancelToken->cancel();
+    m_cancelToken->cancel();
 }
 
 qsizetype DownloadManagerProvider::entryIndexOf(const std::optional<QString>& id) const
 {
     if (!id)
         return -1;  // an absent id is never a queue entry
-    for (qsizetype i = 0; i < downloadQueue.size(); ++i) {
-        if (downloadQueue[i].id == id)
+    for (qsizetype i = 0; i < m_queue.size(); ++i) {
+        if (m_queue[i].id == id)
             return i;
     }
     return -1;
@@ -34,24 +35,42 @@ qsizetype DownloadManagerProvider::entryIndexOf(const std::optional<QString>& id
 DownloadQueueModel DownloadManagerProvider::queueEntryOf(const DownloadsModel& record) const
 {
     const qsizetype index = entryIndexOf(record.id);
-    return index < 0 ? DownloadQueueModel{} : downloadQueue[index];
+    return index < 0 ? DownloadQueueModel{} : m_queue[index];
+}
+
+std::optional<DownloadStateEnum> DownloadManagerProvider::queueState(const QString& recordId) const
+{
+    const qsizetype index = entryIndexOf(recordId);
+    if (index < 0)
+        return std::nullopt;
+    return m_queue[index].state;
+}
+
+DownloadProgress DownloadManagerProvider::progress(const QString& recordId) const
+{
+    return queueState(recordId) == DownloadStateEnum::downloading ? m_progress : DownloadProgress{};
 }
 
 DownloadsModel* DownloadManagerProvider::recordWithId(const std::optional<QString>& id)
 {
-    for (DownloadsModel& record : downloads) {
+    for (DownloadsModel& record : m_downloads) {
         if (record.id == id)
             return &record;
     }
     return nullptr;
 }
 
-void DownloadManagerProvider::resetProgress()
+void DownloadManagerProvider::resetProgress(const std::optional<QString>& recordId)
 {
-    percent = 0;
-    sizeText.clear();
-    speedText.clear();
-    remainingText.clear();
+    m_progress = {};
+    if (recordId)
+        Q_EMIT progressChanged(*recordId, m_progress);
+}
+
+void DownloadManagerProvider::announceState(const std::optional<QString>& recordId)
+{
+    if (recordId)
+        Q_EMIT stateChanged(*recordId, queueState(*recordId));
 }
 
 QCoro::Task<> DownloadManagerProvider::readVideoAtDatabase()
@@ -61,8 +80,8 @@ QCoro::Task<> DownloadManagerProvider::readVideoAtDatabase()
     if (!self)
         co_return;
     std::reverse(records.begin(), records.end());  // newest first
-    downloads = std::move(records);
-    notifyListeners();
+    m_downloads = std::move(records);
+    Q_EMIT recordsChanged();
     checkDownloadedVideo();  // not waited for
 }
 
@@ -71,56 +90,88 @@ QCoro::Task<> DownloadManagerProvider::checkDownloadedVideo()
     QPointer<DownloadManagerProvider> self(this);
     const quint64 generation = ++m_checkGeneration;
     // One listing of the folder serves every record.
-    const QSet<QString> present = co_await m_manager.listFiles();
+    const QSet<QString> present = co_await m_engine.listFiles();
     // A check started later has the fresher listing; an older one finishing after it
     // must not undo it.
     if (!self || generation != m_checkGeneration)
         co_return;
-    for (DownloadsModel& record : downloads) {
+    for (DownloadsModel& record : m_downloads) {
         if (record.fileName && !record.fileName->trimmed().isEmpty())
             record.isDownloaded =
                 present.contains(DownloadEngine::fileNameFor(record.downloadUrl.value_or(QString()), record.fileName));
         const qsizetype index = entryIndexOf(record.id);
-        if (index >= 0 && downloadQueue[index].state == DownloadStateEnum::downloading)
+        if (index >= 0 && m_queue[index].state == DownloadStateEnum::downloading)
             record.isDownloaded = false;
     }
-    notifyListeners();
+    Q_EMIT recordsChanged();
+}
+
+QCoro::Task<bool> DownloadManagerProvider::storeOpened()
+{
+    const bool open = co_await m_storage.opened();
+    co_return open;
+}
+
+QCoro::Task<bool> DownloadManagerProvider::isListed(QString url)
+{
+    const bool listed = co_await m_storage.anyRecordWithUrl(url);
+    co_return listed;
+}
+
+QCoro::Task<StoreWriteResult> DownloadManagerProvider::addRecord(DownloadsModel record)
+{
+    QPointer<DownloadManagerProvider> self(this);
+    QCoro::Task<StoreWriteResult> adding = m_storage.addRecord(record);
+    const StoreWriteResult result = co_await adding;
+    if (!self || !result.ok())
+        co_return result;
+    // A reading of the store that finished after the write already holds it.
+    if (!record.id || !recordWithId(record.id)) {
+        record.isDownloaded = false;
+        m_downloads.prepend(record);
+        Q_EMIT recordsChanged();
+        checkDownloadedVideo();  // its file may be in the folder already; not waited for
+    }
+    co_return result;
 }
 
 void DownloadManagerProvider::startDownload(DownloadQueueModel& entry)
 {
-    cancelToken = std::make_shared<CancelToken>();
+    m_cancelToken = std::make_shared<CancelToken>();
     entry.state = DownloadStateEnum::downloading;
-    resetProgress();
+    m_progress = {};
     qInfo().noquote() << "start download...";
     qInfo().noquote() << DownloadEngine::addressForLog(QUrl(entry.url.value_or(QString())));
-    notifyListeners();
     m_transferRunning = true;
-    runDownload(entry, cancelToken);
+    announceState(entry.id);
+    if (entry.id)
+        Q_EMIT progressChanged(*entry.id, m_progress);
+    runDownload(entry, m_cancelToken);
 }
 
 QCoro::Task<> DownloadManagerProvider::runDownload(DownloadQueueModel entry, std::shared_ptr<CancelToken> token)
 {
     QPointer<DownloadManagerProvider> self(this);
+    const QString id = entry.id.value_or(QString());
     std::optional<QString> fileName;
     if (const DownloadsModel* record = recordWithId(entry.id))
         fileName = record->fileName;
     // A kept part from an earlier start: the row shows how much of the file is already in.
-    QCoro::Task<int> reading = m_manager.keptPercent(entry.url.value_or(QString()), fileName);
-    const int kept = co_await reading;
+    QCoro::Task<DownloadProgress> reading = m_engine.keptProgress(entry.url.value_or(QString()), fileName);
+    const DownloadProgress kept = co_await reading;
     if (!self)
         co_return;
-    if (!token->isCancelled() && token == cancelToken && kept > percent) {
-        percent = kept;
-        notifyListeners();
+    if (!token->isCancelled() && token == m_cancelToken && downloadPercent(kept) > downloadPercent(m_progress)) {
+        m_progress = kept;
+        Q_EMIT progressChanged(id, m_progress);
     }
-    auto progress = [self, token](int value, QString size, QString speed, QString remaining) {
+    auto report = [self, token, id](const DownloadProgress& progress) {
         // A late report of a cancelled transfer must not show on the next one.
-        if (self && !token->isCancelled() && token == self->cancelToken)
-            self->onProgress(value, size, speed, remaining);
+        if (self && !token->isCancelled() && token == self->m_cancelToken)
+            self->onProgress(id, progress);
     };
     const std::optional<QString> path =
-        co_await m_manager.download(entry.url.value_or(QString()), progress, token, fileName);
+        co_await m_engine.download(entry.url.value_or(QString()), report, token, fileName);
     if (!self)
         co_return;
 
@@ -128,36 +179,36 @@ QCoro::Task<> DownloadManagerProvider::runDownload(DownloadQueueModel entry, std
     m_transferRunning = false;
     // The entry leaves the queue before the folder check, so the check never sees the
     // finished file as still coming in.
-    if (!downloadQueue.isEmpty() && downloadQueue.front().state == DownloadStateEnum::downloading
-        && downloadQueue.front().id == entry.id)
-        downloadQueue.removeFirst();
+    bool left = false;
+    if (!m_queue.isEmpty() && m_queue.front().state == DownloadStateEnum::downloading && m_queue.front().id == entry.id) {
+        m_queue.removeFirst();
+        left = true;
+    }
     if (path)
         checkDownloadedVideo();
     if (!token->isCancelled())
-        resetProgress();
+        resetProgress(entry.id);
+    if (left)
+        announceState(entry.id);
     startNextIfIdle();
-    notifyListeners();
-    Q_EMIT downloadFinished(entry.id.value_or(QString()), path.value_or(QString()));
+    Q_EMIT downloadFinished(id, path.value_or(QString()));
 }
 
 void DownloadManagerProvider::startNextIfIdle()
 {
     // One transfer at a time: a cancelled transfer that is still winding down holds the
     // next one back until its completion step.
-    if (!m_transferRunning && !downloadQueue.isEmpty() && downloadQueue.front().state == DownloadStateEnum::inQueue)
-        startDownload(downloadQueue.front());
+    if (!m_transferRunning && !m_queue.isEmpty() && m_queue.front().state == DownloadStateEnum::inQueue)
+        startDownload(m_queue.front());
 }
 
-void DownloadManagerProvider::onProgress(int value, const QString& size, const QString& speed,
-                                         const QString& remaining)
+void DownloadManagerProvider::onProgress(const QString& recordId, const DownloadProgress& progress)
 {
-    if (value <= percent)
+    const int value = downloadPercent(progress);
+    if (value <= downloadPercent(m_progress))
         return;
-    percent = value;
-    sizeText = size;
-    speedText = speed;
-    remainingText = remaining;
-    notifyListeners();
+    m_progress = progress;
+    Q_EMIT progressChanged(recordId, m_progress);
     qInfo().noquote() << QStringLiteral("percent: %1%").arg(value);
 }
 
@@ -171,43 +222,46 @@ QCoro::Task<> DownloadManagerProvider::addToQueue(DownloadsModel row)
         co_return;
     QPointer<DownloadManagerProvider> self(this);
     const QString url = row.downloadUrl.value_or(QString());
-    const bool present = co_await m_manager.findFile(DownloadEngine::fileNameFor(url, row.fileName));
+    const bool present = co_await m_engine.findFile(DownloadEngine::fileNameFor(url, row.fileName));
     if (!self)
         co_return;
     if (DownloadsModel* record = recordWithId(row.id))
         record->isDownloaded = present;
     if (present) {
-        notifyListeners();
+        Q_EMIT recordsChanged();
         co_return;
     }
     if (entryIndexOf(row.id) >= 0)  // a second tap while the folder was being looked at
         co_return;
-    downloadQueue.append(DownloadQueueModel{url, row.id, DownloadStateEnum::inQueue});
+    m_queue.append(DownloadQueueModel{url, row.id, DownloadStateEnum::inQueue});
+    announceState(row.id);
     startNextIfIdle();
-    notifyListeners();
 }
 
 void DownloadManagerProvider::cancelDownload(const DownloadsModel& row)
 {
     const qsizetype index = entryIndexOf(row.id);
-    if (index < 0 || downloadQueue[index].state != DownloadStateEnum::downloading)
+    if (index < 0 || m_queue[index].state != DownloadStateEnum::downloading)
         return;
-    cancelToken->cancel();
-    if (DownloadsModel* record = recordWithId(row.id))
+    m_cancelToken->cancel();
+    DownloadsModel* record = recordWithId(row.id);
+    if (record)
         record->isDownloaded = false;
-    downloadQueue.removeAt(index);
-    resetProgress();
+    m_queue.removeAt(index);
+    resetProgress(row.id);
     qInfo().noquote() << "cancel downloading...";
-    notifyListeners();
+    announceState(row.id);
+    if (record)
+        Q_EMIT recordsChanged();
 }
 
 void DownloadManagerProvider::removeFromQueue(const DownloadsModel& row)
 {
     const qsizetype index = entryIndexOf(row.id);
-    if (index < 0 || downloadQueue[index].state != DownloadStateEnum::inQueue)
+    if (index < 0 || m_queue[index].state != DownloadStateEnum::inQueue)
         return;
-    downloadQueue.removeAt(index);
-    notifyListeners();
+    m_queue.removeAt(index);
+    announceState(row.id);
     qInfo().noquote() << "remove from queue...";
 }
 
@@ -216,16 +270,18 @@ QCoro::Task<> DownloadManagerProvider::deleteDownload(DownloadsModel row)
     QPointer<DownloadManagerProvider> self(this);
     const qsizetype index = entryIndexOf(row.id);
     bool wasRunning = false;
-    if (index >= 0 && downloadQueue[index].state == DownloadStateEnum::downloading) {
-        cancelToken->cancel();
-        downloadQueue.removeAt(index);
-        resetProgress();
+    if (index >= 0 && m_queue[index].state == DownloadStateEnum::downloading) {
+        m_cancelToken->cancel();
+        m_queue.removeAt(index);
+        resetProgress(row.id);
         wasRunning = true;
     } else if (index >= 0) {
-        downloadQueue.removeAt(index);
+        m_queue.removeAt(index);
     }
-    downloads.removeIf([&](const DownloadsModel& record) { return record.id == row.id; });
-    notifyListeners();
+    m_downloads.removeIf([&](const DownloadsModel& record) { return record.id == row.id; });
+    if (index >= 0)
+        announceState(row.id);
+    Q_EMIT recordsChanged();
 
     // A cancelled transfer removes its partial file itself; wait for it to end so that
     // nothing it writes outlives the record.
@@ -233,7 +289,7 @@ QCoro::Task<> DownloadManagerProvider::deleteDownload(DownloadsModel row)
         co_await qCoro(this, &DownloadManagerProvider::downloadFinished);
     if (!self)
         co_return;
-    const bool removed = co_await m_manager.removeFile(row.downloadUrl.value_or(QString()), row.fileName);
+    const bool removed = co_await m_engine.removeFile(row.downloadUrl.value_or(QString()), row.fileName);
     if (!self)
         co_return;
     if (!removed)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/downloads/download_engine.h"
+#include "core/downloads/download_progress.h"
 #include "core/downloads/download_queue_entry.h"
 #include "core/downloads/download_record.h"
 
@@ -10,40 +10,50 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
+class CancelToken;
+class DownloadEngine;
 class VideoStorageApiProvider;
+struct StoreWriteResult;
 
 // The downloads' state holder: the records of the store (newest first) with their
 // "downloaded" flags, the in-memory queue and the running download's progress. It runs
 // the queue one transfer at a time, first in, first out; the head of a non-empty queue
-// is the running download. Observers re-render on `changed()`.
+// is the running download. Every record is added through it, so its listeners hear of
+// each change at once: `recordsChanged()` for the list and its flags, `stateChanged()`
+// when a record joins, starts in or leaves the queue, `progressChanged()` for the running one.
 class DownloadManagerProvider : public QObject {
     Q_OBJECT
 public:
-    DownloadManagerProvider(VideoStorageApiProvider& storage, DownloadEngine& manager, QObject* parent = nullptr);
+    DownloadManagerProvider(VideoStorageApiProvider& storage, DownloadEngine& engine, QObject* parent = nullptr);
     ~DownloadManagerProvider() override;
 
-    QList<DownloadQueueModel> downloadQueue;
-    std::shared_ptr<CancelToken> cancelToken = std::make_shared<CancelToken>();
-    int percent = 0;
-    QString sizeText;
-    QString speedText;
-    QString remainingText;
-    QList<DownloadsModel> downloads;
+    [[nodiscard]] DownloadEngine& engine() const { return m_engine; }
+    // The records, newest first.
+    [[nodiscard]] const QList<DownloadsModel>& downloads() const { return m_downloads; }
+    // The queue, head first.
+    [[nodiscard]] const QList<DownloadQueueModel>& downloadQueue() const { return m_queue; }
+    // Where a record stands in the queue; nothing when it is not queued.
+    [[nodiscard]] std::optional<DownloadStateEnum> queueState(const QString& recordId) const;
+    // The running download's progress; an empty report for any other record.
+    [[nodiscard]] DownloadProgress progress(const QString& recordId) const;
+    // The queue entry of a record, or a fresh entry with an absent id when it has none.
+    [[nodiscard]] DownloadQueueModel queueEntryOf(const DownloadsModel& record) const;
+    // True while a transfer runs (including one that was cancelled and is winding down).
+    [[nodiscard]] bool isTransferRunning() const { return m_transferRunning; }
 
-    [[nodiscard]] DownloadEngine& manager() const { return m_manager; }
-
-    void notifyListeners() { Q_EMIT changed(); }
-
-    // Reloads `downloads` from the store (newest first) and then rechecks the folder.
+    // Reloads the records from the store (newest first) and then rechecks the folder.
     QCoro::Task<> readVideoAtDatabase();
     // Recomputes every record's `isDownloaded` from the folder and the queue.
     QCoro::Task<> checkDownloadedVideo();
-    // Starts the head of the queue (the engine runs it; the completion step follows).
-    void startDownload(DownloadQueueModel& entry);
 
-    // The queue entry of a record, or a fresh entry with an absent id when it has none.
-    [[nodiscard]] DownloadQueueModel queueEntryOf(const DownloadsModel& record) const;
+    // Completes when the store's opening has finished; true when it is open.
+    QCoro::Task<bool> storeOpened();
+    // True when a stored record's `downloadUrl` equals `url`.
+    QCoro::Task<bool> isListed(QString url);
+    // Stores `record` and, once it is stored, puts it first in the list and tells the listeners.
+    QCoro::Task<StoreWriteResult> addRecord(DownloadsModel record);
 
     // The download manager page's operations on one row.
     QCoro::Task<> addToQueue(DownloadsModel row);      // "دانلود"
@@ -51,26 +61,34 @@ public:
     void removeFromQueue(const DownloadsModel& row);    // "لغو دانلود" on a waiting row
     QCoro::Task<> deleteDownload(DownloadsModel row);   // the delete icon
 
-    // True while a transfer runs (including one that was cancelled and is winding down).
-    [[nodiscard]] bool isTransferRunning() const { return m_transferRunning; }
-
 Q_SIGNALS:
-    void changed();
+    // The records were read, added or deleted, or their "downloaded" flags changed.
+    void recordsChanged();
+    // A record joined the queue, started, or left the queue (`state` is then empty).
+    void stateChanged(const QString& recordId, std::optional<DownloadStateEnum> state);
+    // The running record's progress moved on, or went back to nothing.
+    void progressChanged(const QString& recordId, const DownloadProgress& progress);
     // A Persian message about a failure, for a red snackbar.
     void errorMessage(const QString& message);
     // The running transfer is over (completed, failed or cancelled) with its path or "".
     void downloadFinished(const QString& id, const QString& path);
 
 private:
+    void startDownload(DownloadQueueModel& entry);
     QCoro::Task<> runDownload(DownloadQueueModel entry, std::shared_ptr<CancelToken> token);
-    void onProgress(int value, const QString& size, const QString& speed, const QString& remaining);
+    void onProgress(const QString& recordId, const DownloadProgress& progress);
     void startNextIfIdle();
-    void resetProgress();
+    void resetProgress(const std::optional<QString>& recordId);
+    void announceState(const std::optional<QString>& recordId);
     DownloadsModel* recordWithId(const std::optional<QString>& id);
     qsizetype entryIndexOf(const std::optional<QString>& id) const;
 
     VideoStorageApiProvider& m_storage;
-    DownloadEngine& m_manager;
+    DownloadEngine& m_engine;
+    QList<DownloadsModel> m_downloads;
+    QList<DownloadQueueModel> m_queue;
+    std::shared_ptr<CancelToken> m_cancelToken;
+    DownloadProgress m_progress;  // the running record's
     bool m_transferRunning = false;
     quint64 m_checkGeneration = 0;
 };
