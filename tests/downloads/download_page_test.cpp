@@ -117,6 +117,16 @@ private Q_SLOTS:
         QVERIFY(!running->progressPart()->isHidden());
         QVERIFY(running->remainingLabel()->isHidden());  // no report yet
 
+        // A report of the state holder reaches the running row only, in words.
+        DownloadProgress report = downloadprogress::startReport(3 * 1048576, 12 * 1048576);
+        report.bytesPerSecond = 1048576;
+        report.secondsLeft = 187;
+        Q_EMIT provider.progressChanged(*first.id, report);
+        QCOMPARE(running->badge()->text(), QStringLiteral("25%"));
+        QVERIFY(!running->remainingLabel()->isHidden());
+        QVERIFY(running->remainingLabel()->text().contains(QStringLiteral("3 دقیقه 7 ثانیه")));
+        QVERIFY(waiting->badge()->isHidden());
+
         page.selectTab(1);  // only the running row
         QVERIFY(!running->isHidden());
         QVERIFY(waiting->isHidden());

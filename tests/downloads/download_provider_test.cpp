@@ -86,11 +86,14 @@ private Q_SLOTS:
     {
         Downloads d;
         const DownloadsModel a = record(QStringLiteral("a.mp4"));
-        QVERIFY(wait(d.provider.addRecord(a)).ok());
         QSignalSpy changes(&d.provider, &DownloadManagerProvider::recordsChanged);
+        QVERIFY(wait(d.provider.addRecord(a)).ok());
+        QTRY_COMPARE(changes.size(), 2);  // the add, then the folder check it started
+        changes.clear();
         DownloadsModel again = record(QStringLiteral("a-again.mp4"));
         again.downloadUrl = a.downloadUrl;
         QCOMPARE(wait(d.provider.addRecord(again)).status, StoreWriteResult::alreadyStored);
+        QTest::qWait(100);  // a folder check would report by now
         QCOMPARE(changes.size(), 0);
         QCOMPARE(idsOf(d.provider.downloads()), QStringList{QStringLiteral("a.mp4")});
 
@@ -100,6 +103,7 @@ private Q_SLOTS:
         DownloadManagerProvider second(locked, d.engine);
         QSignalSpy secondChanges(&second, &DownloadManagerProvider::recordsChanged);
         QCOMPARE(wait(second.addRecord(record(QStringLiteral("b.mp4")))).status, StoreWriteResult::unavailable);
+        QTest::qWait(100);
         QCOMPARE(secondChanges.size(), 0);
         QVERIFY(second.downloads().isEmpty());
     }
