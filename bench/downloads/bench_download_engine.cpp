@@ -2,7 +2,7 @@
 // compare_with_curl.sh runs it beside curl under /usr/bin/time.
 //   bench_download_engine <url> <folder>
 
-#include "core/utils/download_manager.h"
+#include "core/downloads/download_engine.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -19,10 +19,10 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString url = QString::fromLocal8Bit(argv[1]);
-    DownloadManager manager(QString::fromLocal8Bit(argv[2]));
+    DownloadEngine manager(QString::fromLocal8Bit(argv[2]));
     int status = 1;
     QTimer::singleShot(0, &app, [&] {
-        [](DownloadManager& m, QString address, int& result) -> QCoro::Task<> {
+        [](DownloadEngine& m, QString address, int& result) -> QCoro::Task<> {
             QElapsedTimer timer;
             timer.start();
             const auto path = co_await m.download(address, {}, {}, QStringLiteral("bench.bin"));

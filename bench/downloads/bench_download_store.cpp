@@ -1,8 +1,8 @@
 // Opening the download store with 10,000 records, and adding one record to it.
 
-#include "features/profile/data/data_source/local/record_store.h"
-#include "features/profile/data/data_source/local/video_storage_box.h"
-#include "features/profile/data/model/downloads_model_adapter.h"
+#include "core/downloads/download_record_adapter.h"
+#include "core/downloads/record_store.h"
+#include "core/downloads/video_storage_box.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>

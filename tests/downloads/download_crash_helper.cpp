@@ -2,7 +2,7 @@
 // to check that a cut transfer never counts as a downloaded file.
 //   download_crash_helper <folder> <url> <file name>
 
-#include "core/utils/download_manager.h"
+#include "core/downloads/download_engine.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -16,9 +16,9 @@ int main(int argc, char** argv)
         std::fputs("usage: download_crash_helper <folder> <url> <file name>\n", stderr);
         return 2;
     }
-    DownloadManager manager(QString::fromLocal8Bit(argv[1]));
+    DownloadEngine manager(QString::fromLocal8Bit(argv[1]));
     QTimer::singleShot(0, &app, [&] {
-        [](DownloadManager& m, QString url, QString name) -> QCoro::Task<> {
+        [](DownloadEngine& m, QString url, QString name) -> QCoro::Task<> {
             const auto path = co_await m.download(url, {}, {}, name);
             std::printf("finished: %s\n", path ? qPrintable(*path) : "nothing");
             QCoreApplication::exit(0);

@@ -1,9 +1,10 @@
 // The download manager page: which rows each tab shows and what a waiting and a running
 // row look like. A local server that accepts and never answers keeps one download running.
 
-#include "core/provider/download_manager_provider.h"
+#include "core/downloads/download_engine.h"
+#include "core/downloads/download_manager_provider.h"
+#include "core/downloads/download_store.h"
 #include "core/widgets/button.h"
-#include "features/profile/data/data_source/local/video_storage_api_provider.h"
 #include "features/profile/presentation/page/download_manager_page.h"
 #include "features/profile/presentation/widgets/download_empty_state.h"
 #include "features/profile/presentation/widgets/download_row_widget.h"
@@ -45,7 +46,8 @@ private Q_SLOTS:
         DownloadRowWidget row;
         DownloadRowState state;
         state.running = state.queued = true;
-        state.percent = 42;
+        state.progress.received = 42;
+        state.progress.total = 100;
         row.setState(state);
         auto* bar = row.progressPart()->findChild<QProgressBar*>();
         QVERIFY(bar);
@@ -54,7 +56,7 @@ private Q_SLOTS:
         QCOMPARE(read->role(), QAccessible::ProgressBar);
         QCOMPARE(read->text(QAccessible::Name), QStringLiteral("پیشرفت دانلود"));
         QCOMPARE(read->valueInterface()->currentValue().toInt(), 42);
-        state.percent = 100;
+        state.progress.received = 100;
         row.setState(state);
         QCOMPARE(read->valueInterface()->currentValue().toInt(), 100);
     }
@@ -66,7 +68,7 @@ private Q_SLOTS:
         QTemporaryDir storeDir;
         QTemporaryDir fileDir;
         VideoStorageApiProvider storage(storeDir.path());
-        DownloadManager engine(fileDir.path());
+        DownloadEngine engine(fileDir.path());
         DownloadManagerProvider provider(storage, engine);
         DownloadManagerPage page(provider);
         page.resize(900, 700);
@@ -101,8 +103,8 @@ private Q_SLOTS:
         QCOMPARE(page.rows().size(), 2);
         QVERIFY(!page.emptyState()->isVisible());
         // Newest first: rows[0] is "second.mp4".
-        const DownloadsModel first = provider.downloads[1];
-        const DownloadsModel second = provider.downloads[0];
+        const DownloadsModel first = provider.downloads()[1];
+        const DownloadsModel second = provider.downloads()[0];
         wait(provider.addToQueue(first));
         wait(provider.addToQueue(second));
 
@@ -114,6 +116,16 @@ private Q_SLOTS:
         QCOMPARE(running->badge()->text(), QStringLiteral("0%"));
         QVERIFY(!running->progressPart()->isHidden());
         QVERIFY(running->remainingLabel()->isHidden());  // no report yet
+
+        // A report of the state holder reaches the running row only, in words.
+        DownloadProgress report = downloadprogress::startReport(3 * 1048576, 12 * 1048576);
+        report.bytesPerSecond = 1048576;
+        report.secondsLeft = 187;
+        Q_EMIT provider.progressChanged(*first.id, report);
+        QCOMPARE(running->badge()->text(), QStringLiteral("25%"));
+        QVERIFY(!running->remainingLabel()->isHidden());
+        QVERIFY(running->remainingLabel()->text().contains(QStringLiteral("3 دقیقه 7 ثانیه")));
+        QVERIFY(waiting->badge()->isHidden());
 
         page.selectTab(1);  // only the running row
         QVERIFY(!running->isHidden());
@@ -131,7 +143,7 @@ private Q_SLOTS:
         waiting->downloadButton()->click();
         QCOMPARE(waiting->downloadButton()->buttonText(), QStringLiteral("دانلود"));
         QVERIFY(provider.isTransferRunning());
-        QCOMPARE(provider.downloadQueue.size(), 1);
+        QCOMPARE(provider.downloadQueue().size(), 1);
 
         // The delete icon on the running row cancels it and removes the record.
         static_cast<QAbstractButton*>(running->deleteButton())->click();

@@ -1,7 +1,7 @@
-// The name a downloaded file gets, and the progress texts of a running download.
+// The name a downloaded file gets, and the figures of a running download's progress.
 
-#include "core/utils/download_file_name.h"
-#include "core/utils/download_progress.h"
+#include "core/downloads/download_progress.h"
+#include "core/downloads/file_naming.h"
 
 #include <QCryptographicHash>
 #include <QTest>
@@ -105,46 +105,6 @@ private Q_SLOTS:
         QCOMPARE(::urlHasFileName(url), expected);
     }
 
-    void remainingTime_data()
-    {
-        QTest::addColumn<double>("seconds");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("59.6 s rounds up") << 59.6 << QStringLiteral("60 ثانیه");
-        QTest::newRow("3725 s") << 3725.0 << QStringLiteral("1 ساعت 2 دقیقه");
-        QTest::newRow("nothing left") << 0.0 << QStringLiteral("0 ثانیه");
-        QTest::newRow("42 s") << 42.0 << QStringLiteral("42 ثانیه");
-        QTest::newRow("187 s") << 187.0 << QStringLiteral("3 دقیقه 7 ثانیه");
-        QTest::newRow("2 h 5 min") << 7500.0 << QStringLiteral("2 ساعت 5 دقیقه");
-    }
-
-    void remainingTime()
-    {
-        QFETCH(double, seconds);
-        QFETCH(QString, expected);
-        QCOMPARE(downloadprogress::remainingTimeText(seconds), expected);
-    }
-
-    // The texts as a download computes them from its samples.
-    void remainingTimeFromSamples_data()
-    {
-        QTest::addColumn<qint64>("received");
-        QTest::addColumn<qint64>("total");
-        QTest::addColumn<QString>("expected");
-        // One second after the start: the average equals the bytes received.
-        QTest::newRow("59.6 s left") << qint64(10) << qint64(606) << QStringLiteral("60 ثانیه");
-        QTest::newRow("3725 s left") << qint64(1) << qint64(3726) << QStringLiteral("1 ساعت 2 دقیقه");
-        QTest::newRow("average of 0") << qint64(0) << qint64(1000) << QStringLiteral("0 ثانیه");
-    }
-
-    void remainingTimeFromSamples()
-    {
-        QFETCH(qint64, received);
-        QFETCH(qint64, total);
-        QFETCH(QString, expected);
-        QList<qint64> samples;
-        QCOMPARE(downloadprogress::calcRemainingTime(0, received, samples, total, 1000), expected);
-    }
-
     void speedAveragesTheLastFiveSamples()
     {
         QList<qint64> samples;
@@ -153,13 +113,15 @@ private Q_SLOTS:
             downloadprogress::addSample(0, qint64(i) * 1048576, samples, 1000);
         QCOMPARE(samples.size(), 5);
         QCOMPARE(downloadprogress::averageSpeed(samples), qint64(3) * 1048576);
-        QCOMPARE(downloadprogress::calcDownloadSpeed(0, 0, samples, 1000), QStringLiteral("3.00 MB/s"));
-        QList<qint64> none;
-        QCOMPARE(downloadprogress::calcDownloadSpeed(0, 0, none, 0), QStringLiteral("0.00 MB/s"));
+        // Nothing received, or no time gone: no sample.
+        downloadprogress::addSample(0, 0, samples, 1000);
+        downloadprogress::addSample(1000, 1048576, samples, 1000);
+        QCOMPARE(samples.size(), 5);
+        QCOMPARE(downloadprogress::averageSpeed({}), qint64(0));
     }
 
     // Reports come at most once a second, never without a known total, and carry the
-    // percent, size, speed and remaining time.
+    // bytes, the size, the speed and the time left.
     void trackerReports()
     {
         downloadprogress::Tracker tracker(0);
@@ -167,15 +129,30 @@ private Q_SLOTS:
         QVERIFY(!tracker.onChunk(1048576, 2097152, 500));
         const auto report = tracker.onChunk(1048576, 2097152, 1000);
         QVERIFY(report);
-        QCOMPARE(report->percent, 50);
-        QCOMPARE(report->size, QStringLiteral("1.00 MB / 2.00 MB"));
-        // Samples: 2 MB/s at 0.5 s, 1 MB/s at 1 s (remaining time), 1 MB/s again (speed).
-        QCOMPARE(report->speed, QStringLiteral("1.33 MB/s"));
-        QCOMPARE(report->remaining, QStringLiteral("1 ثانیه"));
+        QCOMPARE(report->received, qint64(1048576));
+        QCOMPARE(report->total, qint64(2097152));
+        QVERIFY(report->confirmed);
+        QCOMPARE(downloadPercent(*report), 50);
+        // Samples: 2 MB/s at 0.5 s, 1 MB/s at 1 s (time left), 1 MB/s again (speed).
+        QCOMPARE(report->bytesPerSecond, double((2097152 + 1048576 + 1048576) / 3));
+        QCOMPARE(report->secondsLeft, 1048576.0 / 1572864.0);
         QVERIFY(!tracker.onChunk(2000000, 2097152, 1999));
         const auto later = tracker.onChunk(2096000, 2097152, 2000);
         QVERIFY(later);
-        QCOMPARE(later->percent, 99);  // truncated, never rounded up to 100 early
+        QCOMPARE(downloadPercent(*later), 99);  // truncated, never rounded up to 100 early
+    }
+
+    // A resumed transfer: the kept bytes count towards the percent and the time left, never
+    // towards the speed.
+    void trackerLeavesTheKeptPartOutOfTheSpeed()
+    {
+        downloadprogress::Tracker tracker(0);
+        tracker.setBase(10 * 1048576);
+        const auto report = tracker.onChunk(11 * 1048576, 20 * 1048576, 1000);
+        QVERIFY(report);
+        QCOMPARE(downloadPercent(*report), 55);
+        QCOMPARE(report->bytesPerSecond, 1048576.0);
+        QCOMPARE(report->secondsLeft, 9.0);
     }
 };
 

@@ -4,14 +4,16 @@
 
 #include "support/dev_service.h"
 
-#include "core/provider/download_manager_provider.h"
-#include "core/utils/download_file_name.h"
-#include "features/profile/data/data_source/local/video_storage_api_provider.h"
+#include "core/downloads/download_engine.h"
+#include "core/downloads/download_manager_provider.h"
+#include "core/downloads/download_store.h"
+#include "core/downloads/file_naming.h"
 
 #include <QCoroTask>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -37,11 +39,12 @@ struct Downloads {
     QTemporaryDir storeDir;
     QTemporaryDir fileDir;
     std::unique_ptr<VideoStorageApiProvider> storage;
-    std::unique_ptr<DownloadManager> engine;
+    std::unique_ptr<DownloadEngine> engine;
     std::unique_ptr<DownloadManagerProvider> queue;
     QStringList finished;  // ids in the order their transfers ended
     QStringList finishedPaths;
     int maxRunning = 0;
+    QHash<QString, DownloadProgress> lastProgress;  // the last report each row heard
 
     Downloads() { open(); }
 
@@ -51,19 +54,21 @@ struct Downloads {
         engine.reset();
         storage.reset();
         storage = std::make_unique<VideoStorageApiProvider>(storeDir.path());
-        engine = std::make_unique<DownloadManager>(fileDir.path());
+        engine = std::make_unique<DownloadEngine>(fileDir.path());
         queue = std::make_unique<DownloadManagerProvider>(*storage, *engine);
         QObject::connect(queue.get(), &DownloadManagerProvider::downloadFinished, queue.get(),
                          [this](const QString& id, const QString& path) {
                              finished << id;
                              finishedPaths << path;
                          });
-        QObject::connect(queue.get(), &DownloadManagerProvider::changed, queue.get(), [this] {
+        QObject::connect(queue.get(), &DownloadManagerProvider::stateChanged, queue.get(), [this] {
             int running = 0;
-            for (const auto& entry : queue->downloadQueue)
+            for (const auto& entry : queue->downloadQueue())
                 running += entry.state == DownloadStateEnum::downloading;
             maxRunning = std::max(maxRunning, running);
         });
+        QObject::connect(queue.get(), &DownloadManagerProvider::progressChanged, queue.get(),
+                         [this](const QString& id, const DownloadProgress& progress) { lastProgress[id] = progress; });
     }
 
     // Adds a record for `url` the way the links page does and returns it.
@@ -84,7 +89,7 @@ struct Downloads {
     QString pathOf(const DownloadsModel& r) const { return fileDir.filePath(*r.fileName); }
     bool downloaded(const DownloadsModel& r) const
     {
-        for (const auto& d : queue->downloads) {
+        for (const auto& d : queue->downloads()) {
             if (d.id == r.id)
                 return d.isDownloaded;
         }
@@ -93,7 +98,7 @@ struct Downloads {
     QStringList ids() const
     {
         QStringList out;
-        for (const auto& e : queue->downloadQueue)
+        for (const auto& e : queue->downloadQueue())
             out << e.id.value_or(QString());
         return out;
     }
@@ -145,27 +150,29 @@ private Q_SLOTS:
         const auto b = d.add(generated(512 * 1024));
         const auto c = d.add(generated(512 * 1024, QStringLiteral("copy=2")));  // same name in the path
         d.reload();
-        QCOMPARE(d.queue->downloads.size(), 3);
-        QCOMPARE(d.queue->downloads.front().id, c.id);  // newest first
+        QCOMPARE(d.queue->downloads().size(), 3);
+        QCOMPARE(d.queue->downloads().front().id, c.id);  // newest first
 
         QList<int> percents;
-        connect(d.queue.get(), &DownloadManagerProvider::changed, this, [&] {
-            if (!d.queue->downloadQueue.isEmpty() && d.queue->downloadQueue.front().id == a.id
-                && d.queue->percent > 0 && (percents.isEmpty() || percents.back() != d.queue->percent))
-                percents << d.queue->percent;
-        });
+        connect(d.queue.get(), &DownloadManagerProvider::progressChanged, this,
+                [&](const QString& id, const DownloadProgress& progress) {
+                    const int percent = downloadPercent(progress);
+                    QCOMPARE(d.queue->progress(id), progress);  // what a listener reads back
+                    if (id == a.id && percent > 0 && (percents.isEmpty() || percents.back() != percent))
+                        percents << percent;
+                });
         wait(d.queue->addToQueue(a));
         wait(d.queue->addToQueue(b));
         wait(d.queue->addToQueue(c));
         QCOMPARE(d.ids(), (QStringList{*a.id, *b.id, *c.id}));
-        QVERIFY(d.queue->downloadQueue[0].state == DownloadStateEnum::downloading);
-        QVERIFY(d.queue->downloadQueue[1].state == DownloadStateEnum::inQueue);
-        QVERIFY(d.queue->downloadQueue[2].state == DownloadStateEnum::inQueue);
+        QVERIFY(d.queue->downloadQueue()[0].state == DownloadStateEnum::downloading);
+        QVERIFY(d.queue->downloadQueue()[1].state == DownloadStateEnum::inQueue);
+        QVERIFY(d.queue->downloadQueue()[2].state == DownloadStateEnum::inQueue);
 
         QTRY_COMPARE_WITH_TIMEOUT(d.finished.size(), 3, 20000);
         QCOMPARE(d.finished, (QStringList{*a.id, *b.id, *c.id}));
         QCOMPARE(d.maxRunning, 1);
-        QVERIFY(d.queue->downloadQueue.isEmpty());
+        QVERIFY(d.queue->downloadQueue().isEmpty());
         QVERIFY(holdsPattern(d.pathOf(a), 3 * 1024 * 1024));
         QVERIFY(holdsPattern(d.pathOf(b), 512 * 1024));
         QVERIFY(holdsPattern(d.pathOf(c), 512 * 1024));
@@ -180,7 +187,7 @@ private Q_SLOTS:
         // Enqueue of a row whose file is there marks it downloaded and fetches nothing.
         d.finished.clear();
         wait(d.queue->addToQueue(a));
-        QVERIFY(d.queue->downloadQueue.isEmpty());
+        QVERIFY(d.queue->downloadQueue().isEmpty());
         QVERIFY(d.downloaded(a));
         QVERIFY(!d.queue->isTransferRunning());
     }
@@ -193,18 +200,19 @@ private Q_SLOTS:
         d.reload();
         wait(d.queue->addToQueue(a));
         wait(d.queue->addToQueue(b));
-        QTRY_VERIFY(QFileInfo::exists(d.pathOf(a) + DownloadManager::partSuffix));
+        QTRY_VERIFY(QFileInfo::exists(d.pathOf(a) + DownloadEngine::partSuffix));
 
         d.queue->cancelDownload(a);
         QCOMPARE(d.ids(), QStringList{*b.id});
-        QCOMPARE(d.queue->percent, 0);
+        QCOMPARE(d.lastProgress.value(*a.id), DownloadProgress{});  // its row shows no progress
+        QCOMPARE(d.queue->progress(*a.id), DownloadProgress{});
         QTRY_COMPARE_WITH_TIMEOUT(d.finished.size(), 2, 10000);
         QCOMPARE(d.finished, (QStringList{*a.id, *b.id}));
         QCOMPARE(d.finishedPaths.front(), QString());
         QCOMPARE(d.maxRunning, 1);
         QVERIFY(!QFileInfo::exists(d.pathOf(a)));
         // Cancelling pauses: the part stays for the next start to go on from.
-        QVERIFY(QFileInfo::exists(d.pathOf(a) + DownloadManager::partSuffix));
+        QVERIFY(QFileInfo::exists(d.pathOf(a) + DownloadEngine::partSuffix));
         QVERIFY(holdsPattern(d.pathOf(b), 256 * 1024));
         QVERIFY(!d.downloaded(a));
     }
@@ -219,7 +227,7 @@ private Q_SLOTS:
         wait(d.queue->addToQueue(b));
         d.queue->removeFromQueue(b);
         QCOMPARE(d.ids(), QStringList{*a.id});
-        QVERIFY(d.queue->downloadQueue.front().state == DownloadStateEnum::downloading);
+        QVERIFY(d.queue->downloadQueue().front().state == DownloadStateEnum::downloading);
         // Remove waiting does nothing to a running row.
         d.queue->removeFromQueue(a);
         QCOMPARE(d.ids(), QStringList{*a.id});
@@ -241,7 +249,7 @@ private Q_SLOTS:
         wait(d.queue->deleteDownload(b));
         QCOMPARE(d.ids(), QStringList{*a.id});
         QVERIFY(d.queue->isTransferRunning());
-        QCOMPARE(d.queue->downloads.size(), 1);
+        QCOMPARE(d.queue->downloads().size(), 1);
         QCOMPARE(wait(d.storage->allRecords()).size(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(d.finished.size(), 1, 10000);
         QTest::qWait(300);
@@ -258,11 +266,11 @@ private Q_SLOTS:
         d.reload();
         wait(d.queue->addToQueue(a));
         wait(d.queue->addToQueue(b));
-        QTRY_VERIFY(QFileInfo::exists(d.pathOf(a) + DownloadManager::partSuffix));
+        QTRY_VERIFY(QFileInfo::exists(d.pathOf(a) + DownloadEngine::partSuffix));
         wait(d.queue->deleteDownload(a));
         QTRY_COMPARE_WITH_TIMEOUT(d.finished.size(), 2, 10000);
         QCOMPARE(d.finished, (QStringList{*a.id, *b.id}));
-        QVERIFY(!QFileInfo::exists(d.pathOf(a) + DownloadManager::partSuffix));
+        QVERIFY(!QFileInfo::exists(d.pathOf(a) + DownloadEngine::partSuffix));
         QVERIFY(!QFileInfo::exists(d.pathOf(a)));
         const auto left = wait(d.storage->allRecords());
         QCOMPARE(left.size(), 1);
@@ -283,7 +291,7 @@ private Q_SLOTS:
         QCOMPARE(errors.size(), 1);
         QVERIFY(errors.front().front().toString().contains(QStringLiteral("404")));
         QVERIFY(!QFileInfo::exists(d.pathOf(missing)));
-        QVERIFY(!QFileInfo::exists(d.pathOf(missing) + DownloadManager::partSuffix));
+        QVERIFY(!QFileInfo::exists(d.pathOf(missing) + DownloadEngine::partSuffix));
         QVERIFY(holdsPattern(d.pathOf(next), 64 * 1024));  // the queue moved on
     }
 
@@ -311,7 +319,7 @@ private Q_SLOTS:
         Downloads d;
         const qint64 size = 16 * 1024 * 1024;
         const auto a = d.add(generated(size));
-        const QString part = d.pathOf(a) + DownloadManager::partSuffix;
+        const QString part = d.pathOf(a) + DownloadEngine::partSuffix;
 
         QProcess helper;
         helper.start(QStringLiteral(DOWNLOAD_CRASH_HELPER),
@@ -324,7 +332,7 @@ private Q_SLOTS:
 
         d.open();  // a fresh start over the same store and folder
         d.reload();
-        QTRY_VERIFY(!d.queue->downloads.isEmpty());
+        QTRY_VERIFY(!d.queue->downloads().isEmpty());
         QTest::qWait(200);  // the folder check runs after the reload
         QVERIFY(!d.downloaded(a));
         QVERIFY(!wait(d.engine->findFile(*a.fileName)));

@@ -6,10 +6,11 @@
 #include "media_control.h"
 #include "support/dev_service.h"
 
-#include "core/provider/download_manager_provider.h"
-#include "core/utils/download_file_name.h"
-#include "core/utils/download_resume.h"
-#include "features/profile/data/data_source/local/video_storage_api_provider.h"
+#include "core/downloads/download_engine.h"
+#include "core/downloads/download_manager_provider.h"
+#include "core/downloads/download_resume.h"
+#include "core/downloads/download_store.h"
+#include "core/downloads/file_naming.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -34,9 +35,9 @@ T wait(QCoro::Task<T>&& task)
     return QCoro::waitFor(std::move(task));
 }
 
-DownloadManager::Options quick(int maxTries = 5)
+DownloadEngine::Options quick(int maxTries = 5)
 {
-    DownloadManager::Options options;
+    DownloadEngine::Options options;
     options.stallTimeoutMs = 1500;
     options.retryWaitMs = 20;
     options.maxTries = maxTries;
@@ -48,30 +49,32 @@ struct Downloads {
     QTemporaryDir storeDir;
     QTemporaryDir fileDir;
     std::unique_ptr<VideoStorageApiProvider> storage;
-    std::unique_ptr<DownloadManager> engine;
+    std::unique_ptr<DownloadEngine> engine;
     std::unique_ptr<DownloadManagerProvider> queue;
     QStringList finished;
     QStringList errors;
     QList<int> percents;  // every percent the running row showed, in order
 
-    explicit Downloads(DownloadManager::Options options) { open(options); }
+    explicit Downloads(DownloadEngine::Options options) { open(options); }
 
-    void open(DownloadManager::Options options)
+    void open(DownloadEngine::Options options)
     {
         queue.reset();
         engine.reset();
         storage.reset();
         storage = std::make_unique<VideoStorageApiProvider>(storeDir.path());
-        engine = std::make_unique<DownloadManager>(fileDir.path(), options);
+        engine = std::make_unique<DownloadEngine>(fileDir.path(), options);
         queue = std::make_unique<DownloadManagerProvider>(*storage, *engine);
         QObject::connect(queue.get(), &DownloadManagerProvider::downloadFinished, queue.get(),
                          [this](const QString& id, const QString&) { finished << id; });
         QObject::connect(queue.get(), &DownloadManagerProvider::errorMessage, queue.get(),
                          [this](const QString& message) { errors << message; });
-        QObject::connect(queue.get(), &DownloadManagerProvider::changed, queue.get(), [this] {
-            if (!queue->downloadQueue.isEmpty() && (percents.isEmpty() || percents.back() != queue->percent))
-                percents << queue->percent;
-        });
+        QObject::connect(queue.get(), &DownloadManagerProvider::progressChanged, queue.get(),
+                         [this](const QString&, const DownloadProgress& progress) {
+                             const int percent = downloadPercent(progress);
+                             if (percents.isEmpty() || percents.back() != percent)
+                                 percents << percent;
+                         });
     }
 
     DownloadsModel add(const QUrl& url)
@@ -86,10 +89,10 @@ struct Downloads {
     }
 
     QString pathOf(const DownloadsModel& r) const { return fileDir.filePath(*r.fileName); }
-    QString partOf(const DownloadsModel& r) const { return pathOf(r) + DownloadManager::partSuffix; }
+    QString partOf(const DownloadsModel& r) const { return pathOf(r) + DownloadEngine::partSuffix; }
     bool downloaded(const DownloadsModel& r) const
     {
-        for (const auto& d : queue->downloads) {
+        for (const auto& d : queue->downloads()) {
             if (d.id == r.id)
                 return d.isDownloaded;
         }
@@ -146,8 +149,8 @@ private Q_SLOTS:
         config.extraArguments = {QStringLiteral("--bandwidth"), QString::number(bandwidth)};
         m_service = std::make_unique<DevService>(config);
         QVERIFY2(m_service->start(), qPrintable(m_service->errorString()));
-        QCOMPARE(DownloadManager::Options{}.stallTimeoutMs, 30000);
-        QCOMPARE(DownloadManager::Options{}.maxTries, 5);
+        QCOMPARE(DownloadEngine::Options{}.stallTimeoutMs, 30000);
+        QCOMPARE(DownloadEngine::Options{}.maxTries, 5);
     }
 
     void init() { clearMedia(*m_service); m_service->clearFaults(); }

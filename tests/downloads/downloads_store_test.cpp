@@ -4,10 +4,10 @@
 
 #include "store_bytes.h"
 
-#include "features/profile/data/data_source/local/record_store.h"
-#include "features/profile/data/data_source/local/store_frame.h"
-#include "features/profile/data/data_source/local/video_storage_api_provider.h"
-#include "features/profile/data/model/downloads_model_adapter.h"
+#include "core/downloads/download_record_adapter.h"
+#include "core/downloads/download_store.h"
+#include "core/downloads/record_store.h"
+#include "core/downloads/store_frame.h"
 
 #include <QCoroTask>
 #include <QFile>

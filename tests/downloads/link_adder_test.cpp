@@ -6,10 +6,12 @@
 #include "support/dev_service.h"
 #include "support/host_fixture.h"
 
+#include "core/downloads/download_engine.h"
+#include "core/downloads/download_manager_provider.h"
+#include "core/downloads/download_store.h"
+#include "core/downloads/link_download_adder.h"
 #include "core/network/host_selection.h"
 #include "core/settings/app_settings.h"
-#include "features/home/presentation/widgets/post_link/link_download_adder.h"
-#include "features/profile/data/data_source/local/video_storage_api_provider.h"
 
 #include <QCoroTask>
 #include <QJsonArray>
@@ -48,7 +50,10 @@ class LinkAdderTest : public QObject {
 private:
     std::unique_ptr<DevService> m_service;
     QTemporaryDir m_folder;
+    QTemporaryDir m_fileFolder;
     std::unique_ptr<VideoStorageApiProvider> m_store;
+    std::unique_ptr<DownloadEngine> m_engine;
+    std::unique_ptr<DownloadManagerProvider> m_downloads;
 
     // The one HEAD request the service logged for `path`.
     QJsonObject headFor(const QString& path)
@@ -79,6 +84,8 @@ private Q_SLOTS:
         setAppSettings(settings);
         selectHost(hostCandidate(m_service->host(), QStringLiteral("client-1")));
         m_store = std::make_unique<VideoStorageApiProvider>(m_folder.path());
+        m_engine = std::make_unique<DownloadEngine>(m_fileFolder.path());
+        m_downloads = std::make_unique<DownloadManagerProvider>(*m_store, *m_engine);
     }
 
     void init() { m_service->clearRequests(); m_service->clearFaults(); }
@@ -88,13 +95,15 @@ private Q_SLOTS:
         const QString url = m_service->baseUrl() + QStringLiteral("/dl/Film.2024.1080p.mkv/");
         bool checked = false;
         const AddDownloadResult result = wait(addLinkToDownloads(
-            *m_store, url, QStringLiteral("فیلم"), std::nullopt, [&checked] { checked = true; }));
+            *m_downloads, url, QStringLiteral("فیلم"), std::nullopt, [&checked] { checked = true; }));
         QCOMPARE(result.status, AddDownloadResult::added);
         QVERIFY(checked);
         QVERIFY(result.record);
         QVERIFY2(result.record->fileName->startsWith(QStringLiteral("Film.2024.1080p")), qPrintable(*result.record->fileName));
         QVERIFY(result.record->fileName->endsWith(QStringLiteral(".mkv")));
         QCOMPARE(result.record->id, result.record->fileName);
+        // The state holder stored it and lists it first at once.
+        QCOMPARE(m_downloads->downloads().front(), *result.record);
 
         // The service host answered, so the handshake carried the client certificate; the
         // request carried the gate pass.
@@ -119,7 +128,7 @@ private Q_SLOTS:
             QVERIFY(m_service->setFault(link, fault));
         const QString url = m_service->baseUrl() + link;
         const qint64 before = nowMicroseconds();
-        const AddDownloadResult result = wait(addLinkToDownloads(*m_store, url, std::nullopt, std::nullopt));
+        const AddDownloadResult result = wait(addLinkToDownloads(*m_downloads, url, std::nullopt, std::nullopt));
         const qint64 after = nowMicroseconds();
         QCOMPARE(result.status, AddDownloadResult::added);
         QCOMPARE(result.message, QStringLiteral("به لیست دانلود ها اضافه شد."));
@@ -136,11 +145,11 @@ private Q_SLOTS:
     void listedLinkIsRefusedBeforeTheIndicator()
     {
         const QString url = m_service->baseUrl() + QStringLiteral("/dl/Twice.mkv/");
-        QCOMPARE(wait(addLinkToDownloads(*m_store, url, std::nullopt, std::nullopt)).status, AddDownloadResult::added);
+        QCOMPARE(wait(addLinkToDownloads(*m_downloads, url, std::nullopt, std::nullopt)).status, AddDownloadResult::added);
         m_service->clearRequests();
         bool checked = false;
         const AddDownloadResult again =
-            wait(addLinkToDownloads(*m_store, url, std::nullopt, std::nullopt, [&checked] { checked = true; }));
+            wait(addLinkToDownloads(*m_downloads, url, std::nullopt, std::nullopt, [&checked] { checked = true; }));
         QCOMPARE(again.status, AddDownloadResult::alreadyListed);
         QCOMPARE(again.message, QStringLiteral("این ویدیو در لیست دانلود ها قرار دارد."));
         QVERIFY(!checked);

@@ -10,14 +10,14 @@
 #include "config/di/locator.h"
 #include "config/router/app_router.h"
 #include "config/router/router.h"
+#include "core/downloads/download_engine.h"
+#include "core/downloads/download_manager_provider.h"
+#include "core/downloads/file_naming.h"
 #include "core/network/unauthorized_hook.h"
-#include "core/provider/download_manager_provider.h"
 #include "core/provider/page_provider.h"
 #include "features/profile/data/user_provider.h"
 #include "core/settings/app_settings.h"
 #include "core/storage/app_data.h"
-#include "core/utils/download_file_name.h"
-#include "core/utils/download_manager.h"
 #include "core/utils/snack_bar_queue.h"
 #include "core/utils/user_message.h"
 #include "core/widgets/button.h"
@@ -243,7 +243,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(record->state().record.isDownloaded, 30000);
         QTRY_VERIFY_WITH_TIMEOUT(record->playButton()->isVisible() && record->openFolderButton()->isVisible(), 5000);
         QVERIFY(!record->progressPart()->isVisible());
-        const QString folder = locator().get<DownloadManager>().folder();
+        const QString folder = locator().get<DownloadEngine>().folder();
         QVERIFY2(folder.startsWith(home.path()), qPrintable(folder));
         const QString path = folder + u'/' + fileName;
         QFile downloaded(path);

@@ -9,8 +9,8 @@
 
 #include "fuzz_target.h"
 
-#include "core/utils/download_file_name.h"
-#include "features/home/presentation/widgets/post_link/content_disposition.h"
+#include "core/downloads/content_disposition.h"
+#include "core/downloads/file_naming.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -8,7 +8,7 @@
 
 #include "fuzz_target.h"
 
-#include "features/profile/data/data_source/local/store_frame.h"
+#include "core/downloads/store_frame.h"
 
 #include <QByteArray>
 

@@ -7,7 +7,7 @@
 
 #include "fuzz_target.h"
 
-#include "features/profile/data/model/downloads_model_adapter.h"
+#include "core/downloads/download_record_adapter.h"
 
 #include <QByteArray>
 

@@ -1,6 +1,6 @@
 // The posts query and the taxonomy paging, byte for byte, and the enumerations' text forms.
 
-#include "core/enums/download_state_enum.h"
+#include "core/downloads/download_state_enum.h"
 #include "core/enums/dubble_enum.h"
 #include "core/enums/order_enum.h"
 #include "core/enums/post_details_tab_enum.h"

@@ -4,8 +4,8 @@
 
 #include "../downloads/store_bytes.h"
 
+#include "core/downloads/record_store.h"
 #include "core/images/image_disk_cache.h"
-#include "features/profile/data/data_source/local/record_store.h"
 
 #include <QCoroTask>
 #include <QDir>

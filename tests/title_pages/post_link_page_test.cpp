@@ -3,6 +3,11 @@
 // file name from the address, from the HEAD answer or from the time), the player's arguments
 // and the report dialog.
 #include "config/app_styles.h"
+#include "core/downloads/content_disposition.h"
+#include "core/downloads/download_engine.h"
+#include "core/downloads/download_manager_provider.h"
+#include "core/downloads/download_store.h"
+#include "core/downloads/link_download_adder.h"
 #include "core/network/host_selection.h"
 #include "core/utils/snack_bar_queue.h"
 #include "core/widgets/app_bar.h"
@@ -10,9 +15,6 @@
 #include "features/home/presentation/page/post_details_page/post_link_page.h"
 #include "features/home/presentation/widgets/post_details/title_page_widgets.h"
 #include "features/home/presentation/widgets/post_details_widget/post_link_widget.h"
-#include "features/home/presentation/widgets/post_link/content_disposition.h"
-#include "features/home/presentation/widgets/post_link/link_download_adder.h"
-#include "features/profile/data/data_source/local/video_storage_api_provider.h"
 #include "head_server.h"
 
 #include <QAbstractButton>
@@ -65,11 +67,14 @@ class PostLinkPageTest : public QObject {
     Q_OBJECT
 private:
     QTemporaryDir folder;
+    QTemporaryDir fileFolder;
     std::unique_ptr<VideoStorageApiProvider> store;
+    std::unique_ptr<DownloadEngine> engine;
+    std::unique_ptr<DownloadManagerProvider> downloads;
 
     std::unique_ptr<PostLinkPage> open(const PostDetailsModel& record)
     {
-        auto page = std::make_unique<PostLinkPage>(*store);
+        auto page = std::make_unique<PostLinkPage>(*downloads);
         page->resize(1200, 800);
         page->setRouteArgument(QVariant::fromValue(record));
         return page;
@@ -110,6 +115,8 @@ private Q_SLOTS:
         store = std::make_unique<VideoStorageApiProvider>(folder.path());
         QSignalSpy opened(store.get(), &VideoStorageApiProvider::openFinished);
         QVERIFY(store->isOpenFinished() || opened.wait(10000));
+        engine = std::make_unique<DownloadEngine>(fileFolder.path());
+        downloads = std::make_unique<DownloadManagerProvider>(*store, *engine);
     }
 
     void filmTabs_data()
@@ -240,7 +247,7 @@ private Q_SLOTS:
     void seenMarksFlipAndShare()
     {
         const auto shared = std::make_shared<PostDetailsModel>(series());
-        PostLinkPage page(*store);
+        PostLinkPage page(*downloads);
         page.setRouteArgument(QVariant::fromValue(shared));
         QCOMPARE(page.state.toggleSeasonSeen(0), QStringLiteral("add"));
         QCOMPARE(page.state.toggleSeasonSeen(0), QStringLiteral("remove"));
@@ -283,8 +290,12 @@ private Q_SLOTS:
     void addingTheSameLinkTwice()
     {
         auto page = open(film(Json::parse("{\"dub\":[{\"title\":\"720\",\"link\":\"http://127.0.0.1:1/twice/Film.720p.mkv\"}]}")));
+        QSignalSpy listed(downloads.get(), &DownloadManagerProvider::recordsChanged);
         const auto first = addRow(*page, 0);
         QCOMPARE(first.first, QStringLiteral("به لیست دانلود ها اضافه شد."));
+        // The download list has it at once, first, without reading the store again.
+        QVERIFY(!listed.isEmpty());
+        QCOMPARE(downloads->downloads().front().downloadUrl, QStringLiteral("http://127.0.0.1:1/twice/Film.720p.mkv"));
         const auto second = addRow(*page, 0);
         QCOMPARE(second.first, QStringLiteral("این ویدیو در لیست دانلود ها قرار دارد."));
         QCOMPARE(second.second, QColor(0xFF, 0x98, 0x00));

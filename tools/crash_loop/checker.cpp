@@ -3,8 +3,8 @@
 #include "generated_bytes.h"
 #include "journal.h"
 
-#include "core/utils/download_manager.h"
-#include "features/profile/data/data_source/local/video_storage_api_provider.h"
+#include "core/downloads/download_engine.h"
+#include "core/downloads/download_store.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -120,7 +120,7 @@ private:
         const QSet<QString> complete = co_await m_manager.listFiles();
         m_files = complete.size();
         for (const QString& name : complete) {
-            if (name.endsWith(DownloadManager::partSuffix) || DownloadManager::isWorkFile(name))
+            if (name.endsWith(DownloadEngine::partSuffix) || DownloadEngine::isWorkFile(name))
                 fail(QStringLiteral("%1 is counted as a downloaded file").arg(name));
             const auto size = sizeFromName(name);
             if (!size) {
@@ -142,7 +142,7 @@ private:
         }
         // The presence test agrees with the listing for every stored record.
         for (const DownloadsModel& record : stored) {
-            const QString name = DownloadManager::fileNameFor(record.downloadUrl.value_or(QString()), record.fileName);
+            const QString name = DownloadEngine::fileNameFor(record.downloadUrl.value_or(QString()), record.fileName);
             if (co_await m_manager.findFile(name) != complete.contains(name))
                 fail(QStringLiteral("the presence test and the listing disagree on %1").arg(name));
         }
@@ -150,7 +150,7 @@ private:
 
     Paths m_paths;
     VideoStorageApiProvider m_storage;
-    DownloadManager m_manager;
+    DownloadEngine m_manager;
     int m_failures = 0;
     qsizetype m_files = 0;
 };

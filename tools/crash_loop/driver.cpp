@@ -3,9 +3,9 @@
 #include "generated_bytes.h"
 #include "journal.h"
 
-#include "core/provider/download_manager_provider.h"
-#include "core/utils/download_manager.h"
-#include "features/profile/data/data_source/local/video_storage_api_provider.h"
+#include "core/downloads/download_engine.h"
+#include "core/downloads/download_manager_provider.h"
+#include "core/downloads/download_store.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -41,7 +41,7 @@ public:
         : m_options(options),
           m_journal(paths.journal),
           m_storage(paths.storeFolder),
-          m_manager(paths.downloadFolder, DownloadManager::Options{10000, 200, 5}),
+          m_manager(paths.downloadFolder, DownloadEngine::Options{10000, 200, 5}),
           m_provider(m_storage, m_manager),
           m_random(options.seed)
     {
@@ -63,7 +63,7 @@ public:
         }
         co_await m_provider.readVideoAtDatabase();
         co_await m_provider.checkDownloadedVideo();
-        for (const DownloadsModel& record : QList<DownloadsModel>(m_provider.downloads)) {
+        for (const DownloadsModel& record : QList<DownloadsModel>(m_provider.downloads())) {
             if (!record.isDownloaded)
                 co_await m_provider.addToQueue(record);
         }
@@ -87,7 +87,7 @@ private:
             record.fileName = id + QStringLiteral(".bin");
             record.title = QStringLiteral("عنوان %1").arg(id);
             record.downloadUrl = m_options.mediaBase + generatedPath(size);
-            const StoreWriteResult result = co_await m_storage.addRecord(record);
+            const StoreWriteResult result = co_await m_provider.addRecord(record);
             if (result.status == StoreWriteResult::alreadyStored)
                 continue;  // that size is stored already: pick another
             if (!result.ok()) {
@@ -96,7 +96,6 @@ private:
             }
             m_journal.append({QStringLiteral("add"), id, *record.downloadUrl, *record.title});
             say(QStringLiteral("added ") + id);
-            m_provider.downloads.prepend(record);
             co_await m_provider.addToQueue(record);
             co_return;
         }
@@ -106,9 +105,9 @@ private:
     // the folder stays small and the store sees deletions (and, in time, a rewrite).
     QCoro::Task<> trim()
     {
-        while (m_provider.downloads.size() > m_options.keepRecords) {
+        while (m_provider.downloads().size() > m_options.keepRecords) {
             std::optional<DownloadsModel> victim;
-            for (auto it = m_provider.downloads.crbegin(); it != m_provider.downloads.crend(); ++it) {
+            for (auto it = m_provider.downloads().crbegin(); it != m_provider.downloads().crend(); ++it) {
                 if (it->isDownloaded && !m_provider.queueEntryOf(*it).id) {
                     victim = *it;
                     break;
@@ -142,7 +141,7 @@ private:
     DriveOptions m_options;
     Journal m_journal;
     VideoStorageApiProvider m_storage;
-    DownloadManager m_manager;
+    DownloadEngine m_manager;
     DownloadManagerProvider m_provider;
     QRandomGenerator m_random;
 };

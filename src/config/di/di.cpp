@@ -1,11 +1,11 @@
 #include "config/di/di.h"
 
 #include "config/di/locator.h"
-#include "core/provider/download_manager_provider.h"
+#include "core/downloads/download_engine.h"
+#include "core/downloads/download_manager_provider.h"
+#include "core/downloads/download_store.h"
 #include "core/provider/page_provider.h"
 #include "core/provider/tool_bar_provider.h"
-#include "features/profile/data/user_provider.h"
-#include "core/utils/download_manager.h"
 #include "core/utils/window_manager_helper.h"
 #include "features/authentication/data/data_source/auth_api_provider.h"
 #include "features/authentication/repositories/auth_repository.h"
@@ -13,7 +13,7 @@
 #include "features/bookmark_page/repositories/bookmark_repository.h"
 #include "features/home/data/data_source/main_api_provider.h"
 #include "features/home/repositories/main_repository.h"
-#include "features/profile/data/data_source/local/video_storage_api_provider.h"
+#include "features/profile/data/user_provider.h"
 #include "features/profile/data/data_source/remote/plan_api_provider.h"
 #include "features/profile/data/data_source/remote/profile_api_provider.h"
 #include "features/profile/repositories/plan_repository.h"
@@ -72,6 +72,6 @@ void registerProvider(Locator& target)
     target.registerSingleton(std::make_unique<PageProvider>());
     target.registerSingleton(std::make_unique<UserProvider>());
     target.registerSingleton(std::make_unique<ToolBarProvider>());
-    auto& engine = target.registerSingleton(std::make_unique<DownloadManager>());
+    auto& engine = target.registerSingleton(std::make_unique<DownloadEngine>());
     target.registerSingleton(std::make_unique<DownloadManagerProvider>(target.get<VideoStorageApiProvider>(), engine));
 }

@@ -1,7 +1,8 @@
 #include "features/profile/presentation/page/download_manager_page.h"
 
 #include "config/di/locator.h"
-#include "core/provider/download_manager_provider.h"
+#include "core/downloads/download_engine.h"
+#include "core/downloads/download_manager_provider.h"
 #include "core/widgets/common.h"
 #include "core/widgets/scroll_bars.h"
 #include "features/profile/presentation/widgets/download_empty_state.h"
@@ -23,14 +24,14 @@ namespace {
 const QStringList tabTitles = {QStringLiteral("همه"), QStringLiteral("در حال دانلود"), QStringLiteral("دانلود شده")};
 
 // The path of a downloaded record's file when the file is there.
-QCoro::Task<std::optional<QString>> presentFile(DownloadManager& manager, DownloadsModel record)
+QCoro::Task<std::optional<QString>> presentFile(DownloadEngine& engine, DownloadsModel record)
 {
     const QString url = record.downloadUrl.value_or(QString());
-    const QString name = DownloadManager::fileNameFor(url, record.fileName);
-    const bool present = co_await manager.findFile(name);
+    const QString name = DownloadEngine::fileNameFor(url, record.fileName);
+    const bool present = co_await engine.findFile(name);
     std::optional<QString> path;
     if (present)
-        path = manager.filePathFor(url, record.fileName);
+        path = engine.filePathFor(url, record.fileName);
     co_return path;
 }
 
@@ -58,7 +59,9 @@ DownloadManagerPage::DownloadManagerPage(DownloadManagerProvider& provider, QWid
     : QWidget(parent), m_provider(provider)
 {
     build();
-    connect(&m_provider, &DownloadManagerProvider::changed, this, &DownloadManagerPage::render);
+    connect(&m_provider, &DownloadManagerProvider::recordsChanged, this, &DownloadManagerPage::render);
+    connect(&m_provider, &DownloadManagerProvider::stateChanged, this, &DownloadManagerPage::render);
+    connect(&m_provider, &DownloadManagerProvider::progressChanged, this, &DownloadManagerPage::showProgress);
 }
 
 void DownloadManagerPage::build()
@@ -154,7 +157,7 @@ void DownloadManagerPage::render()
         m_tabs[i]->setTextColor(selected ? AppColors::black : AppColors::white);
     }
 
-    const QList<DownloadsModel>& records = m_provider.downloads;
+    const QList<DownloadsModel>& records = m_provider.downloads();
     // Rows are kept and updated in place, so posters are not fetched again on every report.
     while (m_rows.size() < records.size()) {
         auto* row = new DownloadRowWidget;
@@ -195,12 +198,8 @@ void DownloadManagerPage::render()
         state.record = record;
         state.queued = entry.id.has_value();
         state.running = state.queued && entry.state == DownloadStateEnum::downloading;
-        if (state.running) {
-            state.percent = m_provider.percent;
-            state.sizeText = m_provider.sizeText;
-            state.speedText = m_provider.speedText;
-            state.remainingText = m_provider.remainingText;
-        }
+        if (state.running)
+            state.progress = m_provider.progress(*record.id);
         DownloadRowWidget* row = m_rows[i];
         row->setState(state);
         const bool shown = selectedTab == 0 || (selectedTab == 1 && state.running)
@@ -212,9 +211,18 @@ void DownloadManagerPage::render()
     m_empty->setVisible(!anyShown);
 }
 
+void DownloadManagerPage::showProgress(const QString& recordId, const DownloadProgress& progress)
+{
+    // Only the running row's progress part changes; the list and the tabs stay as they are.
+    for (DownloadRowWidget* row : std::as_const(m_rows)) {
+        if (row->state().running && row->state().record.id == recordId)
+            row->setProgress(progress);
+    }
+}
+
 QCoro::Task<> DownloadManagerPage::openFolder(DownloadsModel record)
 {
-    const std::optional<QString> path = co_await presentFile(m_provider.manager(), record);
+    const std::optional<QString> path = co_await presentFile(m_provider.engine(), record);
     if (path)
         QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(*path).absolutePath()));
 }
@@ -222,7 +230,7 @@ QCoro::Task<> DownloadManagerPage::openFolder(DownloadsModel record)
 QCoro::Task<> DownloadManagerPage::play(DownloadsModel record)
 {
     QPointer<DownloadManagerPage> self(this);
-    const std::optional<QString> path = co_await presentFile(m_provider.manager(), record);
+    const std::optional<QString> path = co_await presentFile(m_provider.engine(), record);
     if (!path || !self)
         co_return;
     // Only a video is handed to the desktop.

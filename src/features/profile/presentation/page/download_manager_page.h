@@ -11,11 +11,13 @@ class DownloadManagerProvider;
 class DownloadRowWidget;
 class DownloadEmptyState;
 class QVBoxLayout;
+struct DownloadProgress;
 struct DownloadsModel;
 
 // The viewer's downloads, by tab ("همه", "در حال دانلود", "دانلود شده"), where downloads
 // are started, followed, cancelled, opened and deleted. All queue logic is the state
-// holder's; the page maps taps to its operations and re-renders on every notification.
+// holder's; the page maps taps to its operations, re-renders when the records or a row's
+// place in the queue change, and words each progress report on the running row.
 class DownloadManagerPage : public QWidget, public RouteArgumentReceiver {
     Q_OBJECT
 public:
@@ -42,6 +44,7 @@ protected:
 private:
     void build();
     void open();
+    void showProgress(const QString& recordId, const DownloadProgress& progress);
     QCoro::Task<> openFolder(DownloadsModel record);
     QCoro::Task<> play(DownloadsModel record);
 

@@ -6,6 +6,7 @@
 #include "core/widgets/paint_helpers.h"
 #include "core/widgets/photo_widget.h"
 #include "core/widgets/plain_label.h"
+#include "features/profile/presentation/widgets/download_progress_text.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -215,16 +216,28 @@ void DownloadRowWidget::setState(const DownloadRowState& state)
 
     m_badge->setVisible(m_state.running);
     m_progressPart->setVisible(m_state.running);
-    if (m_state.running) {
-        m_badge->setText(QString::number(m_state.percent) + u'%');
-        m_badge->adjustSize();
-        m_badge->move(4, 4);
-        m_bar->setValue(std::clamp(m_state.percent, 0, 100));
-        m_sizeSpeed->setText(m_state.sizeText + QStringLiteral("   ") + m_state.speedText);
-        m_remaining->setVisible(!m_state.remainingText.isEmpty());
-        m_remaining->setText(QStringLiteral("زمان باقیمانده:  <span style=\"color:#FFC60A\">%1</span>")
-                                 .arg(m_state.remainingText.toHtmlEscaped()));
-    }
+    showProgress();
+}
+
+void DownloadRowWidget::setProgress(const DownloadProgress& progress)
+{
+    m_state.progress = progress;
+    showProgress();
+}
+
+void DownloadRowWidget::showProgress()
+{
+    if (!m_state.running)
+        return;
+    const DownloadProgressText text = downloadProgressText(m_state.progress);
+    m_badge->setText(QString::number(text.percent) + u'%');
+    m_badge->adjustSize();
+    m_badge->move(4, 4);
+    m_bar->setValue(std::clamp(text.percent, 0, 100));
+    m_sizeSpeed->setText(text.size + QStringLiteral("   ") + text.speed);
+    m_remaining->setVisible(!text.remaining.isEmpty());
+    m_remaining->setText(QStringLiteral("زمان باقیمانده:  <span style=\"color:#FFC60A\">%1</span>")
+                             .arg(text.remaining.toHtmlEscaped()));
 }
 
 void DownloadRowWidget::paintEvent(QPaintEvent*)

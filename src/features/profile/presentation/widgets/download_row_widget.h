@@ -1,6 +1,7 @@
 #pragma once
 
-#include "features/profile/data/model/downloads_model.h"
+#include "core/downloads/download_progress.h"
+#include "core/downloads/download_record.h"
 
 #include <QFrame>
 #include <QString>
@@ -19,10 +20,7 @@ struct DownloadRowState {
     DownloadsModel record;
     bool queued = false;   // waiting or running
     bool running = false;  // the running download
-    int percent = 0;
-    QString sizeText;
-    QString speedText;
-    QString remainingText;
+    DownloadProgress progress;  // the running download's; worded by `downloadProgressText`
 };
 
 // One record of the download list: the poster (with the percent badge while running), the
@@ -34,6 +32,8 @@ public:
     explicit DownloadRowWidget(QWidget* parent = nullptr);
 
     void setState(const DownloadRowState& state);
+    // A new report for the running row; only its progress part changes.
+    void setProgress(const DownloadProgress& progress);
     [[nodiscard]] const DownloadRowState& state() const { return m_state; }
 
     std::function<void()> onDownload;    // "دانلود"
@@ -55,6 +55,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void showProgress();
+
     DownloadRowState m_state;
     NetworkImageView* m_poster = nullptr;
     QLabel* m_badge = nullptr;

@@ -2,8 +2,10 @@
 
 #include "config/di/locator.h"
 #include "config/router/router.h"
-#include "core/widgets/backdrop_blur.h"
+#include "core/downloads/download_manager_provider.h"
+#include "core/downloads/link_download_adder.h"
 #include "core/extensions/text_direction.h"
+#include "core/widgets/backdrop_blur.h"
 #include "core/widgets/common.h"
 #include "core/widgets/paint_helpers.h"
 #include "core/widgets/photo_widget.h"
@@ -11,8 +13,6 @@
 #include "features/home/presentation/widgets/post_details/title_page_widgets.h"
 #include "features/home/repositories/title_writes.h"
 #include "features/home/presentation/widgets/post_details_widget/post_link_widget.h"
-#include "features/home/presentation/widgets/post_link/link_download_adder.h"
-#include "features/profile/data/data_source/local/video_storage_api_provider.h"
 
 #include <QClipboard>
 #include <QDebug>
@@ -74,13 +74,13 @@ private:
 } // namespace
 
 PostLinkPage::PostLinkPage(QWidget* parent)
-    : PostLinkPage(locator().get<VideoStorageApiProvider>(), parent)
+    : PostLinkPage(locator().get<DownloadManagerProvider>(), parent)
 {
 }
 
-PostLinkPage::PostLinkPage(VideoStorageApiProvider& store, QWidget* parent)
+PostLinkPage::PostLinkPage(DownloadManagerProvider& downloads, QWidget* parent)
     : QWidget(parent)
-    , m_store(store)
+    , m_downloads(downloads)
 {
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -256,7 +256,7 @@ QCoro::Task<> PostLinkPage::runAdd(int row, QString url)
     };
     AddDownloadResult result;
     try {
-        QCoro::Task<AddDownloadResult> adding = addLinkToDownloads(m_store, url, title, image, showAdding);
+        QCoro::Task<AddDownloadResult> adding = addLinkToDownloads(m_downloads, url, title, image, showAdding);
         result = co_await adding;
     } catch (const std::exception& e) {
         qWarning().noquote() << "adding a download failed:" << e.what();

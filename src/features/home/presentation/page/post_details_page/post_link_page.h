@@ -10,7 +10,7 @@ class AppBar;
 class QLabel;
 class QScrollArea;
 class QVBoxLayout;
-class VideoStorageApiProvider;
+class DownloadManagerProvider;
 class NetworkImageView;
 
 // What can be watched or downloaded of one title: a film's dubbed and subtitled links, or a
@@ -19,9 +19,9 @@ class NetworkImageView;
 class PostLinkPage : public QWidget, public RouteArgumentReceiver {
     Q_OBJECT
 public:
-    // The download store comes from the registry.
+    // The downloads' state holder comes from the registry.
     explicit PostLinkPage(QWidget* parent = nullptr);
-    explicit PostLinkPage(VideoStorageApiProvider& store, QWidget* parent = nullptr);
+    explicit PostLinkPage(DownloadManagerProvider& downloads, QWidget* parent = nullptr);
 
     // The title record (shared or plain) the details page opened the links with.
     void setRouteArgument(const QVariant& argument) override;
@@ -57,7 +57,7 @@ private:
     QWidget* buildEpisodes();
     QWidget* seenMark(bool seen, std::function<void()> onTap, QWidget* parent);
 
-    VideoStorageApiProvider& m_store;
+    DownloadManagerProvider& m_downloads;
     NetworkImageView* m_background = nullptr;
     AppBar* m_appBar = nullptr;
     QLabel* m_subtitle = nullptr;

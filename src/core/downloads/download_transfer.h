@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/utils/download_progress.h"
-#include "core/utils/download_resume.h"
+#include "core/downloads/download_progress.h"
+#include "core/downloads/download_resume.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -41,7 +41,6 @@ struct TransferOutcome {
     // A network failure after which another attempt may go on from the part.
     [[nodiscard]] bool retryable() const;
 };
-Q_DECLARE_METATYPE(downloadprogress::Report)
 
 // One attempt of a streamed download, living on the engine's worker thread. The body goes
 // into `<file>.part` (continued from the part's length with Range and If-Range when the part
@@ -62,7 +61,7 @@ public:
     void cancel();
 
 Q_SIGNALS:
-    void progressed(downloadprogress::Report report);
+    void progressed(DownloadProgress report);
 
 private:
     void onReadyRead();

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "features/profile/data/data_source/local/record_store.h"
-#include "features/profile/data/model/downloads_model.h"
+#include "core/downloads/download_record.h"
+#include "core/downloads/record_store.h"
+#include "core/downloads/store_write_result.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -10,14 +11,6 @@
 
 #include <memory>
 #include <optional>
-
-// The outcome of a change to the store; `error` is a Persian message when it failed.
-struct StoreWriteResult {
-    enum Status { done, alreadyStored, unavailable, failed };
-    Status status = done;
-    QString error;
-    [[nodiscard]] bool ok() const { return status == done; }
-};
 
 // The open "video-storage" store of download records. Every call runs its file work on
 // the store's own worker thread, one call after another in the order they were made, and

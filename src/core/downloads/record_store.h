@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/profile/data/data_source/local/store_frame.h"
+#include "core/downloads/store_frame.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "features/home/presentation/widgets/post_link/content_disposition.h"
+#include "core/downloads/content_disposition.h"
 
 #include <QStringDecoder>
 #include <QUrl>

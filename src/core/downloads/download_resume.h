@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/downloads/download_progress.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -44,8 +46,8 @@ struct ResumePoint {
 };
 ResumePoint resumePoint(const QString& partPath, const QString& url);
 
-// How much of the file a part already holds, in whole percent (0 when unknown). Reads only
-// the part's size and its validator.
-int keptPercent(const QString& partPath, const QString& url);
+// How much of the file a part already holds (an empty report when the size is unknown).
+// Reads only the part's size and its validator.
+DownloadProgress keptProgress(const QString& partPath, const QString& url);
 
 }  // namespace downloadresume

@@ -1,4 +1,4 @@
-#include "core/utils/download_http.h"
+#include "core/downloads/download_http.h"
 
 #include <QMetaEnum>
 #include <QSslSocket>

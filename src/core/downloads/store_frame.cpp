@@ -1,6 +1,6 @@
-#include "features/profile/data/data_source/local/store_frame.h"
+#include "core/downloads/store_frame.h"
 
-#include "features/profile/data/data_source/local/store_binary.h"
+#include "core/downloads/store_binary.h"
 
 #include <zlib.h>
 

@@ -1,9 +1,9 @@
-#include "core/utils/download_manager.h"
+#include "core/downloads/download_engine.h"
 
-#include "core/utils/download_file_name.h"
-#include "core/utils/download_progress.h"
-#include "core/utils/download_resume.h"
-#include "core/utils/download_transfer.h"
+#include "core/downloads/download_progress.h"
+#include "core/downloads/download_resume.h"
+#include "core/downloads/download_transfer.h"
+#include "core/downloads/file_naming.h"
 
 #include <QCoroFuture>
 #include <QCoroTimer>
@@ -33,9 +33,9 @@ QString orNull(const QString& text, bool present)
 
 }  // namespace
 
-DownloadManager::DownloadManager(QString folder, QObject* parent) : DownloadManager(std::move(folder), Options{}, parent) {}
+DownloadEngine::DownloadEngine(QString folder, QObject* parent) : DownloadEngine(std::move(folder), Options{}, parent) {}
 
-DownloadManager::DownloadManager(QString folder, Options options, QObject* parent)
+DownloadEngine::DownloadEngine(QString folder, Options options, QObject* parent)
     : QObject(parent),
       m_folder(folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : folder),
       m_options(options)
@@ -51,13 +51,13 @@ DownloadManager::DownloadManager(QString folder, Options options, QObject* paren
     m_thread.start();
 }
 
-DownloadManager::~DownloadManager()
+DownloadEngine::~DownloadEngine()
 {
     m_thread.quit();
     m_thread.wait();
 }
 
-QString DownloadManager::fileNameFor(const QString& url, const std::optional<QString>& fileName)
+QString DownloadEngine::fileNameFor(const QString& url, const std::optional<QString>& fileName)
 {
     if (fileName) {
         const QString safe = sanitizeFileName(*fileName);
@@ -67,12 +67,12 @@ QString DownloadManager::fileNameFor(const QString& url, const std::optional<QSt
     return downloadFileName(url);
 }
 
-QString DownloadManager::filePathFor(const QString& url, const std::optional<QString>& fileName) const
+QString DownloadEngine::filePathFor(const QString& url, const std::optional<QString>& fileName) const
 {
     return QDir(m_folder).filePath(fileNameFor(url, fileName));
 }
 
-QCoro::Task<QSet<QString>> DownloadManager::listFiles()
+QCoro::Task<QSet<QString>> DownloadEngine::listFiles()
 {
     const QString folder = m_folder;
     auto future = QtConcurrent::run([folder] {
@@ -89,7 +89,7 @@ QCoro::Task<QSet<QString>> DownloadManager::listFiles()
     co_return result;
 }
 
-QCoro::Task<bool> DownloadManager::findFile(QString name)
+QCoro::Task<bool> DownloadEngine::findFile(QString name)
 {
     if (name.isEmpty())
         co_return false;
@@ -97,7 +97,7 @@ QCoro::Task<bool> DownloadManager::findFile(QString name)
     co_return names.contains(name);
 }
 
-QCoro::Task<bool> DownloadManager::removeFile(QString url, std::optional<QString> fileName)
+QCoro::Task<bool> DownloadEngine::removeFile(QString url, std::optional<QString> fileName)
 {
     const QString path = filePathFor(url, fileName);
     auto future = QtConcurrent::run([path] {
@@ -109,42 +109,32 @@ QCoro::Task<bool> DownloadManager::removeFile(QString url, std::optional<QString
     co_return result;
 }
 
-QCoro::Task<int> DownloadManager::keptPercent(QString url, std::optional<QString> fileName)
+QCoro::Task<DownloadProgress> DownloadEngine::keptProgress(QString url, std::optional<QString> fileName)
 {
     const QString part = filePathFor(url, fileName) + partSuffix;
     const QString address = QUrl(url.trimmed()).toString();
-    auto future = QtConcurrent::run([part, address] { return downloadresume::keptPercent(part, address); });
+    auto future = QtConcurrent::run([part, address] { return downloadresume::keptProgress(part, address); });
     auto result = co_await future;
     co_return result;
 }
 
-bool DownloadManager::isWorkFile(const QString& name)
+bool DownloadEngine::isWorkFile(const QString& name)
 {
     return name.endsWith(partSuffix) || name.endsWith(partSuffix + downloadresume::validatorSuffix);
 }
 
-QString DownloadManager::addressForLog(const QUrl& url)
+QString DownloadEngine::addressForLog(const QUrl& url)
 {
     return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
 }
 
-QString DownloadManager::calcDownloadSpeed(qint64 startMs, qint64 received, QList<qint64>& samples)
-{
-    return downloadprogress::calcDownloadSpeed(startMs, received, samples, nowMs());
-}
-
-QString DownloadManager::calcRemainingTime(qint64 startMs, qint64 received, QList<qint64>& samples, qint64 total)
-{
-    return downloadprogress::calcRemainingTime(startMs, received, samples, total, nowMs());
-}
-
-QCoro::Task<std::optional<QString>> DownloadManager::download(QString url, DownloadProgressCallback onProgress,
+QCoro::Task<std::optional<QString>> DownloadEngine::download(QString url, DownloadProgressCallback onProgress,
                                                               std::shared_ptr<CancelToken> cancelToken,
                                                               std::optional<QString> fileName)
 {
     const QString name = fileNameFor(url, fileName);
     const QString path = QDir(m_folder).filePath(name);
-    QPointer<DownloadManager> self(this);
+    QPointer<DownloadEngine> self(this);
 
     const bool present = co_await findFile(name);
     if (present)
@@ -219,7 +209,7 @@ QCoro::Task<std::optional<QString>> DownloadManager::download(QString url, Downl
     co_return std::nullopt;
 }
 
-QCoro::Task<TransferOutcome> DownloadManager::attempt(QUrl url, QString path, DownloadProgressCallback onProgress,
+QCoro::Task<TransferOutcome> DownloadEngine::attempt(QUrl url, QString path, DownloadProgressCallback onProgress,
                                                       std::shared_ptr<CancelToken> cancelToken)
 {
     if (cancelToken && cancelToken->isCancelled()) {
@@ -233,9 +223,9 @@ QCoro::Task<TransferOutcome> DownloadManager::attempt(QUrl url, QString path, Do
     job->moveToThread(&m_thread);
 
     QObject receiver;  // ties the progress reports to this attempt, on this thread
-    connect(job, &TransferJob::progressed, &receiver, [onProgress](const downloadprogress::Report& report) {
+    connect(job, &TransferJob::progressed, &receiver, [onProgress](const DownloadProgress& report) {
         if (onProgress)
-            onProgress(report.percent, report.size, report.speed, report.remaining);
+            onProgress(report);
     });
     if (cancelToken)
         connect(cancelToken.get(), &CancelToken::cancelled, job, &TransferJob::cancel);
@@ -247,7 +237,7 @@ QCoro::Task<TransferOutcome> DownloadManager::attempt(QUrl url, QString path, Do
     co_return outcome;
 }
 
-void DownloadManager::reportFailure(const TransferOutcome& outcome)
+void DownloadEngine::reportFailure(const TransferOutcome& outcome)
 {
     // The failure, one line each: the error, its kind, the answer's body, status, final
     // address and status message ("null" without an answer).

@@ -1,4 +1,4 @@
-#include "core/utils/download_file_name.h"
+#include "core/downloads/file_naming.h"
 
 #include <QCryptographicHash>
 #include <QUrl>

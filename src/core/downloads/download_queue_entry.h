@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/enums/download_state_enum.h"
+#include "core/downloads/download_state_enum.h"
 
 #include <QString>
 

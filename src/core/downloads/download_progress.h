@@ -1,15 +1,34 @@
 #pragma once
 
 #include <QList>
-#include <QString>
+#include <QMetaType>
 
 #include <optional>
 
+// How far one download is: plain figures, worded by whoever shows them.
+struct DownloadProgress {
+    qint64 received = 0;         // bytes of the file so far, a kept part included
+    qint64 total = 0;            // the whole file's size; 0 while it is not known
+    double bytesPerSecond = -1;  // this transfer's average rate; negative until it was measured
+    // The time left at the rate measured before this report's own speed sample (the speed
+    // counts that sample once more). Only meaningful once the rate was measured.
+    double secondsLeft = 0;
+    // False for what a kept part says before the server answered: only its percent is shown.
+    bool confirmed = false;
+
+    [[nodiscard]] bool measured() const { return bytesPerSecond >= 0; }
+    friend bool operator==(const DownloadProgress&, const DownloadProgress&) = default;
+};
+Q_DECLARE_METATYPE(DownloadProgress)
+
+// The whole percent of the file that is in, truncated (never 100 before the last byte);
+// 0 while the size is not known.
+int downloadPercent(const DownloadProgress& progress);
+
 // The arithmetic of a download's progress report: speed samples (each the average rate
-// since the start, at most five kept), their average, and the texts shown on the row.
+// since the start, at most five kept) and their average.
 namespace downloadprogress {
 
-inline constexpr qint64 bytesPerMegabyte = 1048576;
 inline constexpr qint64 reportIntervalMs = 1000;
 inline constexpr int maxSamples = 5;
 
@@ -18,25 +37,8 @@ void addSample(qint64 startMs, qint64 received, QList<qint64>& samples, qint64 n
 // Sum of the samples divided by their count, truncated; 0 without samples.
 qint64 averageSpeed(const QList<qint64>& samples);
 
-// "1.25 MB/s" (adds a sample first).
-QString calcDownloadSpeed(qint64 startMs, qint64 received, QList<qint64>& samples, qint64 nowMs);
-// "42 ثانیه", "3 دقیقه 7 ثانیه", "2 ساعت 5 دقیقه" (adds a sample first).
-QString calcRemainingTime(qint64 startMs, qint64 received, QList<qint64>& samples, qint64 total,
-                          qint64 nowMs);
-// The remaining-time text for a number of seconds.
-QString remainingTimeText(double seconds);
-// "12.50 MB / 700.00 MB".
-QString sizeText(qint64 received, qint64 total);
-
-struct Report {
-    int percent = 0;
-    QString size;
-    QString speed;
-    QString remaining;
-};
-
 // The report of a resumed transfer before its first new byte: where the kept part stands.
-Report startReport(qint64 received, qint64 total);
+DownloadProgress startReport(qint64 received, qint64 total);
 
 // The per-download state of the progress step: start time, samples and the time of the
 // last report. `onChunk` runs for every received chunk and gives a report at most once
@@ -44,7 +46,7 @@ Report startReport(qint64 received, qint64 total);
 class Tracker {
 public:
     explicit Tracker(qint64 startMs) : m_startMs(startMs), m_lastReportMs(startMs) {}
-    std::optional<Report> onChunk(qint64 received, qint64 total, qint64 nowMs);
+    std::optional<DownloadProgress> onChunk(qint64 received, qint64 total, qint64 nowMs);
     // Bytes that were already on disk when this transfer began (a resumed part): they count
     // towards the percent and the remaining time, not towards the speed.
     void setBase(qint64 base) { m_base = base; }

@@ -1,4 +1,4 @@
-#include "features/profile/data/data_source/local/video_storage_api_provider.h"
+#include "core/downloads/download_store.h"
 
 #include <QCoroSignal>
 #include <QDebug>

@@ -1,4 +1,4 @@
-#include "core/enums/download_state_enum.h"
+#include "core/downloads/download_state_enum.h"
 
 QString toString(DownloadStateEnum value)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/downloads/download_progress.h"
+
 #include <QCoroTask>
 #include <QList>
 #include <QObject>
@@ -32,8 +34,8 @@ private:
     bool m_cancelled = false;
 };
 
-// (percent, size text, speed text, remaining-time text)
-using DownloadProgressCallback = std::function<void(int, QString, QString, QString)>;
+// Receives the engine's progress reports (at most one a second) on the caller's thread.
+using DownloadProgressCallback = std::function<void(const DownloadProgress&)>;
 
 // The download engine: fetches one address into the download folder (the per-user
 // application data folder) over a plain connection, reporting progress at most once a
@@ -44,7 +46,7 @@ using DownloadProgressCallback = std::function<void(int, QString, QString, QStri
 // growing wait, up to `maxTries` attempts in all; one that receives no byte for
 // `stallTimeoutMs` fails at once so that the queue moves on. A paused (cancelled) or failed
 // transfer keeps its part, and the next start of that file resumes it.
-class DownloadManager : public QObject {
+class DownloadEngine : public QObject {
     Q_OBJECT
 public:
     struct Options {
@@ -54,9 +56,9 @@ public:
     };
 
     // `folder` overrides the application data folder (tests).
-    explicit DownloadManager(QString folder = {}, QObject* parent = nullptr);
-    DownloadManager(QString folder, Options options, QObject* parent = nullptr);
-    ~DownloadManager() override;
+    explicit DownloadEngine(QString folder = {}, QObject* parent = nullptr);
+    DownloadEngine(QString folder, Options options, QObject* parent = nullptr);
+    ~DownloadEngine() override;
 
     [[nodiscard]] const QString& folder() const { return m_folder; }
     [[nodiscard]] const Options& options() const { return m_options; }
@@ -79,15 +81,13 @@ public:
     QCoro::Task<QSet<QString>> listFiles();
     // Removes a record's file and any partial file it left; true when nothing is left.
     QCoro::Task<bool> removeFile(QString url, std::optional<QString> fileName = {});
-    // How much of a record's file a kept part holds, in whole percent (0 without one).
-    QCoro::Task<int> keptPercent(QString url, std::optional<QString> fileName = {});
+    // How much of a record's file a kept part holds (an empty report without one); not
+    // confirmed, as the server has not answered yet.
+    QCoro::Task<DownloadProgress> keptProgress(QString url, std::optional<QString> fileName = {});
 
     // The address as the console shows it: scheme, host, port and path; never the query
     // (signed addresses carry their signature there) nor user information.
     static QString addressForLog(const QUrl& url);
-
-    static QString calcDownloadSpeed(qint64 startMs, qint64 received, QList<qint64>& samples);
-    static QString calcRemainingTime(qint64 startMs, qint64 received, QList<qint64>& samples, qint64 total);
 
     static inline const QString partSuffix = QStringLiteral(".part");
     // True for the engine's own files beside a download ("x.part", "x.part.validator").

@@ -1,10 +1,10 @@
-#include "core/utils/download_transfer.h"
+#include "core/downloads/download_transfer.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include "core/utils/download_http.h"
+#include "core/downloads/download_http.h"
 
 #include <cerrno>
 #include <cstdio>

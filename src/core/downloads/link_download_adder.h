@@ -3,8 +3,8 @@
 // Adding a link to the viewer's download list: the duplicate check, the file name (from the
 // address, else from the server's HEAD answer, else the time), and the stored record.
 
+#include "core/downloads/download_record.h"
 #include "core/network/http_handler.h"
-#include "features/profile/data/model/downloads_model.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -12,7 +12,7 @@
 #include <functional>
 #include <optional>
 
-class VideoStorageApiProvider;
+class DownloadManagerProvider;
 
 struct AddDownloadResult {
     enum Status { added, alreadyListed, failed };
@@ -37,10 +37,11 @@ QCoro::Task<std::optional<QString>> headFileName(QString url, QString token);
 QString timeBasedFileName();
 
 // The whole "دانلود" action for `url` of the title `title` with poster `image`. The store
-// is awaited before the check and the add; "added" only for a record that was stored.
+// is awaited before the check and the add; "added" only for a record that was stored, which
+// the state holder `downloads` then lists at once.
 // `onChecked` runs once the link is known not to be listed yet (the row shows its loading
 // indicator from then on). When the HEAD request fails the name falls back to the time.
-QCoro::Task<AddDownloadResult> addLinkToDownloads(VideoStorageApiProvider& store, QString url,
+QCoro::Task<AddDownloadResult> addLinkToDownloads(DownloadManagerProvider& downloads, QString url,
                                                   std::optional<QString> title,
                                                   std::optional<QString> image,
                                                   std::function<void()> onChecked = {});

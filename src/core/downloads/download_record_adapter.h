@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/profile/data/model/downloads_model.h"
+#include "core/downloads/download_record.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/profile/data/data_source/local/video_storage_box.h"
-#include "features/profile/data/model/downloads_model.h"
+#include "core/downloads/download_record.h"
+#include "core/downloads/video_storage_box.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -1,6 +1,6 @@
-#include "features/profile/data/data_source/local/video_storage_box.h"
+#include "core/downloads/video_storage_box.h"
 
-#include "features/profile/data/model/downloads_model_adapter.h"
+#include "core/downloads/download_record_adapter.h"
 
 #include <QCoroFuture>
 #include <QDebug>

@@ -1,6 +1,6 @@
-#include "features/profile/data/model/downloads_model_adapter.h"
+#include "core/downloads/download_record_adapter.h"
 
-#include "features/profile/data/data_source/local/store_binary.h"
+#include "core/downloads/store_binary.h"
 
 #include <array>
 

@@ -1,14 +1,15 @@
-#include "features/home/presentation/widgets/post_link/link_download_adder.h"
+#include "core/downloads/link_download_adder.h"
 
 #include "config/di/locator.h"
+#include "core/downloads/content_disposition.h"
+#include "core/downloads/download_engine.h"
+#include "core/downloads/download_manager_provider.h"
+#include "core/downloads/store_write_result.h"
+#include "core/downloads/file_naming.h"
 #include "core/network/host_selection.h"
 #include "core/network/http_client.h"
 #include "core/network/http_transport.h"
 #include "core/storage/app_data.h"
-#include "core/utils/download_manager.h"
-#include "core/utils/download_file_name.h"
-#include "features/home/presentation/widgets/post_link/content_disposition.h"
-#include "features/profile/data/data_source/local/video_storage_api_provider.h"
 
 #include <QDebug>
 #include <QMetaEnum>
@@ -63,7 +64,7 @@ QCoro::Task<std::optional<QString>> headFileName(QString url, QString token)
         const QUrl where = reply.finalUrl.isValid() ? reply.finalUrl : QUrl(url);
         throw std::runtime_error(
             QStringLiteral("HEAD %1 failed: %2%3")
-                .arg(DownloadManager::addressForLog(where),
+                .arg(DownloadEngine::addressForLog(where),
                      QString::fromLatin1(QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(reply.error)),
                      reply.status ? QStringLiteral(" (status %1)").arg(*reply.status) : QString())
                 .toStdString());
@@ -83,19 +84,19 @@ QString timeBasedFileName()
     return QString::number(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
 }
 
-QCoro::Task<AddDownloadResult> addLinkToDownloads(VideoStorageApiProvider& store, QString url,
+QCoro::Task<AddDownloadResult> addLinkToDownloads(DownloadManagerProvider& downloads, QString url,
                                                   std::optional<QString> title,
                                                   std::optional<QString> image,
                                                   std::function<void()> onChecked)
 {
     AddDownloadResult result;
-    QCoro::Task<bool> opening = store.opened();
+    QCoro::Task<bool> opening = downloads.storeOpened();
     const bool open = co_await opening;
     if (!open) {
         result.message = QStringLiteral("لیست دانلودها در دسترس نیست.");
         co_return result;
     }
-    QCoro::Task<bool> checking = store.anyRecordWithUrl(url);
+    QCoro::Task<bool> checking = downloads.isListed(url);
     const bool listed = co_await checking;
     if (listed) {
         result.status = AddDownloadResult::alreadyListed;
@@ -131,7 +132,8 @@ QCoro::Task<AddDownloadResult> addLinkToDownloads(VideoStorageApiProvider& store
     record.title = title;
     record.downloadUrl = url;
     record.image = image;
-    QCoro::Task<StoreWriteResult> adding = store.addRecord(record);
+    // Through the state holder, so that the download list shows the record at once.
+    QCoro::Task<StoreWriteResult> adding = downloads.addRecord(record);
     const StoreWriteResult written = co_await adding;
     switch (written.status) {
     case StoreWriteResult::done:

@@ -1,4 +1,4 @@
-#include "features/profile/data/data_source/local/record_store.h"
+#include "core/downloads/record_store.h"
 
 #include "core/storage/owner_only.h"
 

@@ -1,4 +1,4 @@
-#include "core/utils/download_resume.h"
+#include "core/downloads/download_resume.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -95,12 +95,15 @@ ResumePoint resumePoint(const QString& partPath, const QString& url)
     return point;
 }
 
-int keptPercent(const QString& partPath, const QString& url)
+DownloadProgress keptProgress(const QString& partPath, const QString& url)
 {
     const ResumePoint point = resumePoint(partPath, url);
+    DownloadProgress kept;
     if (point.offset <= 0 || point.validator.total <= 0)
-        return 0;
-    return int(double(point.offset) / double(point.validator.total) * 100);
+        return kept;
+    kept.received = point.offset;
+    kept.total = point.validator.total;
+    return kept;
 }
 
 }  // namespace downloadresume

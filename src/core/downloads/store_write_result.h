@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+// The outcome of a change to the download store; `error` is a Persian message when it failed.
+struct StoreWriteResult {
+    enum Status { done, alreadyStored, unavailable, failed };
+    Status status = done;
+    QString error;
+    [[nodiscard]] bool ok() const { return status == done; }
+};
