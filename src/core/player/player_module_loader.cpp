@@ -62,6 +62,10 @@ void PlayerModuleLoader::load()
 
     // Opening the file runs the initialisers of libmpv and its libraries: off this thread.
     auto plugin = std::make_shared<QPluginLoader>(path);
+    // libmpv's libraries keep state to the end of the process (threads, tables, atexit
+    // handlers); closing them at exit, as Qt does with its plugins, only runs that state
+    // through freed code. The module stays mapped until the process ends.
+    plugin->setLoadHints(QLibrary::PreventUnloadHint);
     QThread* worker = QThread::create([this, plugin] {
         const QString error = plugin->load() ? QString() : plugin->errorString();
         QMetaObject::invokeMethod(this, [this, plugin, error] { onOpened(plugin, error); }, Qt::QueuedConnection);
