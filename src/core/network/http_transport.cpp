@@ -76,30 +76,39 @@ QObject* applicationOnThisThread()
 
 bool g_endHooked = false; // endWaitingRequests is registered with the current application
 
-QList<QPointer<QNetworkAccessManager>>& liveManagers()
+// The object name of the managers made by newManager(), so the application's tear-down finds
+// its own among the application object's children.
+const QString kManagerName = QStringLiteral("tavoraTransport");
+
+QList<QNetworkAccessManager*> ownManagers(QCoreApplication* app)
 {
-    static QList<QPointer<QNetworkAccessManager>> managers;
-    return managers;
+    return app->findChildren<QNetworkAccessManager*>(kManagerName, Qt::FindDirectChildrenOnly);
 }
 
-// Runs as the application object goes, before it takes the managers along. A request still
-// waiting then (a host that never answers) would never end: no event loop runs any more, so
-// the coroutines waiting for it, and what they hold, would stay behind. Each is aborted, and
-// the queued resumptions are delivered, so they end as a cancelled request does.
+// Runs as the application object goes, while it is still whole.
+// - A request still waiting then (a host that never answers) would never end: no event loop
+//   runs any more, so the coroutines waiting for it, and what they hold, would stay behind.
+//   Each is aborted, and the queued resumptions are delivered, so they end as a cancelled
+//   request does.
+// - Then the managers are deleted. Each runs its HTTP work on a thread of its own, which must
+//   be stopped while the application object still delivers events: left to the application's
+//   own tear-down of its children, that thread can deliver an event just as the application
+//   object is cleared, and the process crashes on its way out.
 void endWaitingRequests()
 {
-    for (const QPointer<QNetworkAccessManager>& manager : std::as_const(liveManagers())) {
-        if (!manager)
-            continue;
+    QCoreApplication* app = QCoreApplication::instance();
+    g_endHooked = false;
+    if (!app)
+        return;
+    for (QNetworkAccessManager* manager : ownManagers(app)) {
         for (QNetworkReply* reply : manager->findChildren<QNetworkReply*>()) {
             if (!reply->isFinished())
                 reply->abort();
         }
     }
-    liveManagers().clear();
-    g_endHooked = false;
     for (int round = 0; round < 4; ++round)
         QCoreApplication::sendPostedEvents();
+    qDeleteAll(ownManagers(app));
 }
 
 // A manager for this thread, owned by the application object when there is one.
@@ -109,12 +118,11 @@ QNetworkAccessManager* newManager()
     auto* manager = new QNetworkAccessManager(app);
     manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     if (app) {
+        manager->setObjectName(kManagerName);
         if (!g_endHooked) {
             g_endHooked = true;
             qAddPostRoutine(endWaitingRequests);
         }
-        liveManagers().removeAll(nullptr);
-        liveManagers().append(manager);
     }
     return manager;
 }
@@ -185,8 +193,8 @@ std::shared_ptr<HttpTransport> HttpTransport::broken(QString reason)
 HttpTransport::~HttpTransport()
 {
     // The last owner may be a request finishing inside one of the manager's own signals.
-    // The managers are children of the application object: once it is gone (static
-    // tear-down) it has taken them along, and they are left alone.
+    // The managers are children of the application object: once it is going (static
+    // tear-down) its last routine has deleted them, and they are left alone.
     if (QCoreApplication::instance()) {
         if (m_manager)
             m_manager->deleteLater();
@@ -219,7 +227,7 @@ QCoro::Task<RawReply> HttpTransport::send(RawRequest request)
             open.setPeerVerifyMode(QSslSocket::VerifyPeer);
             wire.setSslConfiguration(open);
         }
-        QNetworkAccessManager* manager = service ? m_manager : publicManager();
+        QNetworkAccessManager* manager = service ? m_manager.data() : publicManager();
         wire.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
         // Cookies are neither stored nor sent: every request carries only its own headers.
         wire.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QMap>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QSslConfiguration>
 #include <QString>
 #include <QStringList>
@@ -78,8 +79,8 @@ private:
     [[nodiscard]] bool isServiceAddress(const QUrl& url) const;
     QNetworkAccessManager* publicManager();
 
-    QNetworkAccessManager* m_manager = nullptr;
-    QNetworkAccessManager* m_publicManager = nullptr;
+    QPointer<QNetworkAccessManager> m_manager;
+    QPointer<QNetworkAccessManager> m_publicManager;
     QSslConfiguration m_tls;
     ServiceHost m_serviceHost;
     QString m_setupError;
