@@ -16,7 +16,7 @@ JsonList objectListAnswer(const Json& answer, std::string_view what)
 {
     requireArray(answer, what);
     JsonList out;
-    out.reserve(qsizetype(answer.size()));
+    out.reserve(reservedElements(answer.size()));
     for (const Json& element : answer) {
         requireObject(element, what);
         out.append(element);

@@ -21,7 +21,7 @@ QList<T> listAnswer(const Json& answer, std::string_view what)
 {
     requireArray(answer, what);
     QList<T> out;
-    out.reserve(qsizetype(answer.size()));
+    out.reserve(reservedElements(answer.size()));
     for (const Json& element : answer)
         out.append(T::fromJson(element));
     return out;

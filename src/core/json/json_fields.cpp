@@ -111,7 +111,7 @@ JsonList rawList(Value v)
         return out;
     if (!v.json->is_array())
         typeError(v.key, "an array", *v.json);
-    out.reserve(qsizetype(v.json->size()));
+    out.reserve(reservedElements(v.json->size()));
     for (const Json& element : *v.json)
         out.append(element);
     return out;

@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -66,6 +67,14 @@ std::optional<QString> anyText(Value v);
 
 QString toQString(const std::string& utf8);
 
+// Room to reserve for the elements of an array the service sent. Its length is not yet known to
+// hold records: an 8 MB answer of "[0,0,...]" has four million elements, and reserving that
+// many records (hundreds of bytes each) before the first one fails to decode takes gigabytes.
+inline qsizetype reservedElements(std::size_t count)
+{
+    return qsizetype(std::min<std::size_t>(count, 1024));
+}
+
 // A list of records: an array whose every element is an object, decoded in order.
 template <class T>
 QList<T> list(Value v)
@@ -75,7 +84,7 @@ QList<T> list(Value v)
         return out;
     if (!v.json->is_array())
         typeError(v.key, "an array of objects", *v.json);
-    out.reserve(qsizetype(v.json->size()));
+    out.reserve(reservedElements(v.json->size()));
     for (const Json& element : *v.json) {
         if (!element.is_object())
             typeError(v.key, "an array of objects", element);
