@@ -7,7 +7,8 @@ class AuthApiProvider;
 
 // Sign-in, registration and password recovery. A successful answer's "token" becomes the
 // stored access token. A refusal is told to the viewer (the service's "message") and gives
-// false; so does an answer without a token or one that never completes, with a message of ours.
+// false; so does an answer without a token or one that never completes, with a message of ours
+// (FailurePolicy::TellSignIn and TellViewer, core/network/repository_call.h).
 class AuthRepository {
 public:
     explicit AuthRepository(AuthApiProvider& provider)

@@ -19,7 +19,7 @@ class MainApiProvider;
 // What pages ask of the catalogue: decoded records, or a neutral result (an empty list,
 // nothing, false) when the service call fails (ServiceFailure). Every other failure reaches the
 // caller unchanged: the overall time-out (OverallTimeout) and an answer of the wrong shape or
-// type (DecodeError).
+// type (DecodeError). This is FailurePolicy::ServiceFailureOnly (core/network/repository_call.h).
 class MainRepository {
 public:
     explicit MainRepository(MainApiProvider& provider)

@@ -11,7 +11,8 @@
 class PlanApiProvider;
 
 // Subscription plans and their purchase. Every failure gives a plain result; `checkDiscount`
-// and `buy` also tell the viewer why (the service's own "message" text, in red).
+// and `buy` also tell the viewer why (the service's own "message" text, in red):
+// FailurePolicy::LogEverything and TellViewer (core/network/repository_call.h).
 class PlanRepository {
 public:
     explicit PlanRepository(PlanApiProvider& provider)

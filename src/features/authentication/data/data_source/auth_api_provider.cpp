@@ -1,13 +1,12 @@
 #include "features/authentication/data/data_source/auth_api_provider.h"
 
-#include "config/constants.h"
+#include "core/network/service_request.h"
 #include "features/authentication/data/data_source/digits.h"
 
 #include <initializer_list>
 #include <utility>
 
-// `co_return co_await` is safe with this compiler; only a local or a temporary is co_returned,
-// since QCoro 0.8 moves from any other lvalue (tests/coroutines/co_return_await_test.cpp).
+// Each operation builds its body and returns the gateway's task (service_request.h).
 
 namespace {
 
@@ -22,22 +21,12 @@ Json textBody(std::initializer_list<std::pair<const char*, QString>> fields)
     return body;
 }
 
-QCoro::Task<HttpResponse> post(QString path, Json body)
-{
-    QString url = Constants::baseUrl() + path;
-    QCoro::Task<HttpResponse> pending = httpPost(std::move(url), std::move(body));
-    HttpResponse response = co_await pending;
-    co_return response;
-}
-
 } // namespace
 
 QCoro::Task<HttpResponse> AuthApiProvider::login(QString username, QString password)
 {
     Json body = textBody({{"username", toAsciiDigits(username)}, {"password", toAsciiDigits(password)}});
-    QCoro::Task<HttpResponse> pending = post(QStringLiteral("/login-user"), std::move(body));
-    HttpResponse response = co_await pending;
-    co_return response;
+    return servicePost(QStringLiteral("/login-user"), std::move(body));
 }
 
 QCoro::Task<HttpResponse> AuthApiProvider::register_(QString email, QString username, QString password,
@@ -47,25 +36,19 @@ QCoro::Task<HttpResponse> AuthApiProvider::register_(QString email, QString user
                           {"username", toAsciiDigits(username)},
                           {"password", toAsciiDigits(password)},
                           {"re-password", toAsciiDigits(rePassword)}});
-    QCoro::Task<HttpResponse> pending = post(QStringLiteral("/register-user"), std::move(body));
-    HttpResponse response = co_await pending;
-    co_return response;
+    return servicePost(QStringLiteral("/register-user"), std::move(body));
 }
 
 QCoro::Task<HttpResponse> AuthApiProvider::loginGoogle(QString token)
 {
     Json body = textBody({{"token", token}});
-    QCoro::Task<HttpResponse> pending = post(QStringLiteral("/login-google"), std::move(body));
-    HttpResponse response = co_await pending;
-    co_return response;
+    return servicePost(QStringLiteral("/login-google"), std::move(body));
 }
 
 QCoro::Task<HttpResponse> AuthApiProvider::sendSmsEmailForgotPassword(QString email)
 {
     Json body = textBody({{"email", toAsciiDigits(email)}});
-    QCoro::Task<HttpResponse> pending = post(QStringLiteral("/send-sms-email"), std::move(body));
-    HttpResponse response = co_await pending;
-    co_return response;
+    return servicePost(QStringLiteral("/send-sms-email"), std::move(body));
 }
 
 QCoro::Task<HttpResponse> AuthApiProvider::changePassword(QString email, QString code, QString password,
@@ -75,7 +58,5 @@ QCoro::Task<HttpResponse> AuthApiProvider::changePassword(QString email, QString
                           {"code", toAsciiDigits(code)},
                           {"password", toAsciiDigits(password)},
                           {"re-password", toAsciiDigits(rePassword)}});
-    QCoro::Task<HttpResponse> pending = post(QStringLiteral("/change-password-email"), std::move(body));
-    HttpResponse response = co_await pending;
-    co_return response;
+    return servicePost(QStringLiteral("/change-password-email"), std::move(body));
 }

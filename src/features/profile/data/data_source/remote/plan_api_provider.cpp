@@ -1,29 +1,16 @@
 #include "features/profile/data/data_source/remote/plan_api_provider.h"
 
-#include "config/constants.h"
+#include "core/network/service_request.h"
 
-// `co_return co_await` is safe with this compiler; only a local or a temporary is co_returned,
-// since QCoro 0.8 moves from any other lvalue (tests/coroutines/co_return_await_test.cpp).
+// Each operation builds its body and returns the gateway's task (service_request.h).
 
 namespace {
-
 using Json = nlohmann::ordered_json;
-
-QCoro::Task<HttpResponse> postWithToken(QString path, Json body)
-{
-    QString url = Constants::baseUrl() + path;
-    QCoro::Task<HttpResponse> pending = httpPostWithToken(std::move(url), std::move(body));
-    HttpResponse response = co_await pending;
-    co_return response;
-}
-
 } // namespace
 
 QCoro::Task<HttpResponse> PlanApiProvider::planBuy()
 {
-    QCoro::Task<HttpResponse> pending = postWithToken(QStringLiteral("/plan-buy"), Json::object());
-    HttpResponse response = co_await pending;
-    co_return response;
+    return servicePostWithToken(QStringLiteral("/plan-buy"));
 }
 
 QCoro::Task<HttpResponse> PlanApiProvider::checkDiscount(qint64 planId, QString code)
@@ -31,9 +18,7 @@ QCoro::Task<HttpResponse> PlanApiProvider::checkDiscount(qint64 planId, QString 
     Json body = Json::object();
     body["plan_id"] = planId;
     body["code"] = code.toStdString();
-    QCoro::Task<HttpResponse> pending = postWithToken(QStringLiteral("/check-discount"), std::move(body));
-    HttpResponse response = co_await pending;
-    co_return response;
+    return servicePostWithToken(QStringLiteral("/check-discount"), std::move(body));
 }
 
 QCoro::Task<HttpResponse> PlanApiProvider::buy(qint64 planId, std::optional<QString> code)
@@ -42,7 +27,5 @@ QCoro::Task<HttpResponse> PlanApiProvider::buy(qint64 planId, std::optional<QStr
     body["plan_id"] = planId;
     if (code)
         body["code"] = code->toStdString();
-    QCoro::Task<HttpResponse> pending = postWithToken(QStringLiteral("/buy"), std::move(body));
-    HttpResponse response = co_await pending;
-    co_return response;
+    return servicePostWithToken(QStringLiteral("/buy"), std::move(body));
 }

@@ -1,38 +1,17 @@
 #include "features/profile/data/data_source/remote/profile_api_provider.h"
 
-#include "config/constants.h"
+#include "core/network/service_request.h"
 #include "core/params/query_encoding.h"
 
-// `co_return co_await` is safe with this compiler; only a local or a temporary is co_returned,
-// since QCoro 0.8 moves from any other lvalue (tests/coroutines/co_return_await_test.cpp).
+// Each operation builds its path and body and returns the gateway's task (service_request.h).
 
 namespace {
-
 using Json = nlohmann::ordered_json;
-
-QCoro::Task<HttpResponse> postWithToken(QString path, Json body)
-{
-    QString url = Constants::baseUrl() + path;
-    QCoro::Task<HttpResponse> pending = httpPostWithToken(std::move(url), std::move(body));
-    HttpResponse response = co_await pending;
-    co_return response;
-}
-
-QCoro::Task<HttpResponse> emptyPost(QString path)
-{
-    QCoro::Task<HttpResponse> pending = postWithToken(std::move(path), Json::object());
-    HttpResponse response = co_await pending;
-    co_return response;
-}
-
 } // namespace
 
 QCoro::Task<HttpResponse> ProfileApiProvider::getInfo(bool isRedirectingStatusCode)
 {
-    QString url = Constants::baseUrl() + QStringLiteral("/get-info");
-    QCoro::Task<HttpResponse> pending = httpPostWithToken(std::move(url), Json::object(), isRedirectingStatusCode);
-    HttpResponse response = co_await pending;
-    co_return response;
+    return servicePostWithToken(QStringLiteral("/get-info"), Json::object(), isRedirectingStatusCode);
 }
 
 QCoro::Task<HttpResponse> ProfileApiProvider::changeInfo(QString firstName, QString lastName, QString displayName,
@@ -45,23 +24,17 @@ QCoro::Task<HttpResponse> ProfileApiProvider::changeInfo(QString firstName, QStr
     body["email"] = email.toStdString();
     if (!phone.isEmpty())
         body["phone"] = phone.toStdString();
-    QCoro::Task<HttpResponse> pending = postWithToken(QStringLiteral("/change-info"), std::move(body));
-    HttpResponse response = co_await pending;
-    co_return response;
+    return servicePostWithToken(QStringLiteral("/change-info"), std::move(body));
 }
 
 QCoro::Task<HttpResponse> ProfileApiProvider::setAvatar(QString id)
 {
-    QCoro::Task<HttpResponse> pending = emptyPost(QStringLiteral("/set-avatar?id=") + queryValue(id));
-    HttpResponse response = co_await pending;
-    co_return response;
+    return servicePostWithToken(QStringLiteral("/set-avatar?id=") + queryValue(id));
 }
 
 QCoro::Task<HttpResponse> ProfileApiProvider::listAvatar()
 {
-    QCoro::Task<HttpResponse> pending = emptyPost(QStringLiteral("/list-avatar"));
-    HttpResponse response = co_await pending;
-    co_return response;
+    return servicePostWithToken(QStringLiteral("/list-avatar"));
 }
 
 QCoro::Task<HttpResponse> ProfileApiProvider::createRequest(QString nameFa, QString nameEn, QString year, QString type)
@@ -71,43 +44,30 @@ QCoro::Task<HttpResponse> ProfileApiProvider::createRequest(QString nameFa, QStr
     body["name_fa"] = nameFa.toStdString();
     body["type"] = type.toStdString();
     body["year"] = year.toStdString();
-    QCoro::Task<HttpResponse> pending = postWithToken(QStringLiteral("/send-request"), std::move(body));
-    HttpResponse response = co_await pending;
-    co_return response;
+    return servicePostWithToken(QStringLiteral("/send-request"), std::move(body));
 }
 
 QCoro::Task<HttpResponse> ProfileApiProvider::listRequest()
 {
-    QCoro::Task<HttpResponse> pending = emptyPost(QStringLiteral("/list-request"));
-    HttpResponse response = co_await pending;
-    co_return response;
+    return servicePostWithToken(QStringLiteral("/list-request"));
 }
 
 QCoro::Task<HttpResponse> ProfileApiProvider::listMovieRequest()
 {
-    QCoro::Task<HttpResponse> pending = emptyPost(QStringLiteral("/list-movie-request"));
-    HttpResponse response = co_await pending;
-    co_return response;
+    return servicePostWithToken(QStringLiteral("/list-movie-request"));
 }
 
 QCoro::Task<HttpResponse> ProfileApiProvider::removeRequest(qint64 id)
 {
-    QCoro::Task<HttpResponse> pending = emptyPost(QStringLiteral("/remove-request?id=") + QString::number(id));
-    HttpResponse response = co_await pending;
-    co_return response;
+    return servicePostWithToken(QStringLiteral("/remove-request?id=") + QString::number(id));
 }
 
 QCoro::Task<HttpResponse> ProfileApiProvider::listTransaction()
 {
-    QCoro::Task<HttpResponse> pending = emptyPost(QStringLiteral("/list-transaction"));
-    HttpResponse response = co_await pending;
-    co_return response;
+    return servicePostWithToken(QStringLiteral("/list-transaction"));
 }
 
 QCoro::Task<HttpResponse> ProfileApiProvider::textPlan()
 {
-    QString url = Constants::baseUrl() + QStringLiteral("/text-plan");
-    QCoro::Task<HttpResponse> pending = httpGet(std::move(url));
-    HttpResponse response = co_await pending;
-    co_return response;
+    return serviceGet(QStringLiteral("/text-plan"));
 }
