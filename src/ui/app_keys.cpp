@@ -1,6 +1,5 @@
 #include "ui/app_keys.h"
 
-#include "config/di/locator.h"
 #include "config/router/app_router.h"
 #include "config/router/router.h"
 #include "core/provider/page_provider.h"
@@ -24,7 +23,7 @@ void openSearch(MyApp& app)
     AppRouter& router = app.router();
     if (isBeforeHome(router.currentPath()) || router.currentPath() == QLatin1String("/search"))
         return;
-    PageProvider& pages = locator().get<PageProvider>();
+    const PageProvider& pages = app.sideMenu()->pages();
     if (pages.currentPage != PageNameEnum::search) {
         app.sideMenu()->tap(PageNameEnum::search);
         return;

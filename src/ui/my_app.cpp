@@ -3,6 +3,7 @@
 #include "config/app_colors.h"
 #include "config/di/locator.h"
 #include "config/router/app_router.h"
+#include "core/provider/page_provider.h"
 #include "core/provider/tool_bar_provider.h"
 #include "core/widgets/desktop_custom_title_bar.h"
 #include "core/widgets/keyboard/keyboard_support.h"
@@ -31,7 +32,7 @@ MyApp::MyApp(QWidget* parent)
     layout->addWidget(m_titleBar);
 
     m_rootStack = new QStackedWidget(this);
-    auto* frame = new SideMenuWidget(m_rootStack);
+    auto* frame = new SideMenuWidget(locator().get<PageProvider>(), m_rootStack);
     m_sideMenu = frame;
     m_rootStack->addWidget(frame);
     layout->addWidget(m_rootStack, 1);

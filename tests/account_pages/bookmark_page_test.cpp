@@ -6,6 +6,7 @@
 #include "config/router/route_page.h"
 #include "config/router/route_table.h"
 #include "features/bookmark_page/presentation/page/bookmark_page.h"
+#include "features/bookmark_page/repositories/bookmark_repository.h"
 #include "features/bookmark_page/presentation/widgets/bookmark_tab_bar.h"
 #include "features/home/presentation/widgets/card_row_view.h"
 #include "features/home/presentation/widgets/paged_grid.h"
@@ -70,7 +71,7 @@ class BookmarkPageTest : public QObject {
     // The page alone in a window of `size`, its first page received.
     std::unique_ptr<BookmarkPage> openPage(QSize size)
     {
-        auto page = std::make_unique<BookmarkPage>();
+        auto page = std::make_unique<BookmarkPage>(locator().get<BookmarkRepository>());
         QSignalSpy loaded(page.get(), &BookmarkPage::pageLoaded);
         page->resize(size);
         page->show();
@@ -158,7 +159,7 @@ private Q_SLOTS:
     void pagesFollowTheScroll()
     {
         QVERIFY(m_stand->service().setFault(kApi + kWatchList, QStringLiteral("delay:300")));
-        BookmarkPage page;
+        BookmarkPage page(locator().get<BookmarkRepository>());
         QSignalSpy loaded(&page, &BookmarkPage::pageLoaded);
         page.resize(1000, 500);
         page.show();

@@ -7,6 +7,7 @@
 #include "features/home/presentation/widgets/paged_grid.h"
 #include "features/profile/data/request_status.h"
 #include "features/profile/presentation/page/movie_request_page.h"
+#include "features/profile/repositories/profile_repository.h"
 #include "features/profile/presentation/widgets/request_card.h"
 #include "features/profile/presentation/widgets/request_form.h"
 
@@ -86,7 +87,7 @@ class MovieRequestPageTest : public QObject {
     // A page shown at a desktop size, its first load done.
     std::unique_ptr<MovieRequestPage> openPage()
     {
-        auto page = std::make_unique<MovieRequestPage>();
+        auto page = std::make_unique<MovieRequestPage>(locator().get<ProfileRepository>());
         QSignalSpy loaded(page.get(), &MovieRequestPage::loaded);
         page->resize(1400, 900);
         page->show();

@@ -6,6 +6,7 @@
 #include "features/profile/data/request_status.h"
 #include "features/profile/presentation/page/support_page.h"
 #include "features/profile/presentation/page/transactions_page.h"
+#include "features/profile/repositories/profile_repository.h"
 #include "features/profile/presentation/widgets/contact_card.h"
 #include "features/profile/presentation/widgets/transaction_table.h"
 
@@ -34,7 +35,7 @@ const QStringList kSchemes = {QStringLiteral("https"), QStringLiteral("http"), Q
 template <class Page>
 std::unique_ptr<Page> openPage()
 {
-    auto page = std::make_unique<Page>();
+    auto page = std::make_unique<Page>(locator().get<ProfileRepository>());
     QSignalSpy loaded(page.get(), &Page::loaded);
     page->resize(1200, 700);
     page->show();
@@ -168,7 +169,7 @@ private Q_SLOTS:
     void loadingIndicatorFirst()
     {
         QVERIFY(m_stand->service().setFault(kApi + QStringLiteral("/list-transaction"), QStringLiteral("delay:300")));
-        TransactionsPage page;
+        TransactionsPage page(locator().get<ProfileRepository>());
         QSignalSpy loaded(&page, &TransactionsPage::loaded);
         page.show();
         QVERIFY(page.loading);

@@ -12,6 +12,8 @@
 #include "core/widgets/snack_bar.h"
 #include "features/authentication/repositories/auth_repository.h"
 #include "features/profile/presentation/page/buy_plan_page.h"
+#include "features/profile/repositories/plan_repository.h"
+#include "features/profile/repositories/profile_repository.h"
 #include "services/service_fixture.h"
 #include "support/host_fixture.h"
 #include "support/router_shell.h"
@@ -111,7 +113,7 @@ private Q_SLOTS:
         QVERIFY(wait(locator().get<AuthRepository>().login(QStringLiteral("demo"), QStringLiteral("demo1234"))));
         m_shell = std::make_unique<RouterShell>(
             QList<RouteDefinition>{{QStringLiteral("/home"), false, [] { return new QWidget; }},
-                                   {QStringLiteral("/buy-plan"), false, [] { return new BuyPlanPage; }}},
+                                   {QStringLiteral("/buy-plan"), false, [] { return new BuyPlanPage(locator().get<PlanRepository>(), locator().get<ProfileRepository>()); }}},
             QSize(1300, 850));
         m_shell->window.show();
         m_shell->router.replaceAll(QStringLiteral("/home"));

@@ -10,6 +10,10 @@
 #include "features/home/presentation/widgets/moive_widget.h"
 #include "features/home/presentation/widgets/section_assembly.h"
 #include "features/home/presentation/widgets/slider_widget.h"
+#include "features/home/data/data_source/main_api_provider.h"
+#include "features/home/repositories/main_repository.h"
+#include "features/profile/data/data_source/remote/profile_api_provider.h"
+#include "features/profile/repositories/profile_repository.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -49,9 +53,25 @@ QList<Kind> kinds(const QList<SectionView>& views)
     return out;
 }
 
+// What a feed page fetches from besides its feed; these feeds hold no daily pick, so the
+// service is never asked.
+FeedSources unusedSources()
+{
+    static MainApiProvider mainApi;
+    static MainRepository main(mainApi);
+    static ProfileApiProvider profileApi;
+    static ProfileRepository profile(profileApi);
+    return {main, profile};
+}
+
 // A feed page whose feed is given by the test.
 class FakeFeedPage : public FeedPage {
 public:
+    FakeFeedPage()
+        : FeedPage(unusedSources())
+    {
+    }
+
     std::function<QList<IndexModel>()> answer;
     int fetches = 0;
 

@@ -6,6 +6,9 @@
 #include "features/authentication/repositories/auth_repository.h"
 #include "features/home/presentation/page/home_page.h"
 #include "features/home/presentation/widgets/lazy_section_list.h"
+#include "config/di/locator.h"
+#include "features/home/repositories/main_repository.h"
+#include "features/profile/repositories/profile_repository.h"
 #include "features/movies/presentation/page/movies_page.h"
 #include "features/series/presentation/page/series_page.h"
 
@@ -71,7 +74,7 @@ class FeedPagesServiceTest : public QObject {
     template <class Page>
     std::unique_ptr<Page> open()
     {
-        auto page = std::make_unique<Page>();
+        auto page = std::make_unique<Page>(FeedSources{locator().get<MainRepository>(), locator().get<ProfileRepository>()});
         QSignalSpy loaded(page.get(), &FeedPage::loaded);
         page->resize(1050, 634);
         page->show();

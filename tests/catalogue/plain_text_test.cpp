@@ -6,6 +6,9 @@
 #include "config/app_styles.h"
 #include "core/widgets/plain_label.h"
 #include "features/home/presentation/page/home_page.h"
+#include "config/di/locator.h"
+#include "features/home/repositories/main_repository.h"
+#include "features/profile/repositories/profile_repository.h"
 #include "features/home/presentation/widgets/lazy_section_list.h"
 #include "features/home/presentation/widgets/section_frame.h"
 #include "features/profile/presentation/widgets/download_row_widget.h"
@@ -129,7 +132,7 @@ private Q_SLOTS:
         AppData::resetForTests();
         registerClientFor(m_service->host());
 
-        HomePage page;
+        HomePage page(FeedSources{locator().get<MainRepository>(), locator().get<ProfileRepository>()});
         QSignalSpy loaded(&page, &FeedPage::loaded);
         page.resize(1050, 2000); // tall enough for every row to be built
         page.show();

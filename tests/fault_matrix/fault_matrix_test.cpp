@@ -18,6 +18,9 @@
 #include "core/widgets/photo_widget.h"
 #include "core/widgets/retry_notice.h"
 #include "features/home/presentation/page/home_page.h"
+#include "config/di/locator.h"
+#include "features/home/repositories/main_repository.h"
+#include "features/profile/repositories/profile_repository.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -197,7 +200,7 @@ private Q_SLOTS:
             stall = watchdog.stop();
             QCOMPARE(view->state(), NetworkImageView::State::failed);  // the fallback box
         } else {
-            HomePage page;
+            HomePage page(FeedSources{locator().get<MainRepository>(), locator().get<ProfileRepository>()});
             QSignalSpy loaded(&page, &FeedPage::loaded);
             page.resize(1050, 634);
             page.show();

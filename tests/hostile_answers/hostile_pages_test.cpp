@@ -7,6 +7,9 @@
 #include "config/di/di.h"
 #include "features/profile/data/user_provider.h"
 #include "features/home/presentation/page/home_page.h"
+#include "config/di/locator.h"
+#include "features/home/repositories/main_repository.h"
+#include "features/profile/repositories/profile_repository.h"
 #include "features/home/presentation/page/post_details_page/post_details_page.h"
 
 #include <QAbstractButton>
@@ -74,7 +77,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, fault);
         QVERIFY(m_service->setFault(kIndex, fault));
-        HomePage page;
+        HomePage page(FeedSources{locator().get<MainRepository>(), locator().get<ProfileRepository>()});
         QSignalSpy loaded(&page, &FeedPage::loaded);
         page.resize(1050, 634);
         page.show();
@@ -100,7 +103,7 @@ private Q_SLOTS:
     {
         QVERIFY(m_service->setFault(kTitle, QStringLiteral(R"(answer:200:{"id":5,"title":"T","post_type":"movies","tags":)")
                                                 + nested(50000) + QLatin1Char('}')));
-        PostDetailsPage page;
+        PostDetailsPage page(&locator().get<MainRepository>(), &locator().get<UserProvider>());
         QSignalSpy loaded(&page, &PostDetailsPage::detailsLoaded);
         page.resize(1050, 634);
         page.show();

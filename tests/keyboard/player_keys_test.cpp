@@ -2,7 +2,6 @@
 // key does to the page or the engine. A second case checks that N moves a season to its next
 // episode.
 #include "config/app_styles.h"
-#include "config/di/locator.h"
 #include "core/player/mpv_player.h"
 #include "core/provider/tool_bar_provider.h"
 #include "features/home/presentation/page/post_details_page/post_player_page.h"

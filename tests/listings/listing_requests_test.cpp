@@ -7,6 +7,8 @@
 #include "core/widgets/button.h"
 #include "core/widgets/input_widget/input_widget.h"
 #include "features/home/presentation/page/see_all_page.h"
+#include "config/di/locator.h"
+#include "features/home/repositories/main_repository.h"
 #include "features/home/presentation/widgets/filter_panel/choice_button.h"
 #include "features/home/presentation/widgets/filter_panel/filter_panel.h"
 #include "features/home/presentation/widgets/filter_panel/fold_group.h"
@@ -60,7 +62,7 @@ class ListingRequestsTest : public QObject {
     // A page opened on `args`, shown, with its first page received.
     std::unique_ptr<SeeAllPage> open(const QVariant& args)
     {
-        auto page = std::make_unique<SeeAllPage>();
+        auto page = std::make_unique<SeeAllPage>(FilteredListing::fromRepository(locator().get<MainRepository>()));
         page->resize(1400, 900);
         page->show();
         QSignalSpy loaded(page.get(), &FilteredListing::pageLoaded);

@@ -4,6 +4,8 @@
 #include "listing_fixture.h"
 
 #include "features/home/presentation/page/see_all_page.h"
+#include "config/di/locator.h"
+#include "features/home/repositories/main_repository.h"
 #include "features/home/presentation/widgets/filter_panel/filter_panel.h"
 #include "features/home/presentation/widgets/video_panel.h"
 
@@ -20,7 +22,7 @@ private Q_SLOTS:
 
     void videoTile()
     {
-        SeeAllPage page;
+        SeeAllPage page(FilteredListing::fromRepository(locator().get<MainRepository>()));
         page.resize(1400, 900);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));

@@ -6,6 +6,8 @@
 #include "core/widgets/input_widget/input_widget.h"
 #include "features/home/presentation/widgets/filter_panel/filter_panel.h"
 #include "features/search/presentation/page/search_page.h"
+#include "config/di/locator.h"
+#include "features/home/repositories/main_repository.h"
 
 #include <QLabel>
 
@@ -22,7 +24,7 @@ class SearchPageTest : public QObject {
 
     std::unique_ptr<SearchPage> open()
     {
-        auto page = std::make_unique<SearchPage>();
+        auto page = std::make_unique<SearchPage>(FilteredListing::fromRepository(locator().get<MainRepository>()));
         page->resize(1400, 900);
         page->show();
         QSignalSpy loaded(page.get(), &FilteredListing::pageLoaded);
@@ -120,7 +122,7 @@ private Q_SLOTS:
     void tabWhileLoadingIsIgnored()
     {
         QVERIFY(m_service->setFault(kPosts, u"delay:700"_s));
-        SearchPage page;
+        SearchPage page(FilteredListing::fromRepository(locator().get<MainRepository>()));
         page.resize(1400, 900);
         page.show();
         QVERIFY(page.loading);

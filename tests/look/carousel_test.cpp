@@ -9,6 +9,8 @@
 #include "core/storage/app_data.h"
 #include "core/widgets/button.h"
 #include "features/home/presentation/page/home_page.h"
+#include "features/home/repositories/main_repository.h"
+#include "features/profile/repositories/profile_repository.h"
 #include "features/home/presentation/widgets/lazy_section_list.h"
 #include "features/home/presentation/widgets/slider_widget.h"
 #include "support/dev_service.h"
@@ -84,7 +86,7 @@ private Q_SLOTS:
     void everySlideShowsItsButtons()
     {
         for (int run = 0; run < openings; ++run) {
-            auto page = std::make_unique<HomePage>();
+            auto page = std::make_unique<HomePage>(FeedSources{locator().get<MainRepository>(), locator().get<ProfileRepository>()});
             QSignalSpy loaded(page.get(), &FeedPage::loaded);
             page->resize(1050, 634);
             page->show();

@@ -3,7 +3,6 @@
 // wide window. What is compared is what the page draws, not the widgets' boxes.
 #include "config/app_colors.h"
 #include "config/app_styles.h"
-#include "config/di/locator.h"
 #include "features/profile/data/user_provider.h"
 #include "features/home/presentation/page/post_details_page/post_details_page.h"
 
@@ -57,8 +56,6 @@ private Q_SLOTS:
     void initTestCase()
     {
         registerAppFonts();
-        if (!locator().isRegistered<UserProvider>())
-            locator().registerSingleton(std::make_unique<UserProvider>());
     }
 
     void sharedRightEdge_data()
@@ -71,7 +68,8 @@ private Q_SLOTS:
     void sharedRightEdge()
     {
         QFETCH(int, width);
-        PostDetailsPage page;
+        UserProvider users;
+        PostDetailsPage page(nullptr, &users);
         page.resize(width, 900);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));

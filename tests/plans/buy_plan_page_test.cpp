@@ -14,6 +14,8 @@
 #include "core/widgets/snack_bar.h"
 #include "features/authentication/repositories/auth_repository.h"
 #include "features/profile/presentation/page/buy_plan_page.h"
+#include "features/profile/repositories/plan_repository.h"
+#include "features/profile/repositories/profile_repository.h"
 #include "features/profile/presentation/widgets/buy_plan_parts.h"
 #include "features/profile/presentation/widgets/plan_card.h"
 #include "services/service_fixture.h"
@@ -131,7 +133,7 @@ private Q_SLOTS:
             QDesktopServices::setUrlHandler(scheme, &m_desktop, "open");
         m_shell = std::make_unique<RouterShell>(
             QList<RouteDefinition>{{QStringLiteral("/home"), false, [] { return new QWidget; }},
-                                   {QStringLiteral("/buy-plan"), false, [] { return new BuyPlanPage; }}},
+                                   {QStringLiteral("/buy-plan"), false, [] { return new BuyPlanPage(locator().get<PlanRepository>(), locator().get<ProfileRepository>()); }}},
             QSize(1400, 900));
         m_shell->window.show();
     }

@@ -111,7 +111,7 @@ private Q_SLOTS:
 
         // The player page: it stops waiting for the video (no endless spinner), says why and
         // stays open.
-        auto page = std::make_unique<PostPlayerPage>();
+        auto page = std::make_unique<PostPlayerPage>(nullptr);
         page->resize(800, 450);
         page->show();
         QVERIFY(QTest::qWaitForWindowExposed(page.get()));

@@ -1,7 +1,6 @@
 // The player page against the real libmpv, rendering through Mesa under Xvfb, on the
 // generated clips (local files, and the stand-in service's plain media port over HTTP).
 #include "config/app_styles.h"
-#include "config/di/locator.h"
 #include "core/player/mpv_player.h"
 #include "core/provider/tool_bar_provider.h"
 #include "core/widgets/snack_bar.h"
@@ -371,7 +370,7 @@ private Q_SLOTS:
 
     void fullScreenHidesAndRestoresTheTitleBar()
     {
-        auto& bar = locator().get<ToolBarProvider>();
+        auto& bar = testsupport::playerToolBar();
         auto page = openPage({.qualities = {}, .record = film(), .address = clip(u"film-360.mkv"_qs), .dubbed = false});
         QVERIFY(page);
         page->toggleFullScreen();

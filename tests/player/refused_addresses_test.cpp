@@ -1,7 +1,6 @@
 // Service addresses that are not web addresses never reach libmpv: the player page and both
 // video panels show their failure message and the engine's playlist stays empty.
 #include "config/app_styles.h"
-#include "config/di/locator.h"
 #include "core/player/mpv_player.h"
 #include "features/home/data/player/post_player_arguments.h"
 #include "core/provider/tool_bar_provider.h"
@@ -97,7 +96,7 @@ private Q_SLOTS:
              .seasonIndex = 0, .episodeIndex = 0, .label = QStringLiteral("720")},
         };
         for (const PostPlayerArguments& args : cases) {
-            PostPlayerPage page;
+            PostPlayerPage page(&testsupport::playerToolBar());
             page.resize(800, 450);
             page.show();
             page.setRouteArgument(args.toRouteArgument());
@@ -107,7 +106,7 @@ private Q_SLOTS:
         }
 
         // A quality picked in the panel is checked the same way.
-        PostPlayerPage page;
+        PostPlayerPage page(&testsupport::playerToolBar());
         page.resize(800, 450);
         page.show();
         page.selectQuality(address, QStringLiteral("720"));

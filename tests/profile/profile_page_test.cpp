@@ -250,7 +250,7 @@ private Q_SLOTS:
     void placeholderIsNoDeadEnd()
     {
         QList<RouteDefinition> routes{{QStringLiteral("/home"), false, [] { return new RecorderPage; }},
-                                      {QStringLiteral("/later"), false, [] { return new PlaceholderPage(QStringLiteral("/later")); }}};
+                                      {QStringLiteral("/later"), false, [] { return new PlaceholderPage(QStringLiteral("/later"), &locator().get<PageProvider>()); }}};
         testsupport::RouterShell shell(routes, {1000, 700});
         shell.window.show();
         shell.router.replaceAll(QStringLiteral("/home"));

@@ -4,7 +4,6 @@
 // the widgets library.)
 
 #include "config/app_styles.h"
-#include "config/di/locator.h"
 #include "features/home/data/player/post_player_arguments.h"
 #include "core/provider/tool_bar_provider.h"
 #include "features/home/data/model/post_details_model.h"
@@ -17,12 +16,17 @@
 
 namespace testsupport {
 
-// What the page needs from the program: the fonts and the title bar's state holder.
+// The title bar's state holder the test pages are handed.
+inline ToolBarProvider& playerToolBar()
+{
+    static ToolBarProvider bar;
+    return bar;
+}
+
+// What the page needs from the program: the fonts.
 inline void preparePlayerPages()
 {
     registerAppFonts();
-    if (!locator().isRegistered<ToolBarProvider>())
-        locator().registerSingleton(std::make_unique<ToolBarProvider>());
 }
 
 // A film record to play.
@@ -38,7 +42,7 @@ inline PostDetailsModel playerTestFilm()
 // window never showed.
 inline std::unique_ptr<PostPlayerPage> openPlayerPage(const PostPlayerArguments& args, QSize size)
 {
-    auto page = std::make_unique<PostPlayerPage>();
+    auto page = std::make_unique<PostPlayerPage>(&playerToolBar());
     page->resize(size);
     page->show();
     if (!QTest::qWaitForWindowExposed(page.get()))

@@ -10,6 +10,7 @@
 #include "features/home/presentation/widgets/movie_style_widget.h"
 #include "core/widgets/svg_views.h"
 #include "features/home/presentation/page/actor_details_page/actor_details_page.h"
+#include "features/home/repositories/main_repository.h"
 #include "features/home/presentation/widgets/post_details/title_page_widgets.h"
 #include "support/dev_service.h"
 #include "support/host_fixture.h"
@@ -129,7 +130,7 @@ private:
 
     std::unique_ptr<ActorDetailsPage> open(const QString& key)
     {
-        auto page = std::make_unique<ActorDetailsPage>();
+        auto page = std::make_unique<ActorDetailsPage>(&locator().get<MainRepository>());
         page->resize(1300, 900);
         page->show();
         QSignalSpy loaded(page.get(), &ActorDetailsPage::loaded);

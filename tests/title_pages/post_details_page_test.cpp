@@ -2,7 +2,6 @@
 // button that flips at once, the collapsed description, the tabs, the comment form's send
 // rule, and the Solar Hijri dates of comments.
 #include "config/app_styles.h"
-#include "config/di/locator.h"
 #include "features/profile/data/user_provider.h"
 #include "core/widgets/button.h"
 #include "core/widgets/input_widget/input_widget.h"
@@ -45,12 +44,6 @@ AppButton* find(const PostDetailsPage& page, const char* name)
 class PostDetailsPageTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        if (!locator().isRegistered<UserProvider>())
-            locator().registerSingleton(std::make_unique<UserProvider>());
-    }
-
     void mainButtonTable_data()
     {
         QTest::addColumn<QString>("token");
@@ -88,12 +81,11 @@ private Q_SLOTS:
         QCOMPARE(mainButtonText(mainButtonFor(token, r ? &*r : nullptr, u)), button);
 
         // The page draws the same button, and the bookmark button only for a signed-in viewer.
-        PostDetailsPage page;
+        UserProvider users;
+        PostDetailsPage page(nullptr, &users);
         page.resize(1300, 900);
-        locator().unregister<UserProvider>();
-        locator().registerSingleton(std::make_unique<UserProvider>());
         if (u)
-            locator().get<UserProvider>().setData(*u);
+            users.setData(*u);
         page.token = token;
         page.details = r ? std::make_shared<PostDetailsModel>(*r) : nullptr;
         page.render();
@@ -104,7 +96,8 @@ private Q_SLOTS:
 
     void bookmarkFlipsAtOnce()
     {
-        PostDetailsPage page;
+        UserProvider users;
+        PostDetailsPage page(nullptr, &users);
         page.token = QStringLiteral("t");
         page.details = std::make_shared<PostDetailsModel>(record({{"is_bookmark", false}}));
         page.render();
@@ -135,7 +128,8 @@ private Q_SLOTS:
             text += QChar(u'a' + i % 26);
         QCOMPARE(collapsedDescription(text), text.left(kept) + QStringLiteral("..."));
 
-        PostDetailsPage page;
+        UserProvider users;
+        PostDetailsPage page(nullptr, &users);
         page.details = std::make_shared<PostDetailsModel>(record({{"excerpt", text.toStdString()}}));
         page.render();
         auto* label = page.content()->findChild<QLabel*>(QStringLiteral("description"));
@@ -153,7 +147,8 @@ private Q_SLOTS:
         if (folderPath.isEmpty())
             QSKIP("TAVORA_TITLE_SCREENSHOTS not set");
         registerAppFonts();
-        PostDetailsPage page;
+        UserProvider users;
+        PostDetailsPage page(nullptr, &users);
         page.resize(1400, 1000);
         page.token = QStringLiteral("t");
         page.details = std::make_shared<PostDetailsModel>(record(Json::parse(
@@ -172,7 +167,8 @@ private Q_SLOTS:
 
     void tabsFollowTheRecord()
     {
-        PostDetailsPage page;
+        UserProvider users;
+        PostDetailsPage page(nullptr, &users);
         page.details = std::make_shared<PostDetailsModel>(record({}));
         QCOMPARE(PostDetailsWidget::tabs(page).size(), 4);
         QCOMPARE(PostDetailsWidget::tabs(page).first().second, QStringLiteral("جزئیات سریال"));
@@ -186,7 +182,8 @@ private Q_SLOTS:
 
     void spacesAreNotSent()
     {
-        PostDetailsPage page;
+        UserProvider users;
+        PostDetailsPage page(nullptr, &users);
         page.details = std::make_shared<PostDetailsModel>(record({}));
         page.selectTab(PostDetailsTabEnum::comments);
         page.commentInput()->setText(QStringLiteral("   "));

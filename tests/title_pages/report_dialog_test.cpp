@@ -6,6 +6,7 @@
 #include "config/di/di.h"
 #include "config/di/locator.h"
 #include "core/storage/app_data.h"
+#include "core/downloads/download_manager_provider.h"
 #include "core/widgets/button.h"
 #include "features/authentication/repositories/auth_repository.h"
 #include "features/home/presentation/page/post_details_page/post_link_page.h"
@@ -75,7 +76,7 @@ private:
 
     std::unique_ptr<PostLinkPage> openFilm()
     {
-        auto page = std::make_unique<PostLinkPage>();
+        auto page = std::make_unique<PostLinkPage>(locator().get<DownloadManagerProvider>());
         page->resize(1280, 800);
         page->setRouteArgument(QVariant::fromValue(PostDetailsModel::fromJson(
             {{"id", 1001}, {"post_type", "movies"}, {"title", "Film"},

@@ -9,6 +9,8 @@
 #include "core/network/http_client.h"
 #include "core/storage/app_data.h"
 #include "features/home/presentation/page/post_details_page/post_details_page.h"
+#include "features/home/repositories/main_repository.h"
+#include "features/profile/data/user_provider.h"
 #include "support/dev_service.h"
 #include "support/host_fixture.h"
 
@@ -91,7 +93,7 @@ private Q_SLOTS:
             gatewayTimeouts() = GatewayTimeouts{std::chrono::milliseconds(20), 5};
         QVERIFY(m_service->setFault(u"/wp-json/api/v1/data-post/*"_s, fault));
 
-        auto* page = new PostDetailsPage;
+        auto* page = new PostDetailsPage(&locator().get<MainRepository>(), &locator().get<UserProvider>());
         page->resize(1200, 800);
         page->show();
         page->setRouteArgument(1001);
@@ -108,7 +110,7 @@ private Q_SLOTS:
         // A page opened afterwards still loads its title normally.
         m_service->clearFaults();
         gatewayTimeouts() = GatewayTimeouts{};
-        PostDetailsPage next;
+        PostDetailsPage next(&locator().get<MainRepository>(), &locator().get<UserProvider>());
         QSignalSpy loaded(&next, &PostDetailsPage::detailsLoaded);
         next.setRouteArgument(1001);
         QVERIFY(loaded.wait(20000));

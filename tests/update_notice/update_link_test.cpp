@@ -7,6 +7,7 @@
 #include "core/storage/app_data.h"
 #include "core/widgets/button.h"
 #include "features/home/presentation/page/update_page.h"
+#include "features/home/repositories/main_repository.h"
 #include "support/dev_service.h"
 #include "support/host_fixture.h"
 
@@ -71,7 +72,7 @@ private Q_SLOTS:
         UrlRecorder recorder;
         for (const QString& scheme : {u"file"_s, u"tavora-evil"_s, u"https"_s})
             QDesktopServices::setUrlHandler(scheme, &recorder, "open");
-        UpdatePage page;
+        UpdatePage page(locator().get<MainRepository>());
         QSignalSpy loaded(&page, &UpdatePage::loaded);
         page.resize(1200, 700);
         page.show();

@@ -13,6 +13,8 @@
 #include "core/widgets/image_views.h"
 #include "features/home/presentation/page/home_page.h"
 #include "features/home/presentation/page/update_page.h"
+#include "features/home/repositories/main_repository.h"
+#include "features/profile/repositories/profile_repository.h"
 #include "support/dev_service.h"
 #include "support/host_fixture.h"
 #include "support/router_shell.h"
@@ -82,7 +84,7 @@ public Q_SLOTS:
 QList<RouteDefinition> shellRoutes()
 {
     QList<RouteDefinition> routes;
-    routes.append({u"/home"_s, false, [] { return new HomePage; }});
+    routes.append({u"/home"_s, false, [] { return new HomePage(FeedSources{locator().get<MainRepository>(), locator().get<ProfileRepository>()}); }});
     routes.append({u"/update"_s, true, [] { return new QLabel(u"notice"_s); }});
     return routes;
 }
@@ -113,7 +115,7 @@ class UpdateNoticeTest : public QObject {
     // A notice page shown at 1200 × 700, once its fetch has ended.
     std::unique_ptr<UpdatePage> openNotice()
     {
-        auto page = std::make_unique<UpdatePage>();
+        auto page = std::make_unique<UpdatePage>(locator().get<MainRepository>());
         QSignalSpy shown(page.get(), &UpdatePage::loaded);
         page->resize(1200, 700);
         page->show();

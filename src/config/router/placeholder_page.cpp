@@ -1,6 +1,5 @@
 #include "config/router/placeholder_page.h"
 
-#include "config/di/locator.h"
 #include "config/router/app_router.h"
 #include "config/router/router.h"
 #include "core/provider/page_provider.h"
@@ -9,8 +8,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-PlaceholderPage::PlaceholderPage(const QString& path, QWidget* parent)
+PlaceholderPage::PlaceholderPage(const QString& path, PageProvider* pages, QWidget* parent)
     : QWidget(parent)
+    , m_pages(pages)
 {
     setObjectName(QStringLiteral("placeholder:") + path);
     setAutoFillBackground(true);
@@ -22,7 +22,7 @@ PlaceholderPage::PlaceholderPage(const QString& path, QWidget* parent)
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(appBar(QStringLiteral("در دست ساخت"), AppColors::black12, &PlaceholderPage::goBack));
+    column->addWidget(appBar(QStringLiteral("در دست ساخت"), AppColors::black12, [this] { goBack(); }));
     column->addStretch(1);
     auto addLine = [column](const QString& text, const char* name) {
         auto* label = new QLabel(text);
@@ -53,10 +53,9 @@ void PlaceholderPage::goBack()
         backRoute();
         return;
     }
-    if (locator().isRegistered<PageProvider>()) {
-        PageProvider& pages = locator().get<PageProvider>();
-        pages.currentPage = PageNameEnum::home;
-        pages.notifyListeners();
+    if (m_pages) {
+        m_pages->currentPage = PageNameEnum::home;
+        m_pages->notifyListeners();
     }
     nextRoute(QStringLiteral("/home"), {}, true);
 }

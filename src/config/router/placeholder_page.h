@@ -2,14 +2,20 @@
 
 #include <QWidget>
 
+class PageProvider;
+
 // Stands in for a page that is not built yet: the shared header bar with its back control,
 // and a note, in Persian, with the route. Back closes the page, or, when there is nothing to
 // go back to, opens the home page, so that no route is a dead end.
 class PlaceholderPage : public QWidget {
     Q_OBJECT
 public:
-    explicit PlaceholderPage(const QString& path, QWidget* parent = nullptr);
+    // Going home makes the home item `pages`' current one (when there is a `pages`).
+    PlaceholderPage(const QString& path, PageProvider* pages, QWidget* parent = nullptr);
 
     // What the header bar's back control does.
-    static void goBack();
+    void goBack();
+
+private:
+    PageProvider* m_pages;
 };

@@ -1,6 +1,5 @@
 #include "core/downloads/link_download_adder.h"
 
-#include "config/di/locator.h"
 #include "core/downloads/content_disposition.h"
 #include "core/downloads/download_engine.h"
 #include "core/downloads/download_manager_provider.h"
@@ -8,6 +7,7 @@
 #include "core/downloads/file_naming.h"
 #include "core/network/host_selection.h"
 #include "core/network/http_client.h"
+#include "core/network/http_handler.h"
 #include "core/network/http_transport.h"
 #include "core/storage/app_data.h"
 
@@ -47,8 +47,9 @@ QCoro::Task<std::optional<QString>> headFileName(QString url, QString token)
     // browser's would.
     static const auto browserLike = std::make_shared<HttpTransport>(QSslConfiguration::defaultConfiguration(),
                                                                     [] { return QString(); });
-    const std::shared_ptr<HttpTransport> transport =
-        locator().isRegistered<HttpClient>() ? locator().get<HttpClient>().transport() : browserLike;
+    std::shared_ptr<HttpTransport> transport = serviceTransport();
+    if (!transport)
+        transport = browserLike;
     RawRequest request;
     request.method = "HEAD";
     request.url = QUrl(url);

@@ -38,9 +38,10 @@ constexpr int kMaxRedirects = 5;
 
 std::shared_ptr<HttpTransport> registeredTransport()
 {
-    if (!locator().isRegistered<HttpClient>())
+    std::shared_ptr<HttpTransport> transport = serviceTransport();
+    if (!transport)
         throw NoHttpClient();
-    return locator().get<HttpClient>().transport();
+    return transport;
 }
 
 QDeadlineTimer overallDeadline()
@@ -154,6 +155,13 @@ QCoro::Task<HttpResponse> post(std::shared_ptr<HttpTransport> transport, QString
 }
 
 } // namespace
+
+std::shared_ptr<HttpTransport> serviceTransport()
+{
+    if (!locator().isRegistered<HttpClient>())
+        return nullptr;
+    return locator().get<HttpClient>().transport();
+}
 
 HttpResponse::~HttpResponse()
 {

@@ -12,6 +12,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
+
+class HttpTransport;
+
 // The gateway: every call to the service goes through these four operations. Each reads the
 // registry's HTTP client when it is called, sends the request with the service's headers and
 // either returns the answer (status 200..299) or throws:
@@ -60,6 +64,10 @@ HttpHeaderMap requestHeader();
 // The headers of the operations with a token: "Authorization" ("Bearer " + token) when
 // `withAuthorization`, "Content-Type", "Accept", "User-Agent", "x-gate-pass".
 HttpHeaderMap tokenHeader(const QString& token, bool withAuthorization);
+
+// The registered HTTP client's transport (the selected host's certificate and connections),
+// or null while no client is registered.
+std::shared_ptr<HttpTransport> serviceTransport();
 
 QCoro::Task<HttpResponse> httpGet(QString url, HttpGetOptions options = {});
 // GET with the token headers; "Authorization" is left out while nobody is signed in.

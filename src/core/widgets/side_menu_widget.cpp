@@ -2,7 +2,6 @@
 
 #include "config/app_colors.h"
 #include "config/app_styles.h"
-#include "config/di/locator.h"
 #include "config/router/router.h"
 #include "core/provider/page_provider.h"
 #include "core/storage/app_data.h"
@@ -137,9 +136,9 @@ void NavigationItem::paintEvent(QPaintEvent*)
 }
 
 
-SideMenuWidget::SideMenuWidget(QWidget* parent)
+SideMenuWidget::SideMenuWidget(PageProvider& pages, QWidget* parent)
     : QWidget(parent)
-    , m_pages(locator().get<PageProvider>())
+    , m_pages(pages)
 {
     setObjectName(QStringLiteral("SideMenuWidget"));
     setLayoutDirection(Qt::RightToLeft);

@@ -47,9 +47,11 @@ private:
 class SideMenuWidget : public QWidget {
     Q_OBJECT
 public:
-    explicit SideMenuWidget(QWidget* parent = nullptr);
+    // The current item is `pages`' (which must outlive the menu).
+    explicit SideMenuWidget(PageProvider& pages, QWidget* parent = nullptr);
 
     [[nodiscard]] QStackedWidget* pageStack() const { return m_pageStack; }
+    [[nodiscard]] PageProvider& pages() const { return m_pages; }
     [[nodiscard]] NavigationItem* item(PageNameEnum member) const;
 
     // A tap on the item of `member` (what a click does).

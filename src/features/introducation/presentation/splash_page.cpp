@@ -2,7 +2,6 @@
 
 #include "config/app_colors.h"
 #include "config/app_styles.h"
-#include "config/di/locator.h"
 #include "config/router/router.h"
 #include "core/settings/app_settings.h"
 #include "core/storage/app_data.h"
@@ -10,6 +9,7 @@
 #include "core/widgets/paint_helpers.h"
 #include "core/widgets/plain_label.h"
 #include "features/introducation/data/host_selector.h"
+#include "features/home/repositories/main_repository.h"
 #include "features/profile/repositories/profile_repository.h"
 
 #include <QCoroTimer>
@@ -28,13 +28,13 @@ constexpr int kFadeMs = 1000;
 
 // Selects the service host and hands over to the home page. It goes on after the splash is
 // gone: a candidate refusing the token opens sign-in while the selection continues.
-QCoro::Task<> checkDomain()
+QCoro::Task<> checkDomain(MainRepository& catalogue, ProfileRepository& profile)
 {
     try {
         // Let the first frame appear.
         co_await QCoro::sleepFor(std::chrono::milliseconds(0));
         const AppSettings settings = appSettings();
-        HostSelector selector;
+        HostSelector selector({}, {}, [&catalogue] { return catalogue.checkVersionWithResponse(); });
         const QString home = QStringLiteral("/home");
         const QVariant none;
         const bool online = co_await selector.hasInternet(settings.probeHost);
@@ -52,7 +52,7 @@ QCoro::Task<> checkDomain()
         const QString token = co_await AppData::getAccessToken();
         if (!token.isEmpty()) {
             co_await QCoro::sleepFor(std::chrono::seconds(2));
-            const auto user = co_await locator().get<ProfileRepository>().getInfo();
+            const auto user = co_await profile.getInfo();
             if (user)
                 co_await nextRoute(home, none, true);
         } else {
@@ -65,8 +65,10 @@ QCoro::Task<> checkDomain()
 }
 }
 
-SplashPage::SplashPage(QWidget* parent)
+SplashPage::SplashPage(MainRepository& catalogue, ProfileRepository& profile, QWidget* parent)
     : QWidget(parent)
+    , m_catalogue(catalogue)
+    , m_profile(profile)
 {
     setObjectName(QStringLiteral("SplashPage"));
     setLayoutDirection(Qt::RightToLeft);
@@ -124,7 +126,7 @@ SplashPage::SplashPage(QWidget* parent)
         m_items.removeLast();
         return;
     }
-    checkDomain();
+    checkDomain(m_catalogue, m_profile);
 }
 
 void SplashPage::fadeIn(QWidget* item)

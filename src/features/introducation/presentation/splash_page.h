@@ -2,12 +2,17 @@
 
 #include <QWidget>
 
+class MainRepository;
+class ProfileRepository;
+
 // The first page of every run: the logo, "Tavora!" and the loading indicator, each fading
-// in over a second.
+// in over a second. It then selects the service host (each candidate probed through
+// `catalogue`) and, with a stored token, checks the user through `profile` before the home
+// page opens; the selection goes on after the page is gone, so both must outlive it.
 class SplashPage : public QWidget {
     Q_OBJECT
 public:
-    explicit SplashPage(QWidget* parent = nullptr);
+    SplashPage(MainRepository& catalogue, ProfileRepository& profile, QWidget* parent = nullptr);
 
 Q_SIGNALS:
     // The first frame of the page is on screen (start-up measurement hooks on to it).
@@ -20,6 +25,8 @@ protected:
 private:
     void fadeIn(QWidget* item);
 
+    MainRepository& m_catalogue;
+    ProfileRepository& m_profile;
     QList<QWidget*> m_items;
     bool m_faded = false;
     bool m_painted = false;

@@ -1,6 +1,5 @@
 #include "features/authentication/presentation/page/forgot_password_page.h"
 
-#include "config/di/locator.h"
 #include "core/widgets/common.h"
 #include "core/widgets/input_widget/input_widget.h"
 #include "features/authentication/presentation/widgets/auth_widgets.h"
@@ -17,15 +16,12 @@ namespace {
 constexpr int marginDown = 12;
 constexpr int stageTwoGap = 8;
 
-AuthRepository& repository()
-{
-    return locator().get<AuthRepository>();
-}
-
 } // namespace
 
-ForgotPasswordPage::ForgotPasswordPage(QWidget* parent)
+ForgotPasswordPage::ForgotPasswordPage(AuthRepository& repository, PageProvider& pages, QWidget* parent)
     : QWidget(parent)
+    , m_repository(repository)
+    , m_pages(pages)
 {
     build();
     render();
@@ -129,7 +125,7 @@ QCoro::Task<> ForgotPasswordPage::sendCode(QString email)
     render();
     bool sent = false;
     try {
-        QCoro::Task<bool> request = repository().sendSmsEmailForgotPassword(std::move(email));
+        QCoro::Task<bool> request = m_repository.sendSmsEmailForgotPassword(std::move(email));
         sent = co_await request;
     } catch (const std::exception& error) {
         qWarning().noquote() << "asking for a recovery code failed:" << error.what();
@@ -152,7 +148,7 @@ QCoro::Task<> ForgotPasswordPage::changePassword(QString email, QString code, QS
     render();
     bool changed = false;
     try {
-        QCoro::Task<bool> request = repository().changePassword(std::move(email), std::move(code),
+        QCoro::Task<bool> request = m_repository.changePassword(std::move(email), std::move(code),
                                                                 std::move(password), std::move(rePassword));
         changed = co_await request;
     } catch (const std::exception& error) {
@@ -161,7 +157,7 @@ QCoro::Task<> ForgotPasswordPage::changePassword(QString email, QString code, QS
     if (!self)
         co_return;
     if (changed)
-        openHomeSignedIn(); // signed in with the token that came back
+        openHomeSignedIn(m_pages); // signed in with the token that came back
     submitting = false;
     render();
     Q_EMIT submitFinished();

@@ -5,7 +5,9 @@
 
 class AppBar;
 class AppButton;
+class AuthRepository;
 class InputBox;
+class PageProvider;
 
 // Password recovery by an e-mailed code: stage 1 asks for the e-mail and has the code sent;
 // stage 2 takes the code and the new password (twice) for that e-mail, which signs the viewer
@@ -13,7 +15,8 @@ class InputBox;
 class ForgotPasswordPage : public QWidget {
     Q_OBJECT
 public:
-    explicit ForgotPasswordPage(QWidget* parent = nullptr);
+    // Signs in through `repository`; the side menu's current item lives in `pages`.
+    ForgotPasswordPage(AuthRepository& repository, PageProvider& pages, QWidget* parent = nullptr);
 
     bool askingEmail = true; // false: stage 2 (code and new password)
     bool submitting = false; // the button shows its loading indicator
@@ -41,6 +44,8 @@ private:
     QCoro::Task<> sendCode(QString email);
     QCoro::Task<> changePassword(QString email, QString code, QString password, QString rePassword);
 
+    AuthRepository& m_repository;
+    PageProvider& m_pages;
     bool m_firstFrameSeen = false;
     AppBar* m_header = nullptr;
     InputBox* m_email = nullptr;

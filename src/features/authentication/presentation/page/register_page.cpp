@@ -1,6 +1,5 @@
 #include "features/authentication/presentation/page/register_page.h"
 
-#include "config/di/locator.h"
 #include "config/router/router.h"
 #include "core/provider/page_provider.h"
 #include "core/widgets/common.h"
@@ -22,15 +21,12 @@ constexpr int tabGap = 16;
 constexpr int tabWidth = (AuthSizes::innerWidth - tabGap) / 2;
 const QString googleIcon = QStringLiteral("assets/images/svg/google.svg");
 
-AuthRepository& repository()
-{
-    return locator().get<AuthRepository>();
-}
-
 } // namespace
 
-RegisterPage::RegisterPage(QWidget* parent)
+RegisterPage::RegisterPage(AuthRepository& repository, PageProvider& pages, QWidget* parent)
     : QWidget(parent)
+    , m_repository(repository)
+    , m_pages(pages)
 {
     build();
     render();
@@ -147,9 +143,8 @@ void RegisterPage::showEvent(QShowEvent* event)
 void RegisterPage::onFirstFrame()
 {
     // The side menu highlights the profile item while this page is open.
-    PageProvider& pages = locator().get<PageProvider>();
-    pages.currentPage = PageNameEnum::profile;
-    pages.notifyListeners();
+    m_pages.currentPage = PageNameEnum::profile;
+    m_pages.notifyListeners();
 }
 
 void RegisterPage::setSignInMode(bool value)
@@ -188,7 +183,7 @@ QCoro::Task<> RegisterPage::login(QString userName, QString password)
     render();
     bool signedIn = false;
     try {
-        QCoro::Task<bool> request = repository().login(std::move(userName), std::move(password));
+        QCoro::Task<bool> request = m_repository.login(std::move(userName), std::move(password));
         signedIn = co_await request;
     } catch (const std::exception& error) {
         qWarning().noquote() << "signing in failed:" << error.what();
@@ -196,7 +191,7 @@ QCoro::Task<> RegisterPage::login(QString userName, QString password)
     if (!self)
         co_return;
     if (signedIn)
-        openHomeSignedIn();
+        openHomeSignedIn(m_pages);
     submitting = false;
     render();
     Q_EMIT submitFinished();
@@ -209,7 +204,7 @@ QCoro::Task<> RegisterPage::registerAccount(QString email, QString userName, QSt
     render();
     bool registered = false;
     try {
-        QCoro::Task<bool> request = repository().register_(std::move(email), std::move(userName),
+        QCoro::Task<bool> request = m_repository.register_(std::move(email), std::move(userName),
                                                            std::move(password), std::move(rePassword));
         registered = co_await request;
     } catch (const std::exception& error) {
@@ -218,7 +213,7 @@ QCoro::Task<> RegisterPage::registerAccount(QString email, QString userName, QSt
     if (!self)
         co_return;
     if (registered) {
-        openHomeSignedIn();
+        openHomeSignedIn(m_pages);
         showSnackBar(QStringLiteral("ثبت نام شما با موفقیت انجام شد."), AppColors::green1E);
     }
     submitting = false;
@@ -261,7 +256,7 @@ QCoro::Task<> RegisterPage::runGoogle()
     render();
     bool signedIn = false;
     try {
-        QCoro::Task<bool> request = repository().loginGoogle(*idToken);
+        QCoro::Task<bool> request = m_repository.loginGoogle(*idToken);
         signedIn = co_await request;
     } catch (const std::exception& error) {
         qWarning().noquote() << "signing in with Google failed:" << error.what();
@@ -269,7 +264,7 @@ QCoro::Task<> RegisterPage::runGoogle()
     if (!self)
         co_return;
     if (signedIn)
-        openHomeSignedIn();
+        openHomeSignedIn(m_pages);
     googleBusy = false;
     render();
     Q_EMIT googleFinished();

@@ -4,7 +4,9 @@
 #include <QWidget>
 
 class AppButton;
+class AuthRepository;
 class InputBox;
+class PageProvider;
 class TextLink;
 
 // The combined sign-in and registration page: two mode tabs, the user-name, e-mail and
@@ -15,7 +17,8 @@ class TextLink;
 class RegisterPage : public QWidget {
     Q_OBJECT
 public:
-    explicit RegisterPage(QWidget* parent = nullptr);
+    // Signs in through `repository`; the side menu's current item lives in `pages`.
+    RegisterPage(AuthRepository& repository, PageProvider& pages, QWidget* parent = nullptr);
 
     bool signInMode = true;  // false: registration
     bool submitting = false; // the submit button shows its loading indicator
@@ -56,6 +59,8 @@ private:
     QCoro::Task<> registerAccount(QString email, QString userName, QString password, QString rePassword);
     QCoro::Task<> runGoogle();
 
+    AuthRepository& m_repository;
+    PageProvider& m_pages;
     bool m_firstFrameSeen = false;
     bool m_waitingForGoogle = false; // this page awaits a browser flow
     InputBox* m_userName = nullptr;

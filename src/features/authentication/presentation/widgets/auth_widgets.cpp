@@ -1,7 +1,6 @@
 #include "features/authentication/presentation/widgets/auth_widgets.h"
 
 #include "config/app_colors.h"
-#include "config/di/locator.h"
 #include "config/router/router.h"
 #include "core/provider/page_provider.h"
 #include "core/widgets/input_widget/input_widget.h"
@@ -99,9 +98,8 @@ void TextLink::keyPressEvent(QKeyEvent* event)
     QLabel::keyPressEvent(event);
 }
 
-void openHomeSignedIn()
+void openHomeSignedIn(PageProvider& pages)
 {
-    PageProvider& pages = locator().get<PageProvider>();
     pages.currentPage = PageNameEnum::home;
     pages.notifyListeners();
     nextRoute(QStringLiteral("/home"), {}, true);

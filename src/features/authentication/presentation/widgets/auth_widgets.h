@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class PageProvider;
+
 class InputBox;
 class QVBoxLayout;
 
@@ -55,9 +57,9 @@ private:
     std::function<void()> m_onTap;
 };
 
-// After a sign-in: the home item becomes the side menu's current one (observers are told) and
-// the home page opens with a cleared history.
-void openHomeSignedIn();
+// After a sign-in: the home item becomes the side menu's current one (observers of `pages`
+// are told) and the home page opens with a cleared history.
+void openHomeSignedIn(PageProvider& pages);
 
 // A text input of the sign-in pages: 58 high, filled with grey53; a password input masks
 // what is typed. Enter in it calls `onEnter`.

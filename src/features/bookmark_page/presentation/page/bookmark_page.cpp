@@ -1,6 +1,5 @@
 #include "features/bookmark_page/presentation/page/bookmark_page.h"
 
-#include "config/di/locator.h"
 #include "core/widgets/common.h"
 #include "features/home/presentation/widgets/movie_style_widget.h"
 #include "features/bookmark_page/presentation/widgets/bookmark_tab_bar.h"
@@ -23,17 +22,11 @@ constexpr int columns = 8;
 constexpr int gap = 10;
 constexpr int marginAcross = 24;
 
-QCoro::Task<QList<Post>> fetchPage(int number)
-{
-    QCoro::Task<QList<Post>> pending = locator().get<BookmarkRepository>().getBookmark(number);
-    QList<Post> posts = co_await pending;
-    co_return posts;
-}
-
 } // namespace
 
-BookmarkPage::BookmarkPage(QWidget* parent)
+BookmarkPage::BookmarkPage(BookmarkRepository& repository, QWidget* parent)
     : QWidget(parent)
+    , m_repository(repository)
 {
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -83,7 +76,7 @@ void BookmarkPage::getData()
     loading = true;
     page += 1;
     render();
-    deliverPage(QPointer<BookmarkPage>(this), quint64(0), fetchPage(page), &BookmarkPage::takePage,
+    deliverPage(QPointer<BookmarkPage>(this), quint64(0), m_repository.getBookmark(page), &BookmarkPage::takePage,
                 &BookmarkPage::pageFailed);
 }
 

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QWidget>
 
+class BookmarkRepository;
 class BookmarkTabBar;
 class CardRowView;
 class PagedGrid;
@@ -19,7 +20,7 @@ class BookmarkPage : public QWidget {
 public:
     static constexpr int perPage = 20;
 
-    explicit BookmarkPage(QWidget* parent = nullptr);
+    explicit BookmarkPage(BookmarkRepository& repository, QWidget* parent = nullptr);
 
     int selectedTab = 0; // 0 all, 1 films, 2 series
     int page = 0;        // the last page asked for
@@ -58,6 +59,7 @@ private:
     void scheduleFill();
     void fillView();
 
+    BookmarkRepository& m_repository;
     BookmarkTabBar* m_tabBar = nullptr;
     PagedGrid* m_grid = nullptr;
     QList<Post> m_shown;

@@ -1,6 +1,5 @@
 #include "features/categories_page/presentation/page/categories_page.h"
 
-#include "config/di/locator.h"
 #include "core/widgets/common.h"
 #include "features/home/presentation/widgets/movie_style_widget.h"
 #include "core/widgets/movie_style_widget_pictures.h"
@@ -30,7 +29,7 @@ constexpr int radius = 12;
 
 CategoriesPage::CategoriesPage(FetchPage fetch, QWidget* parent)
     : QWidget(parent)
-    , m_fetch(fetch)
+    , m_fetch(std::move(fetch))
 {
     auto paint = [this](QPainter& painter, const QRect& tile, int index, CardPictures& pictures) {
         const FilterItemModel& category = items.at(index);
@@ -112,12 +111,10 @@ void CategoriesPage::openCategory(int index)
     openRoute({u"/see-all"_s, listingArguments(items.at(index))});
 }
 
-QCoro::Task<QList<FilterItemModel>> CategoriesPage::fetchFromService(int number)
+CategoriesPage::FetchPage CategoriesPage::fromRepository(MainRepository& repository)
 {
-    QCoro::Task<QList<FilterItemModel>> pending =
-        locator().get<MainRepository>().getAllTaxonomy(u"articles?is_main=1"_s, std::nullopt, qint64(number));
-    QList<FilterItemModel> result = co_await pending;
-    co_return result;
+    MainRepository* repo = &repository;
+    return [repo](int number) { return repo->getAllTaxonomy(u"articles?is_main=1"_s, std::nullopt, qint64(number)); };
 }
 
 CardRowView* CategoriesPage::grid() const

@@ -5,7 +5,10 @@
 #include <QCoroTask>
 #include <QWidget>
 
+#include <functional>
+
 class CardRowView;
+class MainRepository;
 class PagedGrid;
 
 // The main article categories as a paged grid of tiles, three to a row; a tile opens the
@@ -15,12 +18,13 @@ class PagedGrid;
 class CategoriesPage : public QWidget {
     Q_OBJECT
 public:
-    // Where a page of categories comes from (the repository's paged taxonomy list unless
-    // given).
-    using FetchPage = QCoro::Task<QList<FilterItemModel>> (*)(int page);
-    static QCoro::Task<QList<FilterItemModel>> fetchFromService(int page);
+    // Where a page of categories comes from.
+    using FetchPage = std::function<QCoro::Task<QList<FilterItemModel>>(int page)>;
+    // The repository's paged list of the main article categories; `repository` must outlive
+    // the page.
+    static FetchPage fromRepository(MainRepository& repository);
 
-    explicit CategoriesPage(FetchPage fetch = &CategoriesPage::fetchFromService, QWidget* parent = nullptr);
+    explicit CategoriesPage(FetchPage fetch, QWidget* parent = nullptr);
 
     QList<FilterItemModel> items;
     bool loading = false;

@@ -34,8 +34,9 @@ QCoro::Task<> loadFeed(QPointer<FeedPage> page, QCoro::Task<QList<IndexModel>> p
 
 } // namespace
 
-FeedPage::FeedPage(QWidget* parent)
+FeedPage::FeedPage(FeedSources sources, QWidget* parent)
     : QWidget(parent)
+    , m_sources(sources)
     , m_stack(new QStackedWidget)
     , m_loading(new QWidget)
     , m_error(retryNotice(readFailedText(), [this] { getData(); }))
@@ -67,7 +68,7 @@ void FeedPage::getData()
 
 QList<SectionView> FeedPage::fillingUiWidget()
 {
-    views = ::fillingUiWidget(sections);
+    views = ::fillingUiWidget(sections, &m_sources);
     return views;
 }
 

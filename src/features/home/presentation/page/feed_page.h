@@ -16,7 +16,7 @@ class QLabel;
 class FeedPage : public QWidget {
     Q_OBJECT
 public:
-    explicit FeedPage(QWidget* parent = nullptr);
+    explicit FeedPage(FeedSources sources, QWidget* parent = nullptr);
 
     QList<IndexModel> sections;
     QList<SectionView> views;
@@ -35,6 +35,7 @@ Q_SIGNALS:
     void loaded();
 
 protected:
+    [[nodiscard]] const FeedSources& sources() const { return m_sources; }
     // The feed this page shows.
     virtual QCoro::Task<QList<IndexModel>> fetchSections() = 0;
 
@@ -44,6 +45,7 @@ public:
     void showError();
 
 private:
+    FeedSources m_sources;
     QStackedWidget* m_stack;
     QWidget* m_loading;
     QWidget* m_error;

@@ -1,6 +1,5 @@
 #include "features/home/presentation/page/home_page.h"
 
-#include "config/di/locator.h"
 #include "config/router/router.h"
 #include "features/home/data/update/update_rules.h"
 #include "features/home/repositories/main_repository.h"
@@ -12,10 +11,10 @@
 namespace {
 
 // The user-info refresh runs beside the feed; the state holder takes its answer.
-QCoro::Task<> refreshUser()
+QCoro::Task<> refreshUser(ProfileRepository& profile)
 {
     try {
-        QCoro::Task<std::optional<UserModel>> pending = locator().get<ProfileRepository>().getInfo(false);
+        QCoro::Task<std::optional<UserModel>> pending = profile.getInfo(false);
         co_await pending;
     } catch (const std::exception& error) {
         qWarning() << "User details could not be refreshed:" << error.what();
@@ -24,10 +23,10 @@ QCoro::Task<> refreshUser()
 
 // Asks the service for its current version and, when it is newer than this program, opens
 // the update notice on top of the home page. Any failure means no notice.
-QCoro::Task<> checkForUpdate(QPointer<HomePage> page)
+QCoro::Task<> checkForUpdate(MainRepository& main, QPointer<HomePage> page)
 {
     try {
-        QCoro::Task<std::optional<nlohmann::ordered_json>> pending = locator().get<MainRepository>().checkversion();
+        QCoro::Task<std::optional<nlohmann::ordered_json>> pending = main.checkversion();
         std::optional<nlohmann::ordered_json> answer = co_await pending;
         if (!page)
             co_return;
@@ -47,17 +46,17 @@ QCoro::Task<> checkForUpdate(QPointer<HomePage> page)
 
 } // namespace
 
-HomePage::HomePage(QWidget* parent)
-    : FeedPage(parent)
+HomePage::HomePage(FeedSources sources, QWidget* parent)
+    : FeedPage(sources, parent)
 {
     getData();
-    refreshUser();
-    checkForUpdate(QPointer<HomePage>(this));
+    refreshUser(sources.profile);
+    checkForUpdate(sources.main, QPointer<HomePage>(this));
 }
 
 QCoro::Task<QList<IndexModel>> HomePage::fetchSections()
 {
-    QCoro::Task<QList<IndexModel>> pending = locator().get<MainRepository>().index();
+    QCoro::Task<QList<IndexModel>> pending = sources().main.index();
     QList<IndexModel> result = co_await pending;
     co_return result;
 }

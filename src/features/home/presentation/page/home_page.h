@@ -7,7 +7,7 @@
 class HomePage : public FeedPage {
     Q_OBJECT
 public:
-    explicit HomePage(QWidget* parent = nullptr);
+    explicit HomePage(FeedSources sources, QWidget* parent = nullptr);
 
 Q_SIGNALS:
     // The version check has ended; `updateOffered` when it opened "/update".

@@ -1,6 +1,5 @@
 #include "features/home/presentation/page/see_all_actors_page.h"
 
-#include "config/di/locator.h"
 #include "core/widgets/common.h"
 #include "features/home/presentation/widgets/movie_style_widget.h"
 #include "core/widgets/movie_style_widget_pictures.h"
@@ -25,17 +24,18 @@ constexpr int nameGap = 10;         // between the portrait and the name
 
 } // namespace
 
-SeeAllActorsPage::SeeAllActorsPage(QWidget* parent)
+SeeAllActorsPage::SeeAllActorsPage(MainRepository& repository, QWidget* parent)
     : GridListingPage({.columns = columns, .spacing = gap, .cellRatio = cellRatio,
                        .margins = QMargins(marginAcross - leftInset, marginDown, marginAcross, marginDown)},
                       parent)
+    , m_repository(repository)
 {
     pagedGrid()->setShowsIndicator(false);
 }
 
 QCoro::Task<QList<Post>> SeeAllActorsPage::fetch(int number)
 {
-    return locator().get<MainRepository>().allActors(number);
+    return m_repository.allActors(number);
 }
 
 QRect SeeAllActorsPage::portraitRect(const QRect& card)

@@ -1,6 +1,5 @@
 #include "features/home/presentation/page/see_all_blogger_page.h"
 
-#include "config/di/locator.h"
 #include "config/router/router.h"
 #include "core/player/mpv_player.h"
 #include "core/widgets/common.h"
@@ -120,10 +119,11 @@ private:
     std::function<void()> m_hidden;
 };
 
-SeeAllBloggerPage::SeeAllBloggerPage(QWidget* parent)
+SeeAllBloggerPage::SeeAllBloggerPage(MainRepository& repository, QWidget* parent)
     : GridListingPage({.columns = listColumns, .spacing = gap, .cellRatio = cellRatio,
                        .margins = QMargins(gridMargin, gridMargin, gridMargin, gridMargin)},
                       parent)
+    , m_repository(repository)
 {
     // Right to left: the panel at the right end, the grid filling the rest.
     m_strip = new BlogVideoStrip;
@@ -156,7 +156,7 @@ void SeeAllBloggerPage::readArgument(const QVariant& argument)
 QCoro::Task<QList<Post>> SeeAllBloggerPage::fetch(int number)
 {
     params.page = number;
-    return locator().get<MainRepository>().getAllPost(params);
+    return m_repository.getAllPost(params);
 }
 
 void SeeAllBloggerPage::paintCard(QPainter& painter, const QRect& card, const Post& item, CardPictures& pictures)
@@ -213,7 +213,7 @@ void SeeAllBloggerPage::askEntry()
     loading = true;
     showItems();
     try {
-        QCoro::Task<std::optional<Post>> pending = locator().get<MainRepository>().getYoutubeOrBloggerData(m_entryId);
+        QCoro::Task<std::optional<Post>> pending = m_repository.getYoutubeOrBloggerData(m_entryId);
         awaitEntry(QPointer<SeeAllBloggerPage>(this), generation(), std::move(pending));
     } catch (const std::exception& error) {
         qWarning() << "Blog entry could not be asked for:" << error.what();

@@ -6,6 +6,7 @@
 #include <optional>
 
 class BlogVideoStrip;
+class MainRepository;
 class VideoPanel;
 
 // The entries of a blog section, 30 to a page, as vertical posters; beside them, once an
@@ -19,7 +20,7 @@ class VideoPanel;
 class SeeAllBloggerPage : public GridListingPage {
     Q_OBJECT
 public:
-    explicit SeeAllBloggerPage(QWidget* parent = nullptr);
+    explicit SeeAllBloggerPage(MainRepository& repository, QWidget* parent = nullptr);
 
     static constexpr int fadeMs = 300;
 
@@ -56,6 +57,7 @@ private:
     void updatePanel();
     void setGridForPanel(bool panel);
 
+    MainRepository& m_repository;
     BlogVideoStrip* m_strip = nullptr;
     VideoPanel* m_panel = nullptr;
     bool m_panelShown = false;

@@ -1,6 +1,5 @@
 #include "features/home/presentation/page/see_all_collection_page.h"
 
-#include "config/di/locator.h"
 #include "core/widgets/common.h"
 #include "core/widgets/input_widget/input_widget.h"
 #include "features/home/presentation/widgets/movie_style_widget.h"
@@ -35,10 +34,11 @@ QString countLine(const Post& collection)
 
 } // namespace
 
-SeeAllCollectionPage::SeeAllCollectionPage(QWidget* parent)
+SeeAllCollectionPage::SeeAllCollectionPage(MainRepository& repository, QWidget* parent)
     : GridListingPage({.columns = columns, .spacing = gap, .cellRatio = cellRatio,
                        .margins = QMargins(marginAcross, marginDown, marginAcross, marginDown)},
                       parent)
+    , m_repository(repository)
 {
     m_searchTimer = new QTimer(this);
     m_searchTimer->setSingleShot(true);
@@ -65,7 +65,7 @@ void SeeAllCollectionPage::resizeEvent(QResizeEvent* event)
 
 QCoro::Task<QList<Post>> SeeAllCollectionPage::fetch(int number)
 {
-    return locator().get<MainRepository>().getAllColection(number, m_search->text().trimmed());
+    return m_repository.getAllColection(number, m_search->text().trimmed());
 }
 
 void SeeAllCollectionPage::paintCard(QPainter& painter, const QRect& tile, const Post& collection,

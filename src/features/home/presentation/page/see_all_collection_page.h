@@ -2,6 +2,8 @@
 
 #include "features/home/presentation/page/grid_listing_page.h"
 
+class MainRepository;
+
 class InputBox;
 class QTimer;
 
@@ -11,7 +13,7 @@ class QTimer;
 class SeeAllCollectionPage : public GridListingPage {
     Q_OBJECT
 public:
-    explicit SeeAllCollectionPage(QWidget* parent = nullptr);
+    explicit SeeAllCollectionPage(MainRepository& repository, QWidget* parent = nullptr);
 
     static constexpr int searchDelayMs = 1000;
 
@@ -27,6 +29,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    MainRepository& m_repository;
     InputBox* m_search = nullptr;
     QTimer* m_searchTimer = nullptr;
 };

@@ -1,15 +1,14 @@
 #include "features/home/presentation/page/see_all_director_page.h"
 
-#include "config/di/locator.h"
 #include "features/home/repositories/main_repository.h"
 
-SeeAllDirectorPage::SeeAllDirectorPage(QWidget* parent)
-    : SeeAllActorsPage(parent)
+SeeAllDirectorPage::SeeAllDirectorPage(MainRepository& repository, QWidget* parent)
+    : SeeAllActorsPage(repository, parent)
 {
     pagedGrid()->setShowsIndicator(true);
 }
 
 QCoro::Task<QList<Post>> SeeAllDirectorPage::fetch(int number)
 {
-    return locator().get<MainRepository>().allDirector(number);
+    return repository().allDirector(number);
 }

@@ -7,7 +7,7 @@
 class SeeAllDirectorPage : public SeeAllActorsPage {
     Q_OBJECT
 public:
-    explicit SeeAllDirectorPage(QWidget* parent = nullptr);
+    explicit SeeAllDirectorPage(MainRepository& repository, QWidget* parent = nullptr);
 
 protected:
     QCoro::Task<QList<Post>> fetch(int number) override;

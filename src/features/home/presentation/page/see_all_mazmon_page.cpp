@@ -1,6 +1,5 @@
 #include "features/home/presentation/page/see_all_mazmon_page.h"
 
-#include "config/di/locator.h"
 #include "core/widgets/movie_style_widget_pictures.h"
 #include "features/home/data/rules/section_routes.h"
 #include "features/home/repositories/main_repository.h"
@@ -19,17 +18,18 @@ constexpr int radius = 12;
 
 } // namespace
 
-SeeAllMazmonPage::SeeAllMazmonPage(QWidget* parent)
+SeeAllMazmonPage::SeeAllMazmonPage(MainRepository& repository, QWidget* parent)
     : GridListingPage({.columns = columns, .spacing = gap, .cellRatio = cellRatio,
                        .margins = QMargins(marginAcross, marginDown, marginAcross, marginDown)},
                       parent)
+    , m_repository(repository)
 {
 }
 
 QCoro::Task<QList<Post>> SeeAllMazmonPage::fetch(int)
 {
     // The themes come in one answer; there are no further pages.
-    return locator().get<MainRepository>().getAllMazmon();
+    return m_repository.getAllMazmon();
 }
 
 void SeeAllMazmonPage::paintCard(QPainter& painter, const QRect& tile, const Post& theme, CardPictures& pictures)

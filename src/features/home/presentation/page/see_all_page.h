@@ -24,7 +24,7 @@ class VideoPanel;
 class SeeAllPage : public FilteredListing, public RouteArgumentReceiver {
     Q_OBJECT
 public:
-    explicit SeeAllPage(Sources sources = {}, QWidget* parent = nullptr);
+    explicit SeeAllPage(Sources sources, QWidget* parent = nullptr);
     ~SeeAllPage() override;
 
     void setRouteArgument(const QVariant& argument) override;

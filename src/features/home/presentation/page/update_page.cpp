@@ -1,6 +1,5 @@
 #include "features/home/presentation/page/update_page.h"
 
-#include "config/di/locator.h"
 #include "core/utils/external_links.h"
 #include "core/widgets/common.h"
 #include "core/widgets/photo_widget.h"
@@ -30,11 +29,11 @@ constexpr int descriptionGap = 20;
 constexpr int buttonGap = 12;
 constexpr int buttonHeight = 45;
 
-QCoro::Task<> loadNotice(QPointer<UpdatePage> page)
+QCoro::Task<> loadNotice(MainRepository& repository, QPointer<UpdatePage> page)
 {
     std::optional<UpdateModel> notice;
     try {
-        QCoro::Task<std::optional<UpdateModel>> pending = locator().get<MainRepository>().appUpdate();
+        QCoro::Task<std::optional<UpdateModel>> pending = repository.appUpdate();
         notice = co_await pending;
     } catch (const std::exception& error) {
         // A time-out or a malformed answer: shown like a failed fetch.
@@ -93,8 +92,9 @@ QLabel* textLabel(const QString& text, const QFont& font, const QColor& color, c
 
 } // namespace
 
-UpdatePage::UpdatePage(QWidget* parent)
+UpdatePage::UpdatePage(MainRepository& repository, QWidget* parent)
     : QWidget(parent)
+    , m_repository(repository)
     , m_layer(new QWidget)
 {
     auto* wrapper = new QVBoxLayout(this);
@@ -118,7 +118,7 @@ void UpdatePage::getData()
 {
     loading = true;
     render();
-    loadNotice(QPointer<UpdatePage>(this));
+    loadNotice(m_repository, QPointer<UpdatePage>(this));
 }
 
 void UpdatePage::clearContent()

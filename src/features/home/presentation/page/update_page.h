@@ -7,6 +7,7 @@
 #include <optional>
 
 class AppButton;
+class MainRepository;
 class NetworkImageView;
 class QLabel;
 class QScrollArea;
@@ -20,7 +21,7 @@ class QVBoxLayout;
 class UpdatePage : public QWidget {
     Q_OBJECT
 public:
-    explicit UpdatePage(QWidget* parent = nullptr);
+    explicit UpdatePage(MainRepository& repository, QWidget* parent = nullptr);
 
     bool loading = true;
     // The notice; none until the answer, and none after a failed fetch.
@@ -54,6 +55,7 @@ private:
     void buildFailure();
     void place();
 
+    MainRepository& m_repository;
     QWidget* m_layer = nullptr;      // holds everything; children are placed by hand
     QWidget* m_loadingView = nullptr;
     NetworkImageView* m_picture = nullptr;

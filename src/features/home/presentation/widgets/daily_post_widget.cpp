@@ -5,7 +5,6 @@
 #include "features/home/presentation/widgets/daily_post_dialog.h"
 #include "features/home/data/rules/section_routes.h"
 
-#include "config/di/locator.h"
 #include "features/home/repositories/main_repository.h"
 #include "features/profile/repositories/profile_repository.h"
 #include "features/home/presentation/widgets/open_route.h"
@@ -44,8 +43,9 @@ protected:
 
 } // namespace
 
-DailyPostWidget::DailyPostWidget(QWidget* parent)
+DailyPostWidget::DailyPostWidget(FeedSources sources, QWidget* parent)
     : QWidget(parent)
+    , m_sources(sources)
 {
     setLayoutDirection(Qt::RightToLeft);
     auto* outer = new QVBoxLayout(this);
@@ -130,10 +130,10 @@ void DailyPostWidget::showMovieDetailsDialog()
 namespace {
 
 // The help texts arrive on their own; they are read when a dialog opens, so no redraw.
-QCoro::Task<> fetchTexts(QPointer<DailyPostWidget> card)
+QCoro::Task<> fetchTexts(ProfileRepository& profile, QPointer<DailyPostWidget> card)
 {
     try {
-        QCoro::Task<std::optional<nlohmann::ordered_json>> pending = locator().get<ProfileRepository>().textPlan();
+        QCoro::Task<std::optional<nlohmann::ordered_json>> pending = profile.textPlan();
         std::optional<nlohmann::ordered_json> answer = co_await pending;
         if (card && answer && answer->is_object()) {
             const std::string text = answer->dump();
@@ -144,10 +144,10 @@ QCoro::Task<> fetchTexts(QPointer<DailyPostWidget> card)
     }
 }
 
-QCoro::Task<> fetchPick(QPointer<DailyPostWidget> card)
+QCoro::Task<> fetchPick(MainRepository& main, QPointer<DailyPostWidget> card)
 {
     try {
-        QCoro::Task<std::optional<DailyPostModel>> pending = locator().get<MainRepository>().dailyPost();
+        QCoro::Task<std::optional<DailyPostModel>> pending = main.dailyPost();
         std::optional<DailyPostModel> answer = co_await pending;
         if (card) {
             card->pick = answer;
@@ -162,10 +162,10 @@ QCoro::Task<> fetchPick(QPointer<DailyPostWidget> card)
 
 void DailyPostWidget::loadTexts()
 {
-    fetchTexts(QPointer<DailyPostWidget>(this));
+    fetchTexts(m_sources.profile, QPointer<DailyPostWidget>(this));
 }
 
 void DailyPostWidget::getData()
 {
-    fetchPick(QPointer<DailyPostWidget>(this));
+    fetchPick(m_sources.main, QPointer<DailyPostWidget>(this));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/home/data/model/daily_post_model.h"
+#include "features/home/presentation/widgets/feed_sources.h"
 
 #include <QJsonObject>
 #include <QWidget>
@@ -8,11 +9,11 @@
 
 // The daily pick's card in the home feed: "بزن بریم" shows why the day's title is worth
 // watching and then opens it, or says that there is no pick; "کجا بریم؟" explains the card.
-// It fetches the pick and its help texts itself.
+// It fetches the pick and its help texts itself, from the feed page's sources.
 class DailyPostWidget : public QWidget {
     Q_OBJECT
 public:
-    explicit DailyPostWidget(QWidget* parent = nullptr);
+    explicit DailyPostWidget(FeedSources sources, QWidget* parent = nullptr);
 
     // The help texts (key → text) and the day's pick; absent until they arrive or when
     // their fetch failed.
@@ -35,6 +36,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    FeedSources m_sources;
     QWidget* m_card = nullptr;
     QWidget* m_logo = nullptr;
 };

@@ -43,7 +43,7 @@ std::optional<SectionViewKind> kindOfType(const std::optional<QString>& type)
 
 } // namespace
 
-QList<SectionView> fillingUiWidget(const QList<IndexModel>& sections)
+QList<SectionView> fillingUiWidget(const QList<IndexModel>& sections, const FeedSources* sources)
 {
     QList<SectionView> views;
     for (qsizetype i = 0; i < sections.size(); ++i) {
@@ -57,7 +57,7 @@ QList<SectionView> fillingUiWidget(const QList<IndexModel>& sections)
         if (!kind)
             continue;
         if (*kind == SectionViewKind::dailyPost)
-            views.append({*kind, {}, {}});
+            views.append({*kind, {}, {}, sources});
         else
             views.append({*kind, section, {}});
     }
@@ -87,7 +87,7 @@ QWidget* SectionView::build() const
     case SectionViewKind::collection:
         return new CollectionWidget(section);
     case SectionViewKind::dailyPost:
-        return new DailyPostWidget;
+        return sources ? static_cast<QWidget*>(new DailyPostWidget(*sources)) : space(0);
     case SectionViewKind::closingSpace:
         return space(FeedSizes::closingSpace);
     }

@@ -1,17 +1,16 @@
 #include "features/movies/presentation/page/movies_page.h"
 
-#include "config/di/locator.h"
 #include "features/home/repositories/main_repository.h"
 
-MoviesPage::MoviesPage(QWidget* parent)
-    : FeedPage(parent)
+MoviesPage::MoviesPage(FeedSources sources, QWidget* parent)
+    : FeedPage(sources, parent)
 {
     getData();
 }
 
 QCoro::Task<QList<IndexModel>> MoviesPage::fetchSections()
 {
-    QCoro::Task<QList<IndexModel>> pending = locator().get<MainRepository>().movie();
+    QCoro::Task<QList<IndexModel>> pending = sources().main.movie();
     QList<IndexModel> result = co_await pending;
     co_return result;
 }

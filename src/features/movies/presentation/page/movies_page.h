@@ -6,7 +6,7 @@
 class MoviesPage : public FeedPage {
     Q_OBJECT
 public:
-    explicit MoviesPage(QWidget* parent = nullptr);
+    explicit MoviesPage(FeedSources sources, QWidget* parent = nullptr);
 
 protected:
     QCoro::Task<QList<IndexModel>> fetchSections() override;

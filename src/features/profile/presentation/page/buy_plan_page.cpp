@@ -1,6 +1,5 @@
 #include "features/profile/presentation/page/buy_plan_page.h"
 
-#include "config/di/locator.h"
 #include "config/router/router.h"
 #include "core/utils/app_links.h"
 #include "core/utils/external_links.h"
@@ -55,10 +54,10 @@ QWidget* amountRow(const QString& title, QLabel* value)
 }
 
 // The signed-in user, refreshed after a purchase without anyone waiting for it.
-QCoro::Task<> refreshUser()
+QCoro::Task<> refreshUser(ProfileRepository& profile)
 {
     try {
-        QCoro::Task<std::optional<UserModel>> pending = locator().get<ProfileRepository>().getInfo();
+        QCoro::Task<std::optional<UserModel>> pending = profile.getInfo();
         std::optional<UserModel> user = co_await pending;
         Q_UNUSED(user);
     } catch (const std::exception& error) {
@@ -68,8 +67,10 @@ QCoro::Task<> refreshUser()
 
 } // namespace
 
-BuyPlanPage::BuyPlanPage(QWidget* parent)
+BuyPlanPage::BuyPlanPage(PlanRepository& repository, ProfileRepository& profile, QWidget* parent)
     : QWidget(parent)
+    , m_plans(repository)
+    , m_profile(profile)
 {
     build();
     sub = connect(&AppLinks::instance(), &AppLinks::linkReceived, this, &BuyPlanPage::onAppLink);
@@ -239,7 +240,7 @@ QCoro::Task<> BuyPlanPage::getData()
     render();
     QList<PlanModel> answer;
     try {
-        QCoro::Task<QList<PlanModel>> pending = locator().get<PlanRepository>().planBuy();
+        QCoro::Task<QList<PlanModel>> pending = m_plans.planBuy();
         answer = co_await pending;
     } catch (const std::exception& error) {
         qWarning().noquote() << "reading the plans failed:" << error.what();
@@ -310,7 +311,7 @@ QCoro::Task<> BuyPlanPage::applyDiscount()
     render();
     std::optional<jsonio::Json> answer;
     try {
-        QCoro::Task<std::optional<jsonio::Json>> pending = locator().get<PlanRepository>().checkDiscount(planId, code);
+        QCoro::Task<std::optional<jsonio::Json>> pending = m_plans.checkDiscount(planId, code);
         answer = co_await pending;
     } catch (const std::exception& error) {
         qWarning().noquote() << "checking the discount code failed:" << error.what();
@@ -339,7 +340,7 @@ QCoro::Task<> BuyPlanPage::pay()
     render();
     std::optional<QString> url;
     try {
-        QCoro::Task<std::optional<QString>> pending = locator().get<PlanRepository>().buy(planId, code);
+        QCoro::Task<std::optional<QString>> pending = m_plans.buy(planId, code);
         url = co_await pending;
     } catch (const std::exception& error) {
         qWarning().noquote() << "starting the payment failed:" << error.what();
@@ -360,7 +361,7 @@ void BuyPlanPage::onAppLink(const QString& link)
         return;
     // One purchase closes the page once, whatever else arrives before it is gone.
     disconnect(sub);
-    refreshUser();
+    refreshUser(m_profile);
     showSnackBar(QStringLiteral("خرید شما با موفقیت انجام شد."), AppColors::green1E);
     backRoute();
 }

@@ -12,6 +12,8 @@
 
 class AppBar;
 class AppButton;
+class PlanRepository;
+class ProfileRepository;
 class InputBox;
 class LoadingIndicator;
 class PlanCard;
@@ -26,7 +28,9 @@ class QVBoxLayout;
 class BuyPlanPage : public QWidget {
     Q_OBJECT
 public:
-    explicit BuyPlanPage(QWidget* parent = nullptr);
+    // The plans and the payment come from `repository`; after a purchase the signed-in user is
+    // refreshed through `profile`.
+    BuyPlanPage(PlanRepository& repository, ProfileRepository& profile, QWidget* parent = nullptr);
     ~BuyPlanPage() override;
 
     bool loading = false;
@@ -81,6 +85,8 @@ private:
     void showPlans();
     void fitColumn();
 
+    PlanRepository& m_plans;
+    ProfileRepository& m_profile;
     AppBar* m_appBar = nullptr;
     QWidget* m_column = nullptr;
     QWidget* m_listView = nullptr;

@@ -1,6 +1,5 @@
 #include "features/profile/presentation/page/download_manager_page.h"
 
-#include "config/di/locator.h"
 #include "core/downloads/download_engine.h"
 #include "core/downloads/download_manager_provider.h"
 #include "core/widgets/common.h"
@@ -49,11 +48,6 @@ bool isVideoFile(const QString& file)
 }
 
 }  // namespace
-
-DownloadManagerPage::DownloadManagerPage(QWidget* parent)
-    : DownloadManagerPage(locator().get<DownloadManagerProvider>(), parent)
-{
-}
 
 DownloadManagerPage::DownloadManagerPage(DownloadManagerProvider& provider, QWidget* parent)
     : QWidget(parent), m_provider(provider)

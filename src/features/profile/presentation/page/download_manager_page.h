@@ -21,8 +21,6 @@ struct DownloadsModel;
 class DownloadManagerPage : public QWidget, public RouteArgumentReceiver {
     Q_OBJECT
 public:
-    // The state holder comes from the registry.
-    explicit DownloadManagerPage(QWidget* parent = nullptr);
     explicit DownloadManagerPage(DownloadManagerProvider& provider, QWidget* parent = nullptr);
 
     // An optional boolean: true shows the app bar "دانلود منیجر" with a back control.

@@ -1,6 +1,5 @@
 #include "features/profile/presentation/page/edit_info_page.h"
 
-#include "config/di/locator.h"
 #include "features/profile/data/user_provider.h"
 #include "core/widgets/bottom_sheet.h"
 #include "core/widgets/common.h"
@@ -61,8 +60,10 @@ QLabel* rowLabel(const QString& text, const QColor& color)
 
 } // namespace
 
-EditInfoPage::EditInfoPage(QWidget* parent)
+EditInfoPage::EditInfoPage(ProfileRepository& repository, const UserProvider& users, QWidget* parent)
     : QWidget(parent)
+    , m_repository(repository)
+    , m_users(users)
 {
     setObjectName(QStringLiteral("EditInfoPage"));
     auto* scroll = new QScrollArea;
@@ -155,11 +156,6 @@ EditInfoPage::~EditInfoPage()
         m_chooser->deleteLater();
 }
 
-const UserProvider* EditInfoPage::userProvider() const
-{
-    return locator().isRegistered<UserProvider>() ? &locator().get<UserProvider>() : nullptr;
-}
-
 bool EditInfoPage::phoneOnRecord() const
 {
     const UserProvider* users = userProvider();
@@ -210,10 +206,8 @@ QCoro::Task<> EditInfoPage::getAvatars()
     loadingAvatars = true;
     jsonio::JsonList answer;
     try {
-        if (locator().isRegistered<ProfileRepository>()) {
-            QCoro::Task<jsonio::JsonList> fetching = locator().get<ProfileRepository>().listAvatar();
-            answer = co_await fetching;
-        }
+        QCoro::Task<jsonio::JsonList> fetching = m_repository.listAvatar();
+        answer = co_await fetching;
     } catch (const std::exception& e) {
         qWarning().noquote() << "fetching the avatars failed:" << e.what();
     }
@@ -288,7 +282,7 @@ QCoro::Task<> EditInfoPage::runSave(QString first, QString last, QString display
     try {
         // The save goes through even if the page closes meanwhile; only the page's own
         // state waits for it.
-        ProfileRepository& repository = locator().get<ProfileRepository>();
+        ProfileRepository& repository = m_repository;
         if (avatarId) {
             QCoro::Task<bool> setting = repository.setAvatar(*avatarId);
             co_await setting; // its answer is not looked at

@@ -11,6 +11,7 @@
 
 class AppButton;
 class InputBox;
+class ProfileRepository;
 class QLabel;
 class RoundAvatar;
 class UserProvider;
@@ -23,7 +24,8 @@ class UserProvider;
 class EditInfoPage : public QWidget {
     Q_OBJECT
 public:
-    explicit EditInfoPage(QWidget* parent = nullptr);
+    // Saves through `repository`; shows and follows the signed-in user of `users`.
+    EditInfoPage(ProfileRepository& repository, const UserProvider& users, QWidget* parent = nullptr);
     ~EditInfoPage() override;
 
     // The avatars offered, one JSON object each ("id", "url").
@@ -68,10 +70,12 @@ private:
     QCoro::Task<> getAvatars();
     QCoro::Task<> runSave(QString first, QString last, QString display, QString mail, QString phoneText,
                           std::optional<QString> avatarId);
-    const UserProvider* userProvider() const;
+    const UserProvider* userProvider() const { return &m_users; }
     bool phoneOnRecord() const;
     void applyWidths();
 
+    ProfileRepository& m_repository;
+    const UserProvider& m_users;
     bool m_opened = false;
     RoundAvatar* m_avatar = nullptr;
     QLabel* m_name = nullptr;

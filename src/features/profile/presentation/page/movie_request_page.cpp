@@ -1,6 +1,5 @@
 #include "features/profile/presentation/page/movie_request_page.h"
 
-#include "config/di/locator.h"
 #include "core/widgets/common.h"
 #include "core/widgets/loading_switch.h"
 #include "core/widgets/input_widget/input_widget.h"
@@ -46,10 +45,10 @@ QScrollArea* transparentScroll(QWidget* content)
 }
 
 // The withdrawal is not waited for, and its answer changes nothing on screen.
-QCoro::Task<> sendRemoval(qint64 id)
+QCoro::Task<> sendRemoval(ProfileRepository& repository, qint64 id)
 {
     try {
-        QCoro::Task<bool> pending = locator().get<ProfileRepository>().removeRequest(id);
+        QCoro::Task<bool> pending = repository.removeRequest(id);
         const bool removed = co_await pending;
         Q_UNUSED(removed);
     } catch (const std::exception& error) {
@@ -61,8 +60,9 @@ QCoro::Task<> sendRemoval(qint64 id)
 
 } // namespace
 
-MovieRequestPage::MovieRequestPage(QWidget* parent)
+MovieRequestPage::MovieRequestPage(ProfileRepository& repository, QWidget* parent)
     : QWidget(parent)
+    , m_repository(repository)
 {
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -236,7 +236,7 @@ QCoro::Task<> MovieRequestPage::getData()
     QList<MovieRequestModel> newRequests;
     QList<Post> newTitles;
     try {
-        ProfileRepository& repository = locator().get<ProfileRepository>();
+        ProfileRepository& repository = m_repository;
         QCoro::Task<QList<MovieRequestModel>> pendingRequests = repository.listRequest();
         newRequests = co_await pendingRequests;
         if (!self)
@@ -270,7 +270,7 @@ QCoro::Task<> MovieRequestPage::sendRequest()
     QPointer<MovieRequestPage> self(this);
     bool accepted = false;
     try {
-        QCoro::Task<bool> pending = locator().get<ProfileRepository>().createRequest(
+        QCoro::Task<bool> pending = m_repository.createRequest(
             fa, en, releaseYear, film ? u"movies"_s : u"series"_s);
         accepted = co_await pending;
     } catch (const std::exception& error) {
@@ -296,7 +296,7 @@ void MovieRequestPage::removeRequest(int index)
         return;
     const MovieRequestModel request = requests.takeAt(index);
     if (request.id)
-        sendRemoval(*request.id);
+        sendRemoval(m_repository, *request.id);
     render();
 }
 

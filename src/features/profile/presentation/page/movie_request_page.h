@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class AppButton;
+class ProfileRepository;
 class InputBox;
 class PagedGrid;
 class LoadingSwitch;
@@ -23,7 +24,7 @@ class RequestForm;
 class MovieRequestPage : public QWidget {
     Q_OBJECT
 public:
-    explicit MovieRequestPage(QWidget* parent = nullptr);
+    explicit MovieRequestPage(ProfileRepository& repository, QWidget* parent = nullptr);
 
     bool formShown = false;
     bool titlesTab = false; // false: the requests; true: the titles now available
@@ -74,6 +75,7 @@ private:
     void applyWidths();
     void clearForm();
 
+    ProfileRepository& m_repository;
     quint64 m_loadGeneration = 0;
     LoadingSwitch* m_body = nullptr;
     QWidget* m_content = nullptr;

@@ -1,6 +1,5 @@
 #include "features/profile/presentation/page/profile_page.h"
 
-#include "config/di/locator.h"
 #include "config/router/router.h"
 #include "features/profile/data/user_provider.h"
 #include "core/storage/app_data.h"
@@ -89,17 +88,17 @@ private:
 };
 
 // The embedded page of a menu entry that has one.
-QWidget* createSubPage(ProfilePageEnum entry)
+QWidget* createSubPage(ProfilePageEnum entry, ProfileRepository& repository, const UserProvider& users)
 {
     switch (entry) {
     case ProfilePageEnum::myInfom:
-        return new EditInfoPage;
+        return new EditInfoPage(repository, users);
     case ProfilePageEnum::transactions:
-        return new TransactionsPage;
+        return new TransactionsPage(repository);
     case ProfilePageEnum::support:
-        return new SupportPage;
+        return new SupportPage(repository);
     case ProfilePageEnum::movieRequest:
-        return new MovieRequestPage;
+        return new MovieRequestPage(repository);
     default:
         return nullptr;
     }
@@ -107,8 +106,10 @@ QWidget* createSubPage(ProfilePageEnum entry)
 
 } // namespace
 
-ProfilePage::ProfilePage(QWidget* parent)
+ProfilePage::ProfilePage(ProfileRepository& repository, const UserProvider& users, QWidget* parent)
     : QWidget(parent)
+    , m_repository(repository)
+    , m_users(users)
 {
     setObjectName(QStringLiteral("ProfilePage"));
     setAutoFillBackground(true);
@@ -140,7 +141,7 @@ ProfilePage::ProfilePage(QWidget* parent)
     m_subPages->setObjectName(QStringLiteral("profileSubPages"));
     for (ProfilePageEnum entry : {ProfilePageEnum::myInfom, ProfilePageEnum::transactions, ProfilePageEnum::support,
                                   ProfilePageEnum::movieRequest}) {
-        QWidget* page = createSubPage(entry);
+        QWidget* page = createSubPage(entry, m_repository, m_users);
         pages.insert(entry, page);
         m_subPages->addWidget(page);
     }
@@ -161,11 +162,6 @@ ProfilePage::ProfilePage(QWidget* parent)
     getData();
 }
 
-const UserProvider* ProfilePage::userProvider() const
-{
-    return locator().isRegistered<UserProvider>() ? &locator().get<UserProvider>() : nullptr;
-}
-
 QWidget* ProfilePage::currentSubPage() const
 {
     return m_subPages->currentWidget();
@@ -177,10 +173,8 @@ QCoro::Task<> ProfilePage::getData()
     loading = true;
     render();
     try {
-        if (locator().isRegistered<ProfileRepository>()) {
-            QCoro::Task<std::optional<UserModel>> fetching = locator().get<ProfileRepository>().getInfo();
-            co_await fetching;
-        }
+        QCoro::Task<std::optional<UserModel>> fetching = m_repository.getInfo();
+        co_await fetching;
     } catch (const std::exception& e) {
         qWarning().noquote() << "fetching the signed-in user failed:" << e.what();
     }

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class ProfileCard;
+class ProfileRepository;
 class QStackedWidget;
 class UserProvider;
 
@@ -16,7 +17,9 @@ class UserProvider;
 class ProfilePage : public QWidget {
     Q_OBJECT
 public:
-    explicit ProfilePage(QWidget* parent = nullptr);
+    // The user is fetched through `repository` and read from `users`; the sub-pages are
+    // handed the same two.
+    ProfilePage(ProfileRepository& repository, const UserProvider& users, QWidget* parent = nullptr);
 
     bool loading = false;
     // The entry whose sub-page is shown; only entries with a sub-page are ever selected.
@@ -42,8 +45,10 @@ Q_SIGNALS:
     void loaded();
 
 private:
-    const UserProvider* userProvider() const;
+    const UserProvider* userProvider() const { return &m_users; }
 
+    ProfileRepository& m_repository;
+    const UserProvider& m_users;
     QStackedWidget* m_stack = nullptr;
     ProfileCard* m_card = nullptr;
     QStackedWidget* m_subPages = nullptr;

@@ -1,6 +1,5 @@
 #include "features/profile/presentation/page/support_page.h"
 
-#include "config/di/locator.h"
 #include "core/utils/external_links.h"
 #include "core/widgets/common.h"
 #include "core/widgets/loading_switch.h"
@@ -18,8 +17,9 @@ namespace {
 constexpr int cardGap = 16;
 } // namespace
 
-SupportPage::SupportPage(QWidget* parent)
+SupportPage::SupportPage(ProfileRepository& repository, QWidget* parent)
     : QWidget(parent)
+    , m_repository(repository)
 {
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -77,7 +77,7 @@ QCoro::Task<> SupportPage::getData()
     QPointer<SupportPage> self(this);
     std::optional<jsonio::Json> answer;
     try {
-        QCoro::Task<std::optional<jsonio::Json>> pending = locator().get<ProfileRepository>().textPlan();
+        QCoro::Task<std::optional<jsonio::Json>> pending = m_repository.textPlan();
         answer = co_await pending;
     } catch (const std::exception& error) {
         qWarning() << "The support addresses could not be read:" << error.what();

@@ -9,6 +9,7 @@
 #include <optional>
 
 class ContactCard;
+class ProfileRepository;
 class LoadingSwitch;
 
 // The service's support contacts, inside the profile page: while the configurable texts
@@ -19,7 +20,7 @@ class LoadingSwitch;
 class SupportPage : public QWidget {
     Q_OBJECT
 public:
-    explicit SupportPage(QWidget* parent = nullptr);
+    explicit SupportPage(ProfileRepository& repository, QWidget* parent = nullptr);
 
     bool loading = false;
     std::optional<jsonio::Json> data; // the answer of "/text-plan"
@@ -38,6 +39,7 @@ Q_SIGNALS:
 private:
     void render();
 
+    ProfileRepository& m_repository;
     LoadingSwitch* m_body = nullptr;
     QWidget* m_content = nullptr;
     ContactCard* m_telegram = nullptr;

@@ -1,6 +1,5 @@
 #include "features/profile/presentation/page/transactions_page.h"
 
-#include "config/di/locator.h"
 #include "core/widgets/common.h"
 #include "core/widgets/loading_switch.h"
 #include "features/profile/presentation/widgets/transaction_table.h"
@@ -11,8 +10,9 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-TransactionsPage::TransactionsPage(QWidget* parent)
+TransactionsPage::TransactionsPage(ProfileRepository& repository, QWidget* parent)
     : QWidget(parent)
+    , m_repository(repository)
 {
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -57,7 +57,7 @@ QCoro::Task<> TransactionsPage::getData()
     QPointer<TransactionsPage> self(this);
     QList<TransactionModel> answer;
     try {
-        QCoro::Task<QList<TransactionModel>> pending = locator().get<ProfileRepository>().listTransaction();
+        QCoro::Task<QList<TransactionModel>> pending = m_repository.listTransaction();
         answer = co_await pending;
     } catch (const std::exception& error) {
         // The repository gives an empty list on failures; anything else ends the same way.

@@ -8,6 +8,7 @@
 
 class QLabel;
 class LoadingSwitch;
+class ProfileRepository;
 class TransactionTable;
 
 // The viewer's payments, inside the profile page: while they load, the loading indicator;
@@ -16,7 +17,7 @@ class TransactionTable;
 class TransactionsPage : public QWidget {
     Q_OBJECT
 public:
-    explicit TransactionsPage(QWidget* parent = nullptr);
+    explicit TransactionsPage(ProfileRepository& repository, QWidget* parent = nullptr);
 
     bool loading = false;
     QList<TransactionModel> transactions;
@@ -35,6 +36,7 @@ Q_SIGNALS:
 private:
     void render();
 
+    ProfileRepository& m_repository;
     LoadingSwitch* m_body = nullptr;
     QWidget* m_content = nullptr;
     QLabel* m_heading = nullptr;

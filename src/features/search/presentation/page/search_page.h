@@ -14,7 +14,7 @@ class AppButton;
 class SearchPage : public FilteredListing {
     Q_OBJECT
 public:
-    explicit SearchPage(Sources sources = {}, QWidget* parent = nullptr);
+    explicit SearchPage(Sources sources, QWidget* parent = nullptr);
     ~SearchPage() override;
 
     SearchEnum tab = SearchEnum::all;

@@ -1,17 +1,16 @@
 #include "features/series/presentation/page/series_page.h"
 
-#include "config/di/locator.h"
 #include "features/home/repositories/main_repository.h"
 
-SeriesPage::SeriesPage(QWidget* parent)
-    : FeedPage(parent)
+SeriesPage::SeriesPage(FeedSources sources, QWidget* parent)
+    : FeedPage(sources, parent)
 {
     getData();
 }
 
 QCoro::Task<QList<IndexModel>> SeriesPage::fetchSections()
 {
-    QCoro::Task<QList<IndexModel>> pending = locator().get<MainRepository>().series();
+    QCoro::Task<QList<IndexModel>> pending = sources().main.series();
     QList<IndexModel> result = co_await pending;
     co_return result;
 }

@@ -6,7 +6,7 @@
 class SeriesPage : public FeedPage {
     Q_OBJECT
 public:
-    explicit SeriesPage(QWidget* parent = nullptr);
+    explicit SeriesPage(FeedSources sources, QWidget* parent = nullptr);
 
 protected:
     QCoro::Task<QList<IndexModel>> fetchSections() override;

@@ -1,6 +1,5 @@
 #include "features/home/presentation/page/actor_details_page/actor_details_page.h"
 
-#include "config/di/locator.h"
 #include "core/extensions/text_direction.h"
 #include "core/widgets/common.h"
 #include "core/widgets/scroll_bars.h"
@@ -47,8 +46,9 @@ public:
 
 } // namespace
 
-ActorDetailsPage::ActorDetailsPage(QWidget* parent)
+ActorDetailsPage::ActorDetailsPage(MainRepository* repository, QWidget* parent)
     : QWidget(parent)
+    , m_repository(repository)
 {
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -86,12 +86,11 @@ QCoro::Task<> ActorDetailsPage::getData()
     std::optional<ActorModel> found;
     const QString key = actorId;
     try {
-        if (locator().isRegistered<MainRepository>()) {
-            MainRepository& repo = locator().get<MainRepository>();
-            QCoro::Task<std::optional<ActorModel>> asking = repo.getActor(key);
+        if (MainRepository* repo = m_repository) {
+            QCoro::Task<std::optional<ActorModel>> asking = repo->getActor(key);
             found = co_await asking;
             if (!found) {
-                QCoro::Task<std::optional<ActorModel>> askingDirector = repo.getDirector(key);
+                QCoro::Task<std::optional<ActorModel>> askingDirector = repo->getDirector(key);
                 found = co_await askingDirector;
             }
         }

@@ -9,6 +9,7 @@
 #include <optional>
 
 class AppBar;
+class MainRepository;
 class QScrollArea;
 
 // One actor or director: portrait, name, the films and series they appear in, and the
@@ -16,7 +17,8 @@ class QScrollArea;
 class ActorDetailsPage : public QWidget, public RouteArgumentReceiver {
     Q_OBJECT
 public:
-    explicit ActorDetailsPage(QWidget* parent = nullptr);
+    // Without a repository the page shows that the person was not found.
+    explicit ActorDetailsPage(MainRepository* repository, QWidget* parent = nullptr);
 
     // The person's id as decimal text.
     void setRouteArgument(const QVariant& argument) override;
@@ -41,6 +43,7 @@ Q_SIGNALS:
 private:
     QCoro::Task<> getData();
 
+    MainRepository* m_repository;
     AppBar* m_appBar = nullptr;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_content = nullptr;

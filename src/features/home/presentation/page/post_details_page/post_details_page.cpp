@@ -1,6 +1,5 @@
 #include "features/home/presentation/page/post_details_page/post_details_page.h"
 
-#include "config/di/locator.h"
 #include "config/router/router.h"
 #include "core/params/filter_params.h"
 #include "features/profile/data/user_provider.h"
@@ -23,15 +22,12 @@ namespace {
 
 const QString tutorialsTerm = QStringLiteral("192267");
 
-MainRepository* repository()
-{
-    return locator().isRegistered<MainRepository>() ? &locator().get<MainRepository>() : nullptr;
-}
-
 } // namespace
 
-PostDetailsPage::PostDetailsPage(QWidget* parent)
+PostDetailsPage::PostDetailsPage(MainRepository* repository, const UserProvider* user, QWidget* parent)
     : QWidget(parent)
+    , m_repository(repository)
+    , m_user(user)
 {
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -57,11 +53,6 @@ PostDetailsPage::PostDetailsPage(QWidget* parent)
 }
 
 PostDetailsPage::~PostDetailsPage() = default;
-
-const UserProvider* PostDetailsPage::userProvider() const
-{
-    return locator().isRegistered<UserProvider>() ? &locator().get<UserProvider>() : nullptr;
-}
 
 void PostDetailsPage::setRouteArgument(const QVariant& argument)
 {
@@ -166,7 +157,7 @@ QCoro::Task<> PostDetailsPage::runSendComment(qint64 id, QString text, std::opti
     QPointer<PostDetailsPage> self(this);
     bool ok = false;
     try {
-        if (MainRepository* repo = repository()) {
+        if (MainRepository* repo = m_repository) {
             QCoro::Task<bool> sendingTask = repo->sendComment(id, text, parent);
             ok = co_await sendingTask;
         }
@@ -214,7 +205,7 @@ QCoro::Task<> PostDetailsPage::getData()
     std::optional<PostDetailsModel> fetched;
     bool unreadable = false;
     try {
-        if (MainRepository* repo = repository()) {
+        if (MainRepository* repo = m_repository) {
             QCoro::Task<std::optional<PostDetailsModel>> fetching =
                 repo->getPostData(QString::number(postId.value_or(0)));
             fetched = co_await fetching;
@@ -238,7 +229,7 @@ QCoro::Task<> PostDetailsPage::getTutorials()
     QPointer<PostDetailsPage> self(this);
     QList<Post> list;
     try {
-        if (MainRepository* repo = repository()) {
+        if (MainRepository* repo = m_repository) {
             FilterParams params;
             params.page = 1;
             params.articles = QStringList{tutorialsTerm};

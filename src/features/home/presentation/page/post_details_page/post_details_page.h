@@ -13,6 +13,7 @@
 #include <optional>
 
 class InputBox;
+class MainRepository;
 class QScrollArea;
 class UserProvider;
 
@@ -22,7 +23,9 @@ class UserProvider;
 class PostDetailsPage : public QWidget, public RouteArgumentReceiver {
     Q_OBJECT
 public:
-    explicit PostDetailsPage(QWidget* parent = nullptr);
+    // Without a repository no record, comment or write reaches the service; without the
+    // user holder the page shows no signed-in user.
+    PostDetailsPage(MainRepository* repository, const UserProvider* user, QWidget* parent = nullptr);
     ~PostDetailsPage() override;
 
     // The title's post id (an integer).
@@ -41,7 +44,7 @@ public:
     bool failed = false;
 
     // The signed-in user, read at every rebuild.
-    [[nodiscard]] const UserProvider* userProvider() const;
+    [[nodiscard]] const UserProvider* userProvider() const { return m_user; }
 
     void render();
     void selectTab(PostDetailsTabEnum value);
@@ -72,6 +75,8 @@ private:
     QCoro::Task<> buyPlan();
     QCoro::Task<> runSendComment(qint64 id, QString text, std::optional<QString> parent);
 
+    MainRepository* m_repository;
+    const UserProvider* m_user;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_content = nullptr;
     InputBox* m_input = nullptr; // kept across rebuilds (text and focus)

@@ -1,6 +1,5 @@
 #include "features/home/presentation/page/post_details_page/post_link_page.h"
 
-#include "config/di/locator.h"
 #include "config/router/router.h"
 #include "core/downloads/download_manager_provider.h"
 #include "core/downloads/link_download_adder.h"
@@ -72,11 +71,6 @@ private:
 };
 
 } // namespace
-
-PostLinkPage::PostLinkPage(QWidget* parent)
-    : PostLinkPage(locator().get<DownloadManagerProvider>(), parent)
-{
-}
 
 PostLinkPage::PostLinkPage(DownloadManagerProvider& downloads, QWidget* parent)
     : QWidget(parent)

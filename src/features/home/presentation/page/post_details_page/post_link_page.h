@@ -19,8 +19,6 @@ class NetworkImageView;
 class PostLinkPage : public QWidget, public RouteArgumentReceiver {
     Q_OBJECT
 public:
-    // The downloads' state holder comes from the registry.
-    explicit PostLinkPage(QWidget* parent = nullptr);
     explicit PostLinkPage(DownloadManagerProvider& downloads, QWidget* parent = nullptr);
 
     // The title record (shared or plain) the details page opened the links with.

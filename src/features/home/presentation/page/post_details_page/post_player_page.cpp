@@ -2,7 +2,6 @@
 
 #include "config/app_colors.h"
 #include "config/app_styles.h"
-#include "config/di/locator.h"
 #include "core/player/mpv_player.h"
 #include "core/player/mpv_properties.h"
 #include "core/player/playable_address.h"
@@ -26,11 +25,6 @@
 
 namespace {
 
-ToolBarProvider* toolBar()
-{
-    return locator().isRegistered<ToolBarProvider>() ? &locator().get<ToolBarProvider>() : nullptr;
-}
-
 // The season as the engine gets it: an episode address it may not open becomes the empty
 // address, like an episode without a link, so the positions still match the episodes.
 QList<PlayerMedia> playableEntries(QList<PlayerMedia> media)
@@ -50,8 +44,9 @@ bool refusedAt(const QList<PlayerMedia>& media, const QList<PlayerMedia>& playab
 
 } // namespace
 
-PostPlayerPage::PostPlayerPage(QWidget* parent)
+PostPlayerPage::PostPlayerPage(ToolBarProvider* toolBar, QWidget* parent)
     : QWidget(parent)
+    , m_toolBar(toolBar)
 {
     setLayoutDirection(Qt::RightToLeft);
     setAutoFillBackground(true);

@@ -20,6 +20,7 @@ class MpvView;
 class PlayerControlBar;
 class PlayerKeyHelpOverlay;
 class SidePanel;
+class ToolBarProvider;
 class QGraphicsOpacityEffect;
 class QKeyEvent;
 class QLabel;
@@ -32,7 +33,9 @@ public:
     static constexpr int hideControlsMs = 3000;
     static constexpr int fadeMs = 300;
 
-    explicit PostPlayerPage(QWidget* parent = nullptr);
+    // `toolBar` (may be null) hides the title bar while the video fills the screen; it must
+    // outlive the page.
+    explicit PostPlayerPage(ToolBarProvider* toolBar, QWidget* parent = nullptr);
     ~PostPlayerPage() override;
 
     void setRouteArgument(const QVariant& argument) override;
@@ -93,6 +96,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    [[nodiscard]] ToolBarProvider* toolBar() const { return m_toolBar; }
     void setStreamingProperties();
     void openMedia();
     bool isSeasonPlaylist() const;
@@ -130,6 +134,7 @@ private:
     bool m_fullScreen = false;
 
     // Widgets and engine.
+    ToolBarProvider* m_toolBar;
     MpvPlayer* m_player = nullptr;
     AppBar* m_appBar = nullptr;
     QWidget* m_stage = nullptr;

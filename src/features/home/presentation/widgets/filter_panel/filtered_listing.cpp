@@ -1,6 +1,5 @@
 #include "features/home/presentation/widgets/filter_panel/filtered_listing.h"
 
-#include "config/di/locator.h"
 #include "core/widgets/input_widget/input_widget.h"
 #include "features/home/presentation/widgets/filter_panel/filter_panel.h"
 #include "features/home/presentation/widgets/paged_fetch.h"
@@ -32,7 +31,7 @@ struct ListingAnswers {
 
 FilteredListing::FilteredListing(Sources sources, QWidget* parent)
     : QWidget(parent)
-    , m_sources(sources)
+    , m_sources(std::move(sources))
 {
     searchTimer = new QTimer(this);
     searchTimer->setSingleShot(true);
@@ -180,17 +179,13 @@ void FilteredListing::clearFilter()
     newQuery();
 }
 
-QCoro::Task<QList<Post>> FilteredListing::postsFromService(FilterParams query)
+FilteredListing::Sources FilteredListing::fromRepository(MainRepository& repository)
 {
-    QCoro::Task<QList<Post>> pending = locator().get<MainRepository>().getAllPost(query);
-    QList<Post> result = co_await pending;
-    co_return result;
-}
-
-QCoro::Task<QList<FilterItemModel>> FilteredListing::termsFromService(QString taxonomy)
-{
-    QCoro::Task<QList<FilterItemModel>> pending =
-        locator().get<MainRepository>().getAllTaxonomy(taxonomy, qint64(1000), std::nullopt);
-    QList<FilterItemModel> result = co_await pending;
-    co_return result;
+    // The repository's calls take their arguments by value, so the tasks they return do not
+    // depend on these small functions.
+    MainRepository* repo = &repository;
+    return {
+        [repo](FilterParams query) { return repo->getAllPost(std::move(query)); },
+        [repo](QString taxonomy) { return repo->getAllTaxonomy(std::move(taxonomy), qint64(1000), std::nullopt); },
+    };
 }

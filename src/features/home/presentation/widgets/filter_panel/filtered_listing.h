@@ -13,11 +13,13 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
 class FilterPanel;
 class InputBox;
+class MainRepository;
 
 // What the filtered listing and the search page share: the query of the next page, the posts
 // fetched so far, the paged grid that shows them, and the filter panel's choices (genres,
@@ -31,16 +33,16 @@ class InputBox;
 class FilteredListing : public QWidget {
     Q_OBJECT
 public:
-    // Where a page of posts and a taxonomy's filter choices come from (the catalogue
-    // repository unless given).
-    using FetchPosts = QCoro::Task<QList<Post>> (*)(FilterParams params);
-    using FetchTerms = QCoro::Task<QList<FilterItemModel>> (*)(QString taxonomy);
+    // Where a page of posts and a taxonomy's filter choices come from.
+    using FetchPosts = std::function<QCoro::Task<QList<Post>>(FilterParams params)>;
+    using FetchTerms = std::function<QCoro::Task<QList<FilterItemModel>>(QString taxonomy)>;
     struct Sources {
-        FetchPosts posts = &FilteredListing::postsFromService;
-        FetchTerms terms = &FilteredListing::termsFromService;
+        FetchPosts posts;
+        FetchTerms terms;
     };
-    static QCoro::Task<QList<Post>> postsFromService(FilterParams params);
-    static QCoro::Task<QList<FilterItemModel>> termsFromService(QString taxonomy);
+    // The catalogue repository's posts and taxonomy terms (up to 1000 of them); `repository`
+    // must outlive the listing.
+    static Sources fromRepository(MainRepository& repository);
 
     static constexpr int searchDelayMs = 1000;
 
