@@ -36,7 +36,8 @@ AppRouter::~AppRouter()
 {
     // Waiters resume here, with no value, and must find their pages gone and no router to
     // navigate with: the pages go first, then the completions (the history's, then those
-    // of closed pages whose signal is still queued, children of this router).
+    // of closed pages whose finish still waits in its zero-time timer, children of this
+    // router).
     if (g_router == this)
         g_router = nullptr;
     std::vector<Entry> entries = std::move(m_entries);
