@@ -46,4 +46,11 @@ inline constexpr QColor white70 = argb(0xB3FFFFFF); // quieter labels (the profi
 inline constexpr QColor black80 = argb(0xCC000000); // the veil behind dialogs
 inline constexpr QColor titleBar38 = argb(0xFF383838); // the custom title bar
 
+// `colour` at `alpha` (0-255): the shades laid over pictures, shadows and veils.
+inline QColor withAlpha(QColor colour, int alpha)
+{
+    colour.setAlpha(alpha);
+    return colour;
+}
+
 } // namespace AppColors

@@ -1,5 +1,6 @@
 #include "ui/mpv_view.h"
 
+#include "config/app_colors.h"
 #include "core/player/mpv_player.h"
 #include "core/player/mpv_properties.h"
 #include "core/player/player_module_loader.h"
@@ -17,14 +18,14 @@ MpvView::MpvView(MpvPlayer* player, QWidget* parent)
     // Black under the video window, and in its place when there is no GL.
     setAutoFillBackground(true);
     QPalette black = palette();
-    black.setColor(QPalette::Window, Qt::black);
+    black.setColor(QPalette::Window, AppColors::black);
     setPalette(black);
 
     if (m_player) {
         // Picture fitted inside the area on black, scaled with the cheap filter; subtitles are
         // ours, but the engine keeps decoding them so that "sub-text" follows the picture.
         m_player->setProperty(QStringLiteral("keepaspect"), QStringLiteral("yes"));
-        m_player->setProperty(QStringLiteral("background"), QStringLiteral("#000000"));
+        m_player->setProperty(QStringLiteral("background"), AppColors::black.name());
         m_player->setProperty(QStringLiteral("scale"), QStringLiteral("bilinear"));
         m_player->setProperty(QStringLiteral("dscale"), QStringLiteral("bilinear"));
         m_player->setProperty(QStringLiteral("cscale"), QStringLiteral("bilinear"));

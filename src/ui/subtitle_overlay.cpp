@@ -1,5 +1,6 @@
 #include "ui/subtitle_overlay.h"
 
+#include "config/app_colors.h"
 #include "config/app_styles.h"
 
 #include <QPainter>
@@ -65,7 +66,7 @@ void SubtitleOverlay::paintEvent(QPaintEvent*)
     const QPointF origin(sideMargin, height() - bottomMargin - totalHeight);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor background(Qt::black);
+    QColor background(AppColors::black);
     background.setAlphaF(float(qBound(0.0, m_style.backgroundOpacity, 1.0)));
     for (const auto& layout : layouts) {
         for (int i = 0; i < layout->lineCount(); ++i) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/app_colors.h"
+
 #include <QColor>
 #include <QString>
 #include <QWidget>
@@ -7,7 +9,7 @@
 // How the player draws subtitles: the regular text style in `family` at `pixelSize`, in
 // `color`, on black at `backgroundOpacity` behind each line.
 struct SubtitleStyle {
-    QColor color = Qt::white;
+    QColor color = AppColors::white;
     int pixelSize = 30;
     qreal backgroundOpacity = 0.8;
     QString family = QStringLiteral("iranSans");

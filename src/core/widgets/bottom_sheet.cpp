@@ -166,7 +166,7 @@ void BottomSheet::dismiss()
 void BottomSheet::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0, 0, 0, qRound(veilAlpha * m_progress)));
+    painter.fillRect(rect(), AppColors::withAlpha(AppColors::black, qRound(veilAlpha * m_progress)));
 }
 
 void BottomSheet::mousePressEvent(QMouseEvent* event)

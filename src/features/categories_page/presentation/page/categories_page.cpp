@@ -1,4 +1,6 @@
 #include "features/categories_page/presentation/page/categories_page.h"
+#include "config/app_colors.h"
+
 
 #include "core/widgets/common.h"
 #include "features/home/presentation/widgets/movie_style_widget.h"
@@ -35,8 +37,8 @@ CategoriesPage::CategoriesPage(FetchPage fetch, QWidget* parent)
         const FilterItemModel& category = items.at(index);
         pictures.paint(painter, category.term_image.value_or(QString()), tile, BoxFit::cover, radius);
         QLinearGradient shade(tile.topLeft(), tile.topRight());
-        shade.setColorAt(0, QColor(0, 0, 0, 138)); // 54 %
-        shade.setColorAt(1, QColor(0, 0, 0, 31));  // 12 %
+        shade.setColorAt(0, AppColors::withAlpha(AppColors::black, 138)); // 54 %
+        shade.setColorAt(1, AppColors::withAlpha(AppColors::black, 31));  // 12 %
         painter.setRenderHint(QPainter::Antialiasing);
         painter.fillPath(roundedRectPath(tile, radius), shade);
         const QFont font = bold16Style();

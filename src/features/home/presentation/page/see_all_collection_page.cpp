@@ -1,4 +1,6 @@
 #include "features/home/presentation/page/see_all_collection_page.h"
+#include "config/app_colors.h"
+
 
 #include "core/widgets/common.h"
 #include "core/widgets/input_widget/input_widget.h"
@@ -73,8 +75,8 @@ void SeeAllCollectionPage::paintCard(QPainter& painter, const QRect& tile, const
 {
     pictures.paint(painter, collection.image_collection.value_or(QString()), tile, BoxFit::cover, radius);
     QLinearGradient shade(tile.bottomLeft(), tile.topLeft());
-    shade.setColorAt(0, QColor(0, 0, 0, 222)); // 87 %
-    shade.setColorAt(1, QColor(0, 0, 0, 31));  // 12 %
+    shade.setColorAt(0, AppColors::withAlpha(AppColors::black, 222)); // 87 %
+    shade.setColorAt(1, AppColors::withAlpha(AppColors::black, 31));  // 12 %
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillPath(roundedRectPath(tile, radius), shade);

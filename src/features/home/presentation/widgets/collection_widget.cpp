@@ -1,4 +1,6 @@
 #include "features/home/presentation/widgets/collection_widget.h"
+#include "config/app_colors.h"
+
 
 #include "config/app_styles.h"
 #include "features/home/presentation/widgets/movie_style_widget.h"
@@ -23,8 +25,8 @@ CollectionWidget::CollectionWidget(IndexModel model, QWidget* parent)
         const QRect tile = itemArea(cell);
         pictures.paint(painter, collection.image_collection.value_or(QString()), tile, BoxFit::cover, 12);
         QLinearGradient shade(tile.bottomLeft(), tile.topLeft());
-        shade.setColorAt(0, QColor(0, 0, 0, 220));
-        shade.setColorAt(0.6, QColor(0, 0, 0, 0));
+        shade.setColorAt(0, AppColors::withAlpha(AppColors::black, 220));
+        shade.setColorAt(0.6, AppColors::transparent);
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
         painter.fillPath(roundedRectPath(tile, 12), shade);

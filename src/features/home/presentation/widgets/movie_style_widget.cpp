@@ -77,7 +77,7 @@ void paintPlaySymbol(QPainter& painter, const QPointF& centre)
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     for (int i = 3; i >= 1; --i) { // soft shadow
-        painter.setPen(QPen(QColor(0, 0, 0, 30), i * 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setPen(QPen(AppColors::withAlpha(AppColors::black, 30), i * 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.drawPath(triangle.translated(0, 2));
     }
     painter.setPen(Qt::NoPen);

@@ -182,7 +182,7 @@ DownloadRowWidget::DownloadRowWidget(QWidget* parent) : QFrame(parent)
     auto* texts = new QHBoxLayout;
     m_sizeSpeed = new QLabel(m_progressPart);
     m_sizeSpeed->setFont(regular12Style());
-    m_sizeSpeed->setStyleSheet(QStringLiteral("color: #FFC60A;"));
+    m_sizeSpeed->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::yellow0A.name()));
     m_sizeSpeed->setLayoutDirection(Qt::LeftToRight);
     m_remaining = new QLabel(m_progressPart);
     m_remaining->setFont(regular12Style());
@@ -236,8 +236,8 @@ void DownloadRowWidget::showProgress()
     m_bar->setValue(std::clamp(text.percent, 0, 100));
     m_sizeSpeed->setText(text.size + QStringLiteral("   ") + text.speed);
     m_remaining->setVisible(!text.remaining.isEmpty());
-    m_remaining->setText(QStringLiteral("زمان باقیمانده:  <span style=\"color:#FFC60A\">%1</span>")
-                             .arg(text.remaining.toHtmlEscaped()));
+    m_remaining->setText(QStringLiteral("زمان باقیمانده:  <span style=\"color:%2\">%1</span>")
+                             .arg(text.remaining.toHtmlEscaped(), AppColors::yellow0A.name()));
 }
 
 void DownloadRowWidget::paintEvent(QPaintEvent*)

@@ -1,4 +1,6 @@
 #include "features/home/presentation/page/actor_details_page/actor_details_page.h"
+#include "config/app_colors.h"
+
 
 #include "core/extensions/text_direction.h"
 #include "core/widgets/common.h"
@@ -34,7 +36,7 @@ public:
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setStyleSheet(QStringLiteral("QTextBrowser { background: transparent; color: white; }"));
         setFont(regular14Style());
-        document()->setDefaultStyleSheet(QStringLiteral("p, div, span, li { color: #FFFFFF; }"));
+        document()->setDefaultStyleSheet(QStringLiteral("p, div, span, li { color: %1; }").arg(AppColors::white.name()));
         setHtml(html);
         connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged,
                 this, [this](const QSizeF& size) { setFixedHeight(int(size.height()) + 8); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/app_colors.h"
 #include "config/router/route_page.h"
 #include "core/enums/subtitle_font_enum.h"
 #include "features/home/data/player/post_player_arguments.h"
@@ -125,7 +126,7 @@ private:
     bool m_settingsPanelOpen = false;
     std::optional<PlayerTrack> m_audioChoice;
     std::optional<PlayerTrack> m_subtitleChoice;
-    QColor m_subtitleColor = Qt::white;
+    QColor m_subtitleColor = AppColors::white;
     int m_subtitleSize = 30;
     qreal m_subtitleOpacity = 0.8;
     SubtitleFontEnum m_subtitleFont = SubtitleFontEnum::iranSans;

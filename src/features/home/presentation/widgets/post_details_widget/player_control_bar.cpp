@@ -193,7 +193,7 @@ void PlayerControlBar::paintEvent(QPaintEvent*)
     // A soft shade under the controls so that white icons read on bright pictures.
     QPainter painter(this);
     QLinearGradient shade(0, 0, 0, height());
-    shade.setColorAt(0, QColor(0, 0, 0, 0));
-    shade.setColorAt(1, QColor(0, 0, 0, 150));
+    shade.setColorAt(0, AppColors::transparent);
+    shade.setColorAt(1, AppColors::withAlpha(AppColors::black, 150));
     painter.fillRect(rect(), shade);
 }

@@ -100,7 +100,7 @@ void PlayerKeyHelpOverlay::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath card;
     card.addRoundedRect(QRectF(rect()), 12, 12);
-    painter.fillPath(card, QColor(0, 0, 0, 200));
+    painter.fillPath(card, AppColors::withAlpha(AppColors::black, 200));
 
     const int right = width() - margin;
     painter.setFont(bold16Style());

@@ -1,4 +1,6 @@
 #include "features/home/presentation/widgets/post_details_widget/post_details_widget.h"
+#include "config/app_colors.h"
+
 
 #include "config/router/router.h"
 #include "core/extensions/text_direction.h"
@@ -94,7 +96,7 @@ private:
             bottom.setColorAt(1, AppColors::transparent);
             p.fillRect(rect(), bottom);
             QLinearGradient right(width(), 0, width() * 0.35, 0);
-            right.setColorAt(0, QColor(18, 18, 18, 230));
+            right.setColorAt(0, AppColors::withAlpha(AppColors::black12, 230));
             right.setColorAt(1, AppColors::transparent);
             p.fillRect(rect(), right);
         }
@@ -229,7 +231,7 @@ QWidget* description(PostDetailsPage& page)
     }
     label->setTextFormat(Qt::RichText);
     label->setText(collapsedDescription(excerpt).toHtmlEscaped()
-                   + QStringLiteral("<a href=\"more\" style=\"color:#FFC60A; text-decoration:none\"> ادامه متن </a>"));
+                   + QStringLiteral("<a href=\"more\" style=\"color:%1; text-decoration:none\"> ادامه متن </a>").arg(AppColors::yellow0A.name()));
     label->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     label->setOpenExternalLinks(false);
     QObject::connect(label, &QLabel::linkActivated, label, [&page](const QString&) { page.expandDescription(); });

@@ -1,4 +1,6 @@
 #include "features/home/presentation/widgets/post_details_widget/post_link_widget.h"
+#include "config/app_colors.h"
+
 
 #include "core/widgets/common.h"
 #include "features/home/repositories/title_writes.h"
@@ -68,9 +70,9 @@ ReportDialog::ReportDialog(qint64 postId, QWidget* anchor)
                               card);
     m_input->setFixedHeight(200);
     m_input->setFont(regular14Style());
-    m_input->setStyleSheet(QStringLiteral(
-        "QPlainTextEdit { background: #262626; color: white; border: 1px solid #707070;"
-        " border-radius: 12px; padding: 12px; }"));
+    m_input->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; color: %2; border: 1px solid %3;"
+                                          " border-radius: 12px; padding: 12px; }")
+                               .arg(AppColors::black26.name(), AppColors::white.name(), AppColors::grey70.name()));
     column->addWidget(m_input);
 
     auto* buttons = new QHBoxLayout;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/app_colors.h"
 #include "core/enums/subtitle_font_enum.h"
 #include "core/player/player_track.h"
 #include "features/home/data/player/season_playlist.h"
@@ -57,7 +58,7 @@ struct SettingArgs {
     std::optional<PlayerTrack> subtitleChoice;
     qreal backgroundOpacity = 0.8;
     std::function<void(const PlayerTrack&)> onSubtitle;
-    QColor fontColor = Qt::white;
+    QColor fontColor = AppColors::white;
     std::function<void(const QColor&)> onColor;
     int fontSize = 30;
     std::function<void(int)> onSize;
