@@ -1,14 +1,13 @@
 // A request still waiting when the application object goes (a host that accepts the
 // connection and never answers) ends then, as a cancelled request, so the coroutine waiting
-// for it and what it holds do not stay behind; and the managers' HTTP threads are stopped
-// before the application object clears itself (a thread that delivers an event just then
-// crashes the process on its way out). Not a QtTest program: the application object is
+// for it and what it holds do not stay behind; and the network managers are deleted while the
+// application object is whole, so their HTTP threads stop before it clears itself (a thread
+// that delivers an event just then crashes the process on its way out). Not a QtTest program: the application object is
 // destroyed in the middle of the test.
 #include "core/network/http_transport.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
+#include <QNetworkAccessManager>
 #include <QTimer>
 
 #include <arpa/inet.h>
@@ -49,33 +48,16 @@ QCoro::Task<> waitFor(std::shared_ptr<HttpTransport> transport, QUrl url, Outcom
     outcome->ended = true;
 }
 
-// The threads of this process that carry a network manager's HTTP work.
-int managerThreads()
+// Registered before any transport exists, so it runs after the gateway's own last routine
+// (Qt runs them in the reverse order of their adding), while the application object is whole.
+// It counts the network managers still held by the application object: each one's HTTP
+// thread would otherwise run on into the application object's own tear-down.
+int g_managersLeft = -1;
+
+void countManagersLeft()
 {
-    int count = 0;
-    const QStringList tasks = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString& task : tasks) {
-        QFile name(QStringLiteral("/proc/self/task/%1/comm").arg(task));
-        if (name.open(QIODevice::ReadOnly) && name.readAll().startsWith("QNetworkAccessM"))
-            ++count;
-    }
-    return count;
+    g_managersLeft = int(QCoreApplication::instance()->findChildren<QNetworkAccessManager*>().size());
 }
-
-// The application's first child, so it is deleted first among them: it sees what is still
-// running once the application object has cleared itself.
-class TearDownWitness : public QObject {
-public:
-    TearDownWitness(QObject* app, int* threadsLeft)
-        : QObject(app)
-        , m_threadsLeft(threadsLeft)
-    {
-    }
-    ~TearDownWitness() override { *m_threadsLeft = managerThreads(); }
-
-private:
-    int* m_threadsLeft;
-};
 
 int fail(const char* what)
 {
@@ -93,28 +75,29 @@ int main(int argc, char** argv)
         return fail("no listening socket");
 
     Outcome outcome;
-    int threadsWhileRunning = 0;
-    int threadsLeft = -1;
+    int managersWhileRunning = 0;
+    // Held past the application object, as the picture loaders hold theirs.
+    std::shared_ptr<HttpTransport> transport;
     {
         QCoreApplication app(argc, argv);
-        new TearDownWitness(&app, &threadsLeft);
-        waitFor(std::make_shared<HttpTransport>(QSslConfiguration::defaultConfiguration(), ServiceHost{}),
-                QUrl(QStringLiteral("http://127.0.0.1:%1/never").arg(port)), &outcome);
+        qAddPostRoutine(countManagersLeft);
+        transport = std::make_shared<HttpTransport>(QSslConfiguration::defaultConfiguration(), ServiceHost{});
+        waitFor(transport, QUrl(QStringLiteral("http://127.0.0.1:%1/never").arg(port)), &outcome);
         QTimer::singleShot(300, &app, &QCoreApplication::quit);
         app.exec();
         if (outcome.ended)
             return fail("the silent host answered");
-        threadsWhileRunning = managerThreads();
+        managersWhileRunning = int(app.findChildren<QNetworkAccessManager*>().size());
     }
     ::close(listener);
     if (!outcome.ended)
         return fail("the request was still waiting after the application went");
     if (outcome.reply.status || outcome.reply.error != QNetworkReply::OperationCanceledError)
         return fail("the request did not end as cancelled");
-    if (threadsWhileRunning < 1)
-        return fail("no HTTP thread was seen while the request waited (the check below would prove nothing)");
-    if (threadsLeft != 0)
-        return fail("a network manager's HTTP thread still ran once the application object had cleared itself");
-    std::printf("PASS: a waiting request ends as cancelled when the application goes, and no HTTP thread outlives it\n");
+    if (managersWhileRunning < 1)
+        return fail("no network manager was seen while the request waited (the check below would prove nothing)");
+    if (g_managersLeft != 0)
+        return fail("the application object still held network managers after its last routines");
+    std::printf("PASS: a waiting request ends as cancelled when the application goes, and its managers go first\n");
     return 0;
 }
