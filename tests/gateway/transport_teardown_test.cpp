@@ -1,5 +1,6 @@
 // A request still waiting when the application object goes (a host that accepts the
-// connection and never answers) ends then, as a cancelled request, so the coroutine waiting
+// connection and never answers) ends then, as a cancelled request, and so does one its
+// coroutine sends in turn, so the coroutine waiting
 // for it and what it holds do not stay behind; and the network managers are deleted while the
 // application object is whole, so their HTTP threads stop before it clears itself (a thread
 // that delivers an event just then crashes the process on its way out). Not a QtTest program: the application object is
@@ -36,16 +37,22 @@ int silentListener(quint16* port)
 }
 
 struct Outcome {
-    bool ended = false;
+    int ended = 0; // sends that came back
     RawReply reply;
 };
 
+// Sends once, and once more when that fails, as a picture load's next step or a retry does:
+// the second request starts while the application is already going.
+constexpr int kSends = 2;
+
 QCoro::Task<> waitFor(std::shared_ptr<HttpTransport> transport, QUrl url, Outcome* outcome)
 {
-    RawRequest request;
-    request.url = std::move(url);
-    outcome->reply = co_await transport->send(std::move(request));
-    outcome->ended = true;
+    for (int attempt = 0; attempt < kSends; ++attempt) {
+        RawRequest request;
+        request.url = url;
+        outcome->reply = co_await transport->send(std::move(request));
+        ++outcome->ended;
+    }
 }
 
 // Registered before any transport exists, so it runs after the gateway's own last routine
@@ -85,13 +92,13 @@ int main(int argc, char** argv)
         waitFor(transport, QUrl(QStringLiteral("http://127.0.0.1:%1/never").arg(port)), &outcome);
         QTimer::singleShot(300, &app, &QCoreApplication::quit);
         app.exec();
-        if (outcome.ended)
+        if (outcome.ended != 0)
             return fail("the silent host answered");
         managersWhileRunning = int(app.findChildren<QNetworkAccessManager*>().size());
     }
     ::close(listener);
-    if (!outcome.ended)
-        return fail("the request was still waiting after the application went");
+    if (outcome.ended != kSends)
+        return fail("a request was still waiting after the application went (the retry started while it went)");
     if (outcome.reply.status || outcome.reply.error != QNetworkReply::OperationCanceledError)
         return fail("the request did not end as cancelled");
     if (managersWhileRunning < 1)

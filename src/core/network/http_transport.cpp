@@ -89,7 +89,8 @@ QList<QNetworkAccessManager*> ownManagers(QCoreApplication* app)
 // - A request still waiting then (a host that never answers) would never end: no event loop
 //   runs any more, so the coroutines waiting for it, and what they hold, would stay behind.
 //   Each is aborted, and the queued resumptions are delivered, so they end as a cancelled
-//   request does.
+//   request does. A coroutine that ends that way may send again (a retry, or the next step of
+//   a picture load), so this repeats until a round finds nothing waiting.
 // - Then the managers are deleted. Each runs its HTTP work on a thread of its own, which must
 //   be stopped while the application object still delivers events: left to the application's
 //   own tear-down of its children, that thread can deliver an event just as the application
@@ -100,14 +101,21 @@ void endWaitingRequests()
     g_endHooked = false;
     if (!app)
         return;
-    for (QNetworkAccessManager* manager : ownManagers(app)) {
-        for (QNetworkReply* reply : manager->findChildren<QNetworkReply*>()) {
-            if (!reply->isFinished())
-                reply->abort();
+    constexpr int kMostRounds = 16;
+    for (int round = 0; round < kMostRounds; ++round) {
+        bool aborted = false;
+        for (QNetworkAccessManager* manager : ownManagers(app)) {
+            for (QNetworkReply* reply : manager->findChildren<QNetworkReply*>()) {
+                if (!reply->isFinished()) {
+                    reply->abort();
+                    aborted = true;
+                }
+            }
         }
-    }
-    for (int round = 0; round < 4; ++round)
         QCoreApplication::sendPostedEvents();
+        if (!aborted && round >= 3)
+            break;
+    }
     qDeleteAll(ownManagers(app));
 }
 
