@@ -14,6 +14,10 @@ sanitizer_environment() {
   export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:check_initialization_order=1:log_path=$reports/asan"
   export LSAN_OPTIONS="suppressions=$ROOT/tests/sanitize/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+  # The fault matrix's bound on how long the UI thread may be held up: every instruction
+  # costs two to three times as much here, so the sanitized run allows twice the ordinary
+  # 50 ms. It still fails on work that belongs on a worker (seconds under AddressSanitizer).
+  export TAVORA_UI_STALL_MS=${TAVORA_UI_STALL_MS:-100}
 }
 
 # Prints every report of the run and fails when there is one.

@@ -97,11 +97,6 @@ void MpvView::setSubtitleStyle(const SubtitleStyle& style)
     m_subtitles->setSubtitleStyle(style);
 }
 
-void MpvView::setSubtitlesShown(bool shown)
-{
-    m_subtitles->setVisible(shown);
-}
-
 namespace {
 
 // The child of `parent` that holds `widget` (or is it), if any.

@@ -31,8 +31,6 @@ public:
     [[nodiscard]] bool isValid() const;
     [[nodiscard]] SubtitleOverlay* subtitleOverlay() const { return m_subtitles; }
     void setSubtitleStyle(const SubtitleStyle& style);
-    // Whether the engine's subtitle text is drawn at all (small previews turn it off).
-    void setSubtitlesShown(bool shown);
     // The current picture alone, without what lies over it, in device pixels.
     [[nodiscard]] QImage grabVideo();
     // Frames drawn with video since the view was made (for tests and the benchmark).

@@ -143,7 +143,9 @@ private Q_SLOTS:
         client.start(root + QStringLiteral("/usr/bin/tavora"), {QStringLiteral("--settings"), settingsPath});
         QVERIFY(client.waitForStarted());
 
-        QTRY_VERIFY_WITH_TIMEOUT(windowNames().contains(QStringLiteral("Tavora — خانه")), 30000);
+        // The wait ends at the first sight of the page; the bound is wide for the sanitized
+        // build on a busy machine, where the way to the home page takes many times as long.
+        QTRY_VERIFY_WITH_TIMEOUT(windowNames().contains(QStringLiteral("Tavora — خانه")), 90000);
 
         client.terminate();
         if (!client.waitForFinished(10000))
@@ -182,7 +184,7 @@ private Q_SLOTS:
         opener.start(QStringLiteral("xdg-open"), {QStringLiteral("tavora://payment?status=ok")});
         QVERIFY(opener.waitForStarted());
 
-        QTRY_VERIFY_WITH_TIMEOUT(windowNames().contains(QStringLiteral("Tavora")), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(windowNames().contains(QStringLiteral("Tavora")), 90000);
         // xdg-open waits for the client it started; closing the client ends both.
         runToEnd(QStringLiteral("pkill"), {QStringLiteral("-f"), root + QStringLiteral("/usr/bin/tavora")}, 10000);
         if (!opener.waitForFinished(10000))

@@ -86,24 +86,6 @@ void AppButton::setTextColor(const QColor& color)
     update();
 }
 
-void AppButton::setBorderColor(const std::optional<QColor>& color)
-{
-    m_params.borderColor = color;
-    update();
-}
-
-void AppButton::setIconPath(const std::optional<QString>& path)
-{
-    m_params.iconPath = path;
-    update();
-}
-
-void AppButton::setIconColor(const std::optional<QColor>& color)
-{
-    m_params.iconColor = color;
-    update();
-}
-
 void AppButton::setOnTap(std::function<void()> onTap)
 {
     m_params.onTap = std::move(onTap);

@@ -45,9 +45,6 @@ public:
     QString buttonText() const { return m_params.text; }
     void setColor(const QColor& color);
     void setTextColor(const QColor& color);
-    void setBorderColor(const std::optional<QColor>& color);
-    void setIconPath(const std::optional<QString>& path);
-    void setIconColor(const std::optional<QColor>& color);
     void setOnTap(std::function<void()> onTap);
 
     // Where the text and the icon are drawn (empty rectangles for an absent part).

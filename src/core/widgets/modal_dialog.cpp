@@ -77,11 +77,6 @@ void ModalDialog::setCardColor(const QColor& color)
     m_card->update();
 }
 
-QColor ModalDialog::cardColor() const
-{
-    return static_cast<ModalCard*>(m_card)->color;
-}
-
 void ModalDialog::setCardWidth(int width)
 {
     m_cardWidth = width;

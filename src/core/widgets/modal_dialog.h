@@ -23,7 +23,6 @@ public:
 
     QWidget* card() const { return m_card; }
     void setCardColor(const QColor& color);
-    QColor cardColor() const;
     void setCardWidth(int width);
     void setSideShare(qreal share);
     void setClosesOnVeilTap(bool closes) { m_closesOnVeilTap = closes; }

@@ -58,14 +58,6 @@ void InputBox::setText(const QString& text)
     m_field->setText(text);
 }
 
-void InputBox::setHint(const QString& hint)
-{
-    m_params.hint = hint;
-    m_field->setAccessibleName(hint);
-    m_field->setAccessibleDescription(hint);
-    update();
-}
-
 void InputBox::setReadOnly(bool readOnly)
 {
     m_params.isReadOnly = readOnly;

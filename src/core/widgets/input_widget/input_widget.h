@@ -34,7 +34,6 @@ public:
     QString text() const;
     void setText(const QString& text);
     QString hint() const { return m_params.hint; }
-    void setHint(const QString& hint);
     void setReadOnly(bool readOnly);
     bool isReadOnly() const;
 
