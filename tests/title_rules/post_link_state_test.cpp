@@ -322,31 +322,31 @@ private Q_SLOTS:
         }
     }
 
-    // Positions that name nothing: no row, no record, no crash, and back still closes what
-    // was opened.
+    // Positions that name nothing open nothing: no row, no record, no crash, and back closes
+    // only the levels that were really opened.
     void positionsThatNameNothing_data()
     {
         QTest::addColumn<int>("season");
         QTest::addColumn<int>("episode"); // -100: no episode opened
-        QTest::newRow("season past the end") << 5 << -100;
-        QTest::newRow("negative season") << -1 << -100;
-        QTest::newRow("episode past the end") << 0 << 4;
-        QTest::newRow("negative episode") << 0 << -1;
-        QTest::newRow("season without episodes") << 1 << 0;
-        QTest::newRow("episode of a missing season") << 7 << 0;
+        QTest::addColumn<int>("levels");  // the levels really opened
+        QTest::newRow("season past the end") << 5 << -100 << 0;
+        QTest::newRow("negative season") << -1 << -100 << 0;
+        QTest::newRow("episode past the end") << 0 << 4 << 1;
+        QTest::newRow("negative episode") << 0 << -1 << 1;
+        QTest::newRow("season without episodes") << 1 << 0 << 1;
+        QTest::newRow("episode of a missing season") << 7 << 0 << 0;
     }
 
     void positionsThatNameNothing()
     {
         QFETCH(int, season);
         QFETCH(int, episode);
+        QFETCH(int, levels);
         PostLinkState state = stateOf(series());
         state.openSeasonAt(season);
-        int levels = 1;
-        if (episode != -100) {
+        if (episode != -100)
             state.openEpisodeAt(episode);
-            ++levels;
-        }
+        QCOMPARE(bool(state.openSeason()), levels >= 1);
         QVERIFY(!state.openEpisode());
         QVERIFY(state.rows().isEmpty());
         QVERIFY(!state.playArgument(0).isValid());

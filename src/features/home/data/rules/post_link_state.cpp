@@ -67,6 +67,8 @@ void PostLinkState::applyFilmTabs()
 
 void PostLinkState::openSeasonAt(int index)
 {
+    if (!record || index < 0 || index >= record->link_download.size())
+        return;
     seasonIndex = index;
     seasonOpen = true;
     episodeOpen = false;
@@ -74,11 +76,12 @@ void PostLinkState::openSeasonAt(int index)
 
 void PostLinkState::openEpisodeAt(int index)
 {
+    const LinkDownload* season = openSeason();
+    if (!season || index < 0 || index >= season->list.size())
+        return;
     episodeIndex = index;
     episodeOpen = true;
-    const ListElement* episode = openEpisode();
-    if (!episode)
-        return;
+    const ListElement* episode = &season->list[index];
     const bool hasDub = !availableQualities(episode->dub).isEmpty();
     const bool hasSub = !availableQualities(episode->sub).isEmpty();
     showDubbedTab = hasDub;

@@ -47,8 +47,10 @@ struct PostLinkState {
 
     // The film's tabs when the record arrives (nothing changes for a series).
     void applyFilmTabs();
+    // Opens a season of the record; a position that names no season changes nothing.
     void openSeasonAt(int index);
-    // Opens an episode of the open season and decides the tabs from its versions.
+    // Opens an episode of the open season and decides the tabs from its versions; a position
+    // that names no episode changes nothing.
     void openEpisodeAt(int index);
     // The app bar's back button: true when it closed a level, false when the page should close.
     bool goBack();
