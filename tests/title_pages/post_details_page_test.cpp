@@ -1,6 +1,6 @@
 // The title details page: the main button by sign-in state and subscription, the bookmark
-// button that flips at once, the collapsed description, the tabs, the comment form's send
-// rule, and the Solar Hijri dates of comments.
+// button that flips at once, the collapsed description, the tabs and the comment form's send
+// rule. (The comments' dates: title_rules/comment_dates_test.)
 #include "config/app_styles.h"
 #include "features/profile/data/user_provider.h"
 #include "core/widgets/button.h"
@@ -12,8 +12,6 @@
 #include <QLabel>
 #include <QTest>
 
-#include <cstdlib>
-#include <ctime>
 
 namespace {
 
@@ -189,33 +187,6 @@ private Q_SLOTS:
         page.commentInput()->setText(QStringLiteral("   "));
         page.sendComment();
         QVERIFY(!page.sending);
-    }
-
-    void solarHijriDates_data()
-    {
-        QTest::addColumn<QByteArray>("zone");
-        QTest::addColumn<qint64>("seconds");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("second 0, UTC") << QByteArray("UTC") << qint64(0) << QStringLiteral("۱۱ دی  ۱۳۴۸");
-        QTest::newRow("second 0, Tehran") << QByteArray("Asia/Tehran") << qint64(0) << QStringLiteral("۱۱ دی  ۱۳۴۸");
-        QTest::newRow("second 0, New York") << QByteArray("America/New_York") << qint64(0) << QStringLiteral("۱۰ دی  ۱۳۴۸");
-        QTest::newRow("Nowruz 2024, UTC") << QByteArray("UTC") << qint64(1710892800) << QStringLiteral("۰۱ فروردین  ۱۴۰۳");
-    }
-
-    void solarHijriDates()
-    {
-        QFETCH(QByteArray, zone);
-        QFETCH(qint64, seconds);
-        QFETCH(QString, text);
-        const QByteArray previous = qgetenv("TZ");
-        qputenv("TZ", zone);
-        tzset();
-        QCOMPARE(solarHijriDate(seconds), text);
-        if (previous.isEmpty())
-            qunsetenv("TZ");
-        else
-            qputenv("TZ", previous);
-        tzset();
     }
 };
 
