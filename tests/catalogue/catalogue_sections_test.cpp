@@ -14,6 +14,7 @@
 #include "features/home/repositories/main_repository.h"
 #include "features/profile/data/data_source/remote/profile_api_provider.h"
 #include "features/profile/repositories/profile_repository.h"
+#include "support/feed_sections.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -22,28 +23,10 @@
 
 using namespace Qt::StringLiterals;
 using Kind = SectionViewKind;
+using testsupport::post;
+using testsupport::section;
 
 namespace {
-
-Post post(qint64 id, const QString& title = {})
-{
-    Post p;
-    p.id = id;
-    p.title = title;
-    p.image = u"https://127.0.0.1:1/p/%1.jpg"_s.arg(id);
-    return p;
-}
-
-IndexModel section(const std::optional<QString>& type, int posts = 2)
-{
-    IndexModel s;
-    s.type = type;
-    s.title = u"بخش "_s + type.value_or(u"-"_s);
-    s.taxonomy_id = u"41"_s;
-    for (int i = 0; i < posts; ++i)
-        s.posts.append(post(100 + i, u"عنوان %1"_s.arg(i)));
-    return s;
-}
 
 QList<Kind> kinds(const QList<SectionView>& views)
 {

@@ -4,35 +4,14 @@
 
 #include "features/home/data/model/post_details_model.h"
 #include "features/home/data/rules/section_routes.h"
+#include "support/feed_sections.h"
 
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 using Kind = SectionViewKind;
-
-namespace {
-
-Post post(qint64 id, const QString& title = {})
-{
-    Post p;
-    p.id = id;
-    p.title = title;
-    p.image = u"https://127.0.0.1:1/p/%1.jpg"_s.arg(id);
-    return p;
-}
-
-IndexModel section(const std::optional<QString>& type, int posts = 2)
-{
-    IndexModel s;
-    s.type = type;
-    s.title = u"بخش "_s + type.value_or(u"-"_s);
-    s.taxonomy_id = u"41"_s;
-    for (int i = 0; i < posts; ++i)
-        s.posts.append(post(100 + i, u"عنوان %1"_s.arg(i)));
-    return s;
-}
-
-} // namespace
+using testsupport::post;
+using testsupport::section;
 
 class SectionRoutesTest : public QObject {
     Q_OBJECT
