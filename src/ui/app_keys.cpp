@@ -3,8 +3,8 @@
 #include "config/router/app_router.h"
 #include "config/router/router.h"
 #include "core/provider/page_provider.h"
-#include "core/widgets/desktop_custom_title_bar.h"
-#include "core/widgets/side_menu_widget.h"
+#include "widgets/desktop_custom_title_bar.h"
+#include "widgets/side_menu_widget.h"
 #include "ui/my_app.h"
 
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #include "ui/mpv_view.h"
 
-#include "config/app_colors.h"
+#include "core/style/app_colors.h"
 #include "core/player/mpv_player.h"
 #include "core/player/mpv_properties.h"
 #include "core/player/player_module_loader.h"

@@ -1,13 +1,13 @@
 #include "ui/my_app.h"
 
-#include "config/app_colors.h"
+#include "core/style/app_colors.h"
 #include "config/di/locator.h"
 #include "config/router/app_router.h"
 #include "core/provider/page_provider.h"
 #include "core/provider/tool_bar_provider.h"
-#include "core/widgets/desktop_custom_title_bar.h"
-#include "core/widgets/keyboard/keyboard_support.h"
-#include "core/widgets/side_menu_widget.h"
+#include "widgets/desktop_custom_title_bar.h"
+#include "widgets/keyboard/keyboard_support.h"
+#include "widgets/side_menu_widget.h"
 #include "ui/app_keys.h"
 
 #include <QStackedWidget>

@@ -1,7 +1,7 @@
 #include "ui/subtitle_overlay.h"
 
-#include "config/app_colors.h"
-#include "config/app_styles.h"
+#include "core/style/app_colors.h"
+#include "core/style/app_styles.h"
 
 #include <QPainter>
 #include <QTextLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/app_colors.h"
+#include "core/style/app_colors.h"
 
 #include <QColor>
 #include <QString>

@@ -2,8 +2,8 @@
 // the type each form sends, the form's rules, and a withdrawal that is not undone on screen.
 #include "account_fixture.h"
 
-#include "core/widgets/button.h"
-#include "core/widgets/input_widget/input_widget.h"
+#include "widgets/button.h"
+#include "widgets/input_widget/input_widget.h"
 #include "features/home/presentation/widgets/paged_grid.h"
 #include "features/profile/data/request_status.h"
 #include "features/profile/presentation/page/movie_request_page.h"

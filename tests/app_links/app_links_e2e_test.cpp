@@ -4,12 +4,12 @@
 // `xdg-open tavora://payment?...` starts the real binary, which hands the link over and ends:
 // an error result changes nothing, a successful one closes the plans page with the green
 // message and fetches the user again. A peer writing junk into the socket disturbs nothing.
-#include "config/app_styles.h"
+#include "core/style/app_styles.h"
 #include "config/router/router.h"
 #include "core/utils/app_links.h"
 #include "core/utils/single_instance.h"
 #include "core/utils/snack_bar_queue.h"
-#include "core/widgets/snack_bar.h"
+#include "widgets/snack_bar.h"
 #include "features/authentication/repositories/auth_repository.h"
 #include "features/profile/presentation/page/buy_plan_page.h"
 #include "features/profile/repositories/plan_repository.h"

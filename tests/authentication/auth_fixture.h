@@ -5,7 +5,7 @@
 // holding the two sign-in pages at their real routes (and a stand-in home page), snackbars
 // read back from their queue, and the service's request log.
 
-#include "config/app_styles.h"
+#include "core/style/app_styles.h"
 #include "config/di/di.h"
 #include "config/di/locator.h"
 #include "config/router/route_page.h"
@@ -13,7 +13,7 @@
 #include "core/storage/app_data.h"
 #include "core/utils/snack_bar_queue.h"
 #include "core/utils/user_message.h"
-#include "core/widgets/snack_bar.h"
+#include "widgets/snack_bar.h"
 #include "features/authentication/presentation/page/forgot_password_page.h"
 #include "features/authentication/presentation/page/register_page.h"
 #include "services/service_fixture.h"

@@ -7,7 +7,7 @@
 #include "google_browser.h"
 
 #include "core/settings/app_settings.h"
-#include "core/widgets/button.h"
+#include "widgets/button.h"
 #include "features/authentication/data/google/google_sign_in.h"
 
 #include <QDesktopServices>

@@ -4,9 +4,9 @@
 // mode switch that keeps hidden text, and presses while a request is under way.
 #include "auth_fixture.h"
 
-#include "core/widgets/app_bar.h"
-#include "core/widgets/button.h"
-#include "core/widgets/input_widget/input_widget.h"
+#include "widgets/app_bar.h"
+#include "widgets/button.h"
+#include "widgets/input_widget/input_widget.h"
 #include "features/authentication/presentation/widgets/auth_widgets.h"
 
 #include <QAbstractButton>

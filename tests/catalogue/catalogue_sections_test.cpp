@@ -1,9 +1,9 @@
 // Section assembly of the feed pages, the poster cards' texts, the carousel's pieces and the
 // lazily painted rows. (Where the section views lead: title_rules/section_routes_test.)
 
-#include "core/widgets/button.h"
+#include "widgets/button.h"
 #include "features/home/presentation/widgets/movie_style_widget.h"
-#include "core/widgets/movie_style_widget_pictures.h"
+#include "widgets/movie_style_widget_pictures.h"
 #include "features/home/data/model/post_details_model.h"
 #include "features/home/presentation/page/feed_page.h"
 #include "features/home/presentation/widgets/lazy_section_list.h"

@@ -3,8 +3,8 @@
 // device until memory runs out), and tooltips show their text literally.
 #include "services/service_fixture.h"
 
-#include "config/app_styles.h"
-#include "core/widgets/plain_label.h"
+#include "core/style/app_styles.h"
+#include "widgets/plain_label.h"
 #include "features/home/presentation/page/home_page.h"
 #include "config/di/locator.h"
 #include "features/home/repositories/main_repository.h"

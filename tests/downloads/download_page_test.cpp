@@ -4,7 +4,7 @@
 #include "core/downloads/download_engine.h"
 #include "core/downloads/download_manager_provider.h"
 #include "core/downloads/download_store.h"
-#include "core/widgets/button.h"
+#include "widgets/button.h"
 #include "features/profile/presentation/page/download_manager_page.h"
 #include "features/profile/presentation/widgets/download_empty_state.h"
 #include "features/profile/presentation/widgets/download_row_widget.h"

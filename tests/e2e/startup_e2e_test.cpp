@@ -1,7 +1,7 @@
 // The whole start as a viewer sees it, against the stand-in service: the splash rejects the
 // decoy host, keeps the genuine one and opens the home page in the side-menu frame; with a
 // stored token that the service refuses, sign-in opens instead.
-#include "config/app_styles.h"
+#include "core/style/app_styles.h"
 #include "config/di/di.h"
 #include "config/di/locator.h"
 #include "config/router/app_router.h"
@@ -11,8 +11,8 @@
 #include "core/provider/page_provider.h"
 #include "core/settings/app_settings.h"
 #include "core/storage/app_data.h"
-#include "core/widgets/side_menu_widget.h"
-#include "core/widgets/snack_bar.h"
+#include "widgets/side_menu_widget.h"
+#include "widgets/snack_bar.h"
 #include "support/dev_service.h"
 #include "support/host_fixture.h"
 #include "ui/my_app.h"

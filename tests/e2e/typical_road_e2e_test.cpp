@@ -4,8 +4,8 @@
 // to the end → the file is in the download folder under the name the links page settled →
 // the row's open-folder and play buttons hand the folder and the file to the desktop.
 // Every step is a mouse click on the widget, or on the painted card, the viewer would click.
-#include "config/app_colors.h"
-#include "config/app_styles.h"
+#include "core/style/app_colors.h"
+#include "core/style/app_styles.h"
 #include "config/di/di.h"
 #include "config/di/locator.h"
 #include "config/router/app_router.h"
@@ -20,11 +20,11 @@
 #include "core/storage/app_data.h"
 #include "core/utils/snack_bar_queue.h"
 #include "core/utils/user_message.h"
-#include "core/widgets/button.h"
-#include "core/widgets/image_views.h"
+#include "widgets/button.h"
+#include "widgets/image_views.h"
 #include "features/home/presentation/widgets/movie_style_widget.h"
-#include "core/widgets/side_menu_widget.h"
-#include "core/widgets/snack_bar.h"
+#include "widgets/side_menu_widget.h"
+#include "widgets/snack_bar.h"
 #include "features/authentication/repositories/auth_repository.h"
 #include "features/home/presentation/page/feed_page.h"
 #include "features/home/presentation/page/post_details_page/post_details_page.h"

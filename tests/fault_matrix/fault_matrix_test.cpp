@@ -14,9 +14,9 @@
 #include "ui_watchdog.h"
 
 #include "core/network/gateway_timeouts.h"
-#include "core/widgets/image_views.h"
-#include "core/widgets/photo_widget.h"
-#include "core/widgets/retry_notice.h"
+#include "widgets/image_views.h"
+#include "widgets/photo_widget.h"
+#include "widgets/retry_notice.h"
 #include "features/home/presentation/page/home_page.h"
 #include "config/di/locator.h"
 #include "features/home/repositories/main_repository.h"

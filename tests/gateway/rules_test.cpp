@@ -1,7 +1,7 @@
 // Rules of the gateway and the picture loaders that need no network: header sets, base
 // addresses, redirects across origins, which addresses get the certificate, body decoding
 // within the answer bounds, console lines, and the checks on picture answers.
-#include "config/constants.h"
+#include "core/network/constants.h"
 #include "core/images/image_checks.h"
 #include "core/json/answer_bounds.h"
 #include "core/images/image_decode.h"

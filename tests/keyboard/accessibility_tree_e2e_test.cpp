@@ -4,8 +4,8 @@
 // avatar sheet and the request form, the player), as a screen reader
 // would, against the stand-in service: no control that can take the focus or be pressed is
 // left without a name, and every name is Persian (holds Persian letters).
-#include "core/widgets/loading_indicator.h"
-#include "core/widgets/side_menu_widget.h"
+#include "widgets/loading_indicator.h"
+#include "widgets/side_menu_widget.h"
 #include "features/home/presentation/page/feed_page.h"
 #include "features/home/presentation/page/post_details_page/post_details_page.h"
 #include "features/home/presentation/page/post_details_page/post_player_page.h"
@@ -14,7 +14,7 @@
 #include "features/home/data/rules/section_routes.h"
 #include "features/home/presentation/widgets/open_route.h"
 #include "features/authentication/presentation/page/register_page.h"
-#include "core/widgets/bottom_sheet.h"
+#include "widgets/bottom_sheet.h"
 #include "features/profile/presentation/page/edit_info_page.h"
 #include "features/profile/presentation/page/movie_request_page.h"
 #include "features/profile/presentation/page/profile_page.h"

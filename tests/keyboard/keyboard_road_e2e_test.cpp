@@ -5,8 +5,8 @@
 // the links page with Alt+Right; Ctrl+F then opens the search page.
 #include "core/player/mpv_player.h"
 #include "core/provider/tool_bar_provider.h"
-#include "core/widgets/button.h"
-#include "core/widgets/keyboard/focus_ring.h"
+#include "widgets/button.h"
+#include "widgets/keyboard/focus_ring.h"
 #include "features/home/presentation/page/post_details_page/post_details_page.h"
 #include "features/home/presentation/page/post_details_page/post_player_page.h"
 #include "features/home/presentation/widgets/card_row_view.h"

@@ -2,14 +2,14 @@
 // focused button, mouse-drag scrolling of scroll areas and card rows, a card row driven by
 // the arrow keys, the snackbar's alert to screen readers, the application font and the
 // window placement kept between runs.
-#include "config/app_colors.h"
-#include "config/app_styles.h"
+#include "core/style/app_colors.h"
+#include "core/style/app_styles.h"
 #include "core/utils/snack_bar_queue.h"
-#include "core/widgets/button.h"
-#include "core/widgets/keyboard/focus_ring.h"
-#include "core/widgets/keyboard/keyboard_support.h"
-#include "core/widgets/scroll_bars.h"
-#include "core/widgets/snack_bar.h"
+#include "widgets/button.h"
+#include "widgets/keyboard/focus_ring.h"
+#include "widgets/keyboard/keyboard_support.h"
+#include "widgets/scroll_bars.h"
+#include "widgets/snack_bar.h"
 #include "features/home/presentation/widgets/card_row_view.h"
 #include "features/home/presentation/widgets/post_details/title_page_widgets.h"
 #include "ui/window_placement.h"

@@ -1,7 +1,7 @@
 // The player's keys on the real player page and libmpv, one row of a table per key: what the
 // key does to the page or the engine. A second case checks that N moves a season to its next
 // episode.
-#include "config/app_styles.h"
+#include "core/style/app_styles.h"
 #include "core/player/mpv_player.h"
 #include "core/provider/tool_bar_provider.h"
 #include "features/home/presentation/page/post_details_page/post_player_page.h"

@@ -4,7 +4,7 @@
 // test's own: what the keyboard and screen-reader road tests start from. (Header only: the
 // tests that use it link the widgets library.)
 
-#include "config/app_styles.h"
+#include "core/style/app_styles.h"
 #include "config/di/di.h"
 #include "config/di/locator.h"
 #include "config/router/app_router.h"
@@ -15,7 +15,7 @@
 #include "core/settings/app_settings.h"
 #include "core/storage/app_data.h"
 #include "core/utils/user_message.h"
-#include "core/widgets/snack_bar.h"
+#include "widgets/snack_bar.h"
 #include "features/authentication/repositories/auth_repository.h"
 #include "support/dev_service.h"
 #include "support/host_fixture.h"

@@ -4,7 +4,7 @@
 // post-list requests it received, and a saved picture of a page when TAVORA_SCREENSHOT_DIR is
 // set (to look at the layout by eye).
 
-#include "config/app_styles.h"
+#include "core/style/app_styles.h"
 #include "services/service_fixture.h"
 #include "support/host_fixture.h"
 

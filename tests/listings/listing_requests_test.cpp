@@ -3,9 +3,9 @@
 // service received them.
 #include "listing_fixture.h"
 
-#include "core/widgets/app_bar.h"
-#include "core/widgets/button.h"
-#include "core/widgets/input_widget/input_widget.h"
+#include "widgets/app_bar.h"
+#include "widgets/button.h"
+#include "widgets/input_widget/input_widget.h"
 #include "features/home/presentation/page/see_all_page.h"
 #include "config/di/locator.h"
 #include "features/home/repositories/main_repository.h"

@@ -2,8 +2,8 @@
 // how they combine with apply and clear, and a tab tapped while a page is loading.
 #include "listing_fixture.h"
 
-#include "core/widgets/button.h"
-#include "core/widgets/input_widget/input_widget.h"
+#include "widgets/button.h"
+#include "widgets/input_widget/input_widget.h"
 #include "features/home/presentation/widgets/filter_panel/filter_panel.h"
 #include "features/search/presentation/page/search_page.h"
 #include "config/di/locator.h"

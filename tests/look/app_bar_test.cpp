@@ -1,5 +1,5 @@
 #include "config/router/app_router.h"
-#include "core/widgets/app_bar.h"
+#include "widgets/app_bar.h"
 
 #include <QAbstractButton>
 #include <QStackedWidget>

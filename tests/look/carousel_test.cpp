@@ -3,11 +3,11 @@
 // start, acting on its own post; while slides move (a drag or the slide animation), the slide
 // that fills most of the band shows its own buttons moving with it. Checked over 20 openings
 // of the home page against the stand-in service, for every slide of the carousel.
-#include "config/app_styles.h"
+#include "core/style/app_styles.h"
 #include "config/di/di.h"
 #include "config/di/locator.h"
 #include "core/storage/app_data.h"
-#include "core/widgets/button.h"
+#include "widgets/button.h"
 #include "features/home/presentation/page/home_page.h"
 #include "features/home/repositories/main_repository.h"
 #include "features/profile/repositories/profile_repository.h"

@@ -2,9 +2,9 @@
 // that opened it, a veil darkens the page, the card (rounded corners) stands in the window's
 // centre, the red heading reads from the right, Escape closes it without going on, and "باشه"
 // goes on.
-#include "config/app_colors.h"
-#include "config/app_styles.h"
-#include "core/widgets/button.h"
+#include "core/style/app_colors.h"
+#include "core/style/app_styles.h"
+#include "widgets/button.h"
 #include "features/home/presentation/widgets/daily_post_dialog.h"
 
 #include <QLabel>

@@ -1,8 +1,8 @@
 // The title page's header reads from one right edge: the title, the row of badges (its first,
 // the yellow "فیلم" badge) and the description start at the same x, at the default and at a
 // wide window. What is compared is what the page draws, not the widgets' boxes.
-#include "config/app_colors.h"
-#include "config/app_styles.h"
+#include "core/style/app_colors.h"
+#include "core/style/app_styles.h"
 #include "features/profile/data/user_provider.h"
 #include "features/home/presentation/page/post_details_page/post_details_page.h"
 

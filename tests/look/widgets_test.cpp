@@ -1,8 +1,8 @@
-#include "config/app_styles.h"
+#include "core/style/app_styles.h"
 #include "core/utils/snack_bar_queue.h"
-#include "core/widgets/common.h"
-#include "core/widgets/input_widget/input_widget.h"
-#include "core/widgets/photo_widget.h"
+#include "widgets/common.h"
+#include "widgets/input_widget/input_widget.h"
+#include "widgets/photo_widget.h"
 
 #include <QApplication>
 #include <QFontDatabase>

@@ -7,7 +7,7 @@
 //     no more memory than after the warm-up rounds (a reply, a decoder or an engine left behind
 //     shows up as growth);
 //   - under AddressSanitizer (scripts/test.sh --sanitize) nothing touched a closed page.
-#include "config/app_styles.h"
+#include "core/style/app_styles.h"
 #include "config/di/di.h"
 #include "config/router/app_router.h"
 #include "config/router/route_table.h"

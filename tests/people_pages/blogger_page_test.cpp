@@ -4,7 +4,7 @@
 #include "people_fixture.h"
 
 #include "core/player/mpv_player.h"
-#include "core/widgets/app_bar.h"
+#include "widgets/app_bar.h"
 #include "features/home/presentation/widgets/movie_style_widget.h"
 #include "features/home/presentation/page/see_all_blogger_page.h"
 #include "features/home/presentation/widgets/card_row_view.h"

@@ -4,7 +4,7 @@
 // pointed at it, a window with the program's router in which the page under test is opened
 // by its route, stand-in pages that record where a tap led, and the request log read back.
 
-#include "config/app_styles.h"
+#include "core/style/app_styles.h"
 #include "config/di/di.h"
 #include "config/di/locator.h"
 #include "config/router/app_router.h"

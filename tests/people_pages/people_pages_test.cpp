@@ -3,8 +3,8 @@
 // drawn, where taps lead, and what a page that cannot be read shows.
 #include "people_fixture.h"
 
-#include "core/widgets/app_bar.h"
-#include "core/widgets/input_widget/input_widget.h"
+#include "widgets/app_bar.h"
+#include "widgets/input_widget/input_widget.h"
 #include "features/home/presentation/page/see_all_actors_page.h"
 #include "features/home/presentation/page/see_all_collection_page.h"
 #include "features/home/presentation/page/see_all_director_page.h"

@@ -4,9 +4,9 @@
 // they are shown at.
 #include "core/images/image_loader.h"
 #include "core/network/host_selection.h"
-#include "core/widgets/image_views.h"
-#include "core/widgets/photo_widget.h"
-#include "core/widgets/svg_views.h"
+#include "widgets/image_views.h"
+#include "widgets/photo_widget.h"
+#include "widgets/svg_views.h"
 #include "support/dev_service.h"
 #include "support/host_fixture.h"
 

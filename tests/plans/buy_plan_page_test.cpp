@@ -2,16 +2,16 @@
 // the plan cards' prices, the discount code (sent only once applied, rejected with the
 // service's message), the back control that first returns to the list, the payment address
 // handed to the desktop only with a web scheme, and the payment's result link.
-#include "config/app_styles.h"
+#include "core/style/app_styles.h"
 #include "config/router/router.h"
 #include "features/profile/data/user_provider.h"
 #include "core/utils/app_links.h"
 #include "core/utils/snack_bar_queue.h"
-#include "core/widgets/app_bar.h"
-#include "core/widgets/button.h"
-#include "core/widgets/input_widget/input_widget.h"
-#include "core/widgets/loading_indicator.h"
-#include "core/widgets/snack_bar.h"
+#include "widgets/app_bar.h"
+#include "widgets/button.h"
+#include "widgets/input_widget/input_widget.h"
+#include "widgets/loading_indicator.h"
+#include "widgets/snack_bar.h"
 #include "features/authentication/repositories/auth_repository.h"
 #include "features/profile/presentation/page/buy_plan_page.h"
 #include "features/profile/repositories/plan_repository.h"

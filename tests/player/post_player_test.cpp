@@ -1,9 +1,9 @@
 // The player page against the real libmpv, rendering through Mesa under Xvfb, on the
 // generated clips (local files, and the stand-in service's plain media port over HTTP).
-#include "config/app_styles.h"
+#include "core/style/app_styles.h"
 #include "core/player/mpv_player.h"
 #include "core/provider/tool_bar_provider.h"
-#include "core/widgets/snack_bar.h"
+#include "widgets/snack_bar.h"
 #include "features/home/presentation/page/post_details_page/post_player_page.h"
 #include "features/home/presentation/widgets/post_details_widget/player_control_bar.h"
 #include "features/home/presentation/widgets/post_details_widget/player_controls.h"

@@ -1,6 +1,6 @@
 // Service addresses that are not web addresses never reach libmpv: the player page and both
 // video panels show their failure message and the engine's playlist stays empty.
-#include "config/app_styles.h"
+#include "core/style/app_styles.h"
 #include "core/player/mpv_player.h"
 #include "features/home/data/player/post_player_arguments.h"
 #include "core/provider/tool_bar_provider.h"

@@ -1,6 +1,6 @@
 // The listing pages' video panel against the real libmpv under Xvfb, playing the generated
 // clips from the stand-in service's plain media port.
-#include "config/app_styles.h"
+#include "core/style/app_styles.h"
 #include "core/player/mpv_player.h"
 #include "features/home/presentation/widgets/post_details_widget/player_control_bar.h"
 #include "features/home/presentation/widgets/post_details_widget/player_controls.h"

@@ -5,7 +5,7 @@
 // window with the program's router holding the real profile page and stand-ins for where its
 // taps lead, and the request log read back.
 
-#include "config/app_styles.h"
+#include "core/style/app_styles.h"
 #include "config/di/di.h"
 #include "config/di/locator.h"
 #include "config/router/route_page.h"

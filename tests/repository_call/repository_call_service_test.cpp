@@ -3,7 +3,7 @@
 // refusal with the service's reason, an error status and an answer of the wrong shape.
 #include "services/service_fixture.h"
 
-#include "config/app_colors.h"
+#include "core/style/app_colors.h"
 #include "core/network/repository_call.h"
 #include "core/network/service_request.h"
 

@@ -2,7 +2,7 @@
 // policy and each way a call can end, what the repository method gives (the value, the neutral
 // result, or the failure passed on unchanged), whether a line is logged and what the viewer is
 // told. The calls are tasks that answer or fail after a real suspension, without a network.
-#include "config/app_colors.h"
+#include "core/style/app_colors.h"
 #include "core/json/answer_bounds.h"
 #include "core/network/gateway_failure.h"
 #include "core/network/log_text.h"

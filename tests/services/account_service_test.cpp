@@ -3,7 +3,7 @@
 // to the viewer, and the plain results on failures.
 #include "service_fixture.h"
 
-#include "config/app_colors.h"
+#include "core/style/app_colors.h"
 #include "features/profile/data/user_provider.h"
 #include "features/authentication/repositories/auth_repository.h"
 #include "features/bookmark_page/repositories/bookmark_repository.h"

@@ -8,8 +8,8 @@
 #include "core/provider/tool_bar_provider.h"
 #include "core/storage/app_data.h"
 #include "core/utils/window_manager_helper.h"
-#include "core/widgets/desktop_custom_title_bar.h"
-#include "core/widgets/side_menu_widget.h"
+#include "widgets/desktop_custom_title_bar.h"
+#include "widgets/side_menu_widget.h"
 #include "ui/my_app.h"
 #include "ui/widget_window_handle.h"
 

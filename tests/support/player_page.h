@@ -3,7 +3,7 @@
 // The full player page as the player tests open it. (Header only: the tests that use it link
 // the widgets library.)
 
-#include "config/app_styles.h"
+#include "core/style/app_styles.h"
 #include "features/home/data/player/post_player_arguments.h"
 #include "core/provider/tool_bar_provider.h"
 #include "features/home/data/model/post_details_model.h"

@@ -2,13 +2,13 @@
 // through the fall-back from the actor lookup, an unknown key, the tabs that follow the kinds
 // of the person's titles, the biography as rich text that loads nothing remote and follows no
 // link, and the portrait drawn as SVG or as a picture cut to a circle.
-#include "config/app_styles.h"
+#include "core/style/app_styles.h"
 #include "config/di/di.h"
 #include "config/di/locator.h"
-#include "core/widgets/app_bar.h"
-#include "core/widgets/image_views.h"
+#include "widgets/app_bar.h"
+#include "widgets/image_views.h"
 #include "features/home/presentation/widgets/movie_style_widget.h"
-#include "core/widgets/svg_views.h"
+#include "widgets/svg_views.h"
 #include "features/home/presentation/page/actor_details_page/actor_details_page.h"
 #include "features/home/repositories/main_repository.h"
 #include "features/home/presentation/widgets/post_details/title_page_widgets.h"

@@ -1,10 +1,10 @@
 // The title details page: the main button by sign-in state and subscription, the bookmark
 // button that flips at once, the collapsed description, the tabs and the comment form's send
 // rule. (The comments' dates: title_rules/comment_dates_test.)
-#include "config/app_styles.h"
+#include "core/style/app_styles.h"
 #include "features/profile/data/user_provider.h"
-#include "core/widgets/button.h"
-#include "core/widgets/input_widget/input_widget.h"
+#include "widgets/button.h"
+#include "widgets/input_widget/input_widget.h"
 #include "features/home/presentation/page/post_details_page/post_details_page.h"
 #include "features/home/data/rules/post_details_rules.h"
 #include "features/home/presentation/widgets/post_details_widget/post_details_widget.h"

@@ -2,7 +2,7 @@
 // button's three levels, the seen marks, adding a link to the real download store (duplicate,
 // file name from the address, from the HEAD answer or from the time), the player's arguments
 // and the report dialog.
-#include "config/app_styles.h"
+#include "core/style/app_styles.h"
 #include "core/downloads/content_disposition.h"
 #include "core/downloads/download_engine.h"
 #include "core/downloads/download_manager_provider.h"
@@ -10,8 +10,8 @@
 #include "core/downloads/link_download_adder.h"
 #include "core/network/host_selection.h"
 #include "core/utils/snack_bar_queue.h"
-#include "core/widgets/app_bar.h"
-#include "core/widgets/snack_bar.h"
+#include "widgets/app_bar.h"
+#include "widgets/snack_bar.h"
 #include "features/home/presentation/page/post_details_page/post_link_page.h"
 #include "features/home/presentation/widgets/post_details/title_page_widgets.h"
 #include "features/home/presentation/widgets/post_details_widget/post_link_widget.h"

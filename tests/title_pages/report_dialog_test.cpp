@@ -1,13 +1,13 @@
 // The links page's fault report, from its red button to the stand-in service over real TLS:
 // the dialog covers the window under a dark veil, sends the trimmed text with the viewer's
 // token and closes; spaces only send nothing and keep it open; "برگشت" closes it unsent.
-#include "config/app_colors.h"
-#include "config/app_styles.h"
+#include "core/style/app_colors.h"
+#include "core/style/app_styles.h"
 #include "config/di/di.h"
 #include "config/di/locator.h"
 #include "core/storage/app_data.h"
 #include "core/downloads/download_manager_provider.h"
-#include "core/widgets/button.h"
+#include "widgets/button.h"
 #include "features/authentication/repositories/auth_repository.h"
 #include "features/home/presentation/page/post_details_page/post_link_page.h"
 #include "features/home/presentation/widgets/post_details_widget/post_link_widget.h"

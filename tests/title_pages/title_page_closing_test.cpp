@@ -2,7 +2,7 @@
 // (the time bound of a request that hangs, an answer the page cannot read) must not touch the
 // page. Run under AddressSanitizer this catches a write into the freed page; without it, the
 // event loop still has to run on without a crash.
-#include "config/app_styles.h"
+#include "core/style/app_styles.h"
 #include "config/di/di.h"
 #include "config/di/locator.h"
 #include "core/network/gateway_timeouts.h"

@@ -1,11 +1,11 @@
 // The update notice's buttons hand their address to the desktop only as a web address: a
 // "file:" link from the service never reaches the desktop's handler, a web link does.
-#include "config/app_styles.h"
+#include "core/style/app_styles.h"
 #include "config/di/di.h"
 #include "config/di/locator.h"
 #include "core/network/http_client.h"
 #include "core/storage/app_data.h"
-#include "core/widgets/button.h"
+#include "widgets/button.h"
 #include "features/home/presentation/page/update_page.h"
 #include "features/home/repositories/main_repository.h"
 #include "support/dev_service.h"

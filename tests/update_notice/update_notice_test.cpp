@@ -2,15 +2,15 @@
 // when the service announces a newer version, and the notice shows the service's record
 // (title, text, buttons in their colours, links opened by the desktop) or, when the record
 // cannot be fetched, the fallback picture and no record at all.
-#include "config/app_styles.h"
+#include "core/style/app_styles.h"
 #include "config/di/di.h"
 #include "config/di/locator.h"
 #include "config/router/app_router.h"
 #include "config/router/router.h"
 #include "core/network/http_client.h"
 #include "core/storage/app_data.h"
-#include "core/widgets/button.h"
-#include "core/widgets/image_views.h"
+#include "widgets/button.h"
+#include "widgets/image_views.h"
 #include "features/home/presentation/page/home_page.h"
 #include "features/home/presentation/page/update_page.h"
 #include "features/home/repositories/main_repository.h"

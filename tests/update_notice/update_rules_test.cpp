@@ -1,6 +1,6 @@
 // The update notice's rules: which version answers offer the notice, and how a button's
 // colour text is read (and what is drawn when it cannot be).
-#include "config/app_colors.h"
+#include "core/style/app_colors.h"
 #include "features/home/data/update/update_rules.h"
 
 #include <QTest>

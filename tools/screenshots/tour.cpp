@@ -4,7 +4,7 @@
 #include "config/router/app_router.h"
 #include "config/router/router.h"
 #include "core/enums/page_name_enum.h"
-#include "core/widgets/side_menu_widget.h"
+#include "widgets/side_menu_widget.h"
 #include "features/home/presentation/page/home_page.h"
 #include "features/home/presentation/page/post_details_page/post_details_page.h"
 #include "features/home/presentation/page/update_page.h"

@@ -1,7 +1,7 @@
 #include "tour_steps.h"
 
-#include "core/widgets/image_views.h"
-#include "core/widgets/svg_views.h"
+#include "widgets/image_views.h"
+#include "widgets/svg_views.h"
 #include "ui/screen_grab.h"
 
 #include <QCoroTimer>

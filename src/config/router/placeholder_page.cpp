@@ -3,7 +3,7 @@
 #include "config/router/app_router.h"
 #include "config/router/router.h"
 #include "core/provider/page_provider.h"
-#include "core/widgets/common.h"
+#include "widgets/common.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
 #include "core/network/service_request.h"
 
-#include "config/constants.h"
+#include "core/network/constants.h"
 
 // Not coroutines: each hands the gateway its own copies of the address and the body and returns
 // the gateway's task, so nothing here outlives the call.

@@ -1,6 +1,6 @@
 #include "features/profile/data/subscription_days.h"
 
-#include "config/app_colors.h"
+#include "core/style/app_colors.h"
 
 SubscriptionStatus subscriptionStatus(const std::optional<UserModel>& user, const QDateTime& now)
 {

@@ -1,6 +1,6 @@
 #include "features/authentication/data/google/google_sign_in.h"
 
-#include "config/app_colors.h"
+#include "core/style/app_colors.h"
 #include "core/settings/app_settings.h"
 #include "core/utils/external_links.h"
 #include "core/utils/user_message.h"

@@ -1,7 +1,7 @@
 #include "features/authentication/presentation/page/forgot_password_page.h"
 
-#include "core/widgets/common.h"
-#include "core/widgets/input_widget/input_widget.h"
+#include "widgets/common.h"
+#include "widgets/input_widget/input_widget.h"
 #include "features/authentication/presentation/widgets/auth_widgets.h"
 #include "features/authentication/repositories/auth_repository.h"
 

@@ -2,8 +2,8 @@
 
 #include "config/router/router.h"
 #include "core/provider/page_provider.h"
-#include "core/widgets/common.h"
-#include "core/widgets/input_widget/input_widget.h"
+#include "widgets/common.h"
+#include "widgets/input_widget/input_widget.h"
 #include "features/authentication/data/google/google_sign_in.h"
 #include "features/authentication/presentation/widgets/auth_widgets.h"
 #include "features/authentication/repositories/auth_repository.h"

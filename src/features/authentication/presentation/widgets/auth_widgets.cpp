@@ -1,11 +1,11 @@
 #include "features/authentication/presentation/widgets/auth_widgets.h"
 
-#include "config/app_colors.h"
+#include "core/style/app_colors.h"
 #include "config/router/router.h"
 #include "core/provider/page_provider.h"
-#include "core/widgets/input_widget/input_widget.h"
-#include "core/widgets/paint_helpers.h"
-#include "core/widgets/scroll_bars.h"
+#include "widgets/input_widget/input_widget.h"
+#include "widgets/paint_helpers.h"
+#include "widgets/scroll_bars.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #include "features/bookmark_page/presentation/page/bookmark_page.h"
 
-#include "core/widgets/common.h"
+#include "widgets/common.h"
 #include "features/home/presentation/widgets/movie_style_widget.h"
 #include "features/bookmark_page/presentation/widgets/bookmark_tab_bar.h"
 #include "features/bookmark_page/repositories/bookmark_repository.h"

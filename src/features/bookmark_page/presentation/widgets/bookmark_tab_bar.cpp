@@ -1,6 +1,6 @@
 #include "features/bookmark_page/presentation/widgets/bookmark_tab_bar.h"
 
-#include "config/app_styles.h"
+#include "core/style/app_styles.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

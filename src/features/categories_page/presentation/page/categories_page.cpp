@@ -1,10 +1,10 @@
 #include "features/categories_page/presentation/page/categories_page.h"
-#include "config/app_colors.h"
+#include "core/style/app_colors.h"
 
 
-#include "core/widgets/common.h"
+#include "widgets/common.h"
 #include "features/home/presentation/widgets/movie_style_widget.h"
-#include "core/widgets/movie_style_widget_pictures.h"
+#include "widgets/movie_style_widget_pictures.h"
 #include "features/home/presentation/widgets/paged_fetch.h"
 #include "features/home/presentation/widgets/paged_grid.h"
 #include "features/home/data/rules/section_routes.h"

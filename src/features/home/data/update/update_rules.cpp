@@ -1,6 +1,6 @@
 #include "features/home/data/update/update_rules.h"
 
-#include "config/app_colors.h"
+#include "core/style/app_colors.h"
 
 #include <limits>
 

@@ -1,7 +1,7 @@
 #include "features/home/presentation/page/feed_page.h"
 
-#include "core/widgets/common.h"
-#include "core/widgets/retry_notice.h"
+#include "widgets/common.h"
+#include "widgets/retry_notice.h"
 #include "features/home/presentation/widgets/lazy_section_list.h"
 
 #include <QDebug>

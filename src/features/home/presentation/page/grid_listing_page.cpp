@@ -1,7 +1,7 @@
 #include "features/home/presentation/page/grid_listing_page.h"
 
 #include "config/router/router.h"
-#include "core/widgets/common.h"
+#include "widgets/common.h"
 #include "features/home/presentation/widgets/paged_fetch.h"
 
 #include <QDebug>

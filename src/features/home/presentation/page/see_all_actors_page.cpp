@@ -1,8 +1,8 @@
 #include "features/home/presentation/page/see_all_actors_page.h"
 
-#include "core/widgets/common.h"
+#include "widgets/common.h"
 #include "features/home/presentation/widgets/movie_style_widget.h"
-#include "core/widgets/movie_style_widget_pictures.h"
+#include "widgets/movie_style_widget_pictures.h"
 #include "features/home/data/rules/section_routes.h"
 #include "features/home/repositories/main_repository.h"
 #include "features/home/presentation/widgets/open_route.h"

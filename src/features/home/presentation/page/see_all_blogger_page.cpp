@@ -2,7 +2,7 @@
 
 #include "config/router/router.h"
 #include "core/player/mpv_player.h"
-#include "core/widgets/common.h"
+#include "widgets/common.h"
 #include "features/home/presentation/widgets/movie_style_widget.h"
 #include "features/home/data/rules/section_routes.h"
 #include "features/home/presentation/widgets/video_panel.h"

@@ -1,11 +1,11 @@
 #include "features/home/presentation/page/see_all_collection_page.h"
-#include "config/app_colors.h"
+#include "core/style/app_colors.h"
 
 
-#include "core/widgets/common.h"
-#include "core/widgets/input_widget/input_widget.h"
+#include "widgets/common.h"
+#include "widgets/input_widget/input_widget.h"
 #include "features/home/presentation/widgets/movie_style_widget.h"
-#include "core/widgets/movie_style_widget_pictures.h"
+#include "widgets/movie_style_widget_pictures.h"
 #include "features/home/data/rules/section_routes.h"
 #include "features/home/repositories/main_repository.h"
 #include "features/home/presentation/widgets/open_route.h"

@@ -1,6 +1,6 @@
 #include "features/home/presentation/page/see_all_mazmon_page.h"
 
-#include "core/widgets/movie_style_widget_pictures.h"
+#include "widgets/movie_style_widget_pictures.h"
 #include "features/home/data/rules/section_routes.h"
 #include "features/home/repositories/main_repository.h"
 #include "features/home/presentation/widgets/open_route.h"

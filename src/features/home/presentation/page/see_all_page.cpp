@@ -1,6 +1,6 @@
 #include "features/home/presentation/page/see_all_page.h"
 
-#include "core/widgets/common.h"
+#include "widgets/common.h"
 #include "features/home/presentation/widgets/filter_panel/filter_panel.h"
 #include "features/home/presentation/widgets/video_panel.h"
 #include "features/home/presentation/widgets/open_route.h"

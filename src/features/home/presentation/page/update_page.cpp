@@ -1,10 +1,10 @@
 #include "features/home/presentation/page/update_page.h"
 
 #include "core/utils/external_links.h"
-#include "core/widgets/common.h"
-#include "core/widgets/photo_widget.h"
-#include "core/widgets/plain_label.h"
-#include "core/widgets/scroll_bars.h"
+#include "widgets/common.h"
+#include "widgets/photo_widget.h"
+#include "widgets/plain_label.h"
+#include "widgets/scroll_bars.h"
 #include "features/home/data/update/update_rules.h"
 #include "features/home/repositories/main_repository.h"
 

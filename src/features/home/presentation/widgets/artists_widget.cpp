@@ -1,8 +1,8 @@
 #include "features/home/presentation/widgets/artists_widget.h"
 
-#include "config/app_styles.h"
+#include "core/style/app_styles.h"
 #include "features/home/presentation/widgets/movie_style_widget.h"
-#include "core/widgets/movie_style_widget_pictures.h"
+#include "widgets/movie_style_widget_pictures.h"
 
 #include <QPainter>
 

@@ -2,7 +2,7 @@
 
 #include "features/home/presentation/widgets/movie_style_widget.h"
 
-#include "core/widgets/movie_style_widget_pictures.h"
+#include "widgets/movie_style_widget_pictures.h"
 
 BloggerWidget::BloggerWidget(IndexModel model, QWidget* parent)
     : SectionFrame(SectionViewKind::blogger, std::move(model), parent)

@@ -1,7 +1,7 @@
 #include "features/home/presentation/widgets/card_row_view.h"
 
-#include "core/widgets/drag_scroll.h"
-#include "core/widgets/movie_style_widget_pictures.h"
+#include "widgets/drag_scroll.h"
+#include "widgets/movie_style_widget_pictures.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

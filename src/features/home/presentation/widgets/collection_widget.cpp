@@ -1,10 +1,10 @@
 #include "features/home/presentation/widgets/collection_widget.h"
-#include "config/app_colors.h"
+#include "core/style/app_colors.h"
 
 
-#include "config/app_styles.h"
+#include "core/style/app_styles.h"
 #include "features/home/presentation/widgets/movie_style_widget.h"
-#include "core/widgets/movie_style_widget_pictures.h"
+#include "widgets/movie_style_widget_pictures.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "features/home/presentation/widgets/daily_post_dialog.h"
 
-#include "core/widgets/common.h"
-#include "core/widgets/scroll_bars.h"
+#include "widgets/common.h"
+#include "widgets/scroll_bars.h"
 
 #include <QLabel>
 #include <QScrollArea>

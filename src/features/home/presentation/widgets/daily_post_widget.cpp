@@ -1,7 +1,7 @@
 #include "features/home/presentation/widgets/daily_post_widget.h"
 
-#include "core/widgets/common.h"
-#include "core/widgets/photo_widget.h"
+#include "widgets/common.h"
+#include "widgets/photo_widget.h"
 #include "features/home/presentation/widgets/daily_post_dialog.h"
 #include "features/home/data/rules/section_routes.h"
 

@@ -1,7 +1,7 @@
 #include "features/home/presentation/widgets/lazy_section_list.h"
 
-#include "config/app_colors.h"
-#include "core/widgets/scroll_bars.h"
+#include "core/style/app_colors.h"
+#include "widgets/scroll_bars.h"
 
 #include <QScrollBar>
 #include <QTimer>

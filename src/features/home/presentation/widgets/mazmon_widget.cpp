@@ -1,6 +1,6 @@
 #include "features/home/presentation/widgets/mazmon_widget.h"
 
-#include "core/widgets/movie_style_widget_pictures.h"
+#include "widgets/movie_style_widget_pictures.h"
 
 MazmonWidget::MazmonWidget(IndexModel model, QWidget* parent)
     : SectionFrame(SectionViewKind::mazmon, std::move(model), parent)

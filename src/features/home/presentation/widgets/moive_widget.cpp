@@ -1,8 +1,8 @@
 #include "features/home/presentation/widgets/moive_widget.h"
 
-#include "config/app_styles.h"
+#include "core/style/app_styles.h"
 #include "core/extensions/color_extention.h"
-#include "core/widgets/movie_style_widget_pictures.h"
+#include "widgets/movie_style_widget_pictures.h"
 
 #include <QPainter>
 

@@ -1,8 +1,8 @@
 #include "features/home/presentation/widgets/paged_grid.h"
 
-#include "core/widgets/common.h"
-#include "core/widgets/retry_notice.h"
-#include "core/widgets/scroll_bars.h"
+#include "widgets/common.h"
+#include "widgets/retry_notice.h"
+#include "widgets/scroll_bars.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

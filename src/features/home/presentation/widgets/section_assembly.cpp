@@ -1,6 +1,6 @@
 #include "features/home/presentation/widgets/section_assembly.h"
 
-#include "core/widgets/common.h"
+#include "widgets/common.h"
 #include "features/home/presentation/widgets/artists_widget.h"
 #include "features/home/presentation/widgets/blogger_widget.h"
 #include "features/home/presentation/widgets/category_widget.h"

@@ -1,7 +1,7 @@
 #include "features/home/presentation/widgets/section_frame.h"
 
-#include "core/widgets/common.h"
-#include "core/widgets/plain_label.h"
+#include "widgets/common.h"
+#include "widgets/plain_label.h"
 #include "features/home/presentation/widgets/open_route.h"
 
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "features/home/presentation/widgets/slider_paint.h"
 
-#include "config/app_colors.h"
-#include "config/app_styles.h"
+#include "core/style/app_colors.h"
+#include "core/style/app_styles.h"
 #include "core/extensions/text_direction.h"
-#include "core/widgets/movie_style_widget_pictures.h"
+#include "widgets/movie_style_widget_pictures.h"
 #include "features/home/presentation/widgets/slider_widget.h"
 
 #include <QLinearGradient>

@@ -1,8 +1,8 @@
 #include "features/home/presentation/widgets/slider_widget.h"
 
 #include "config/router/router.h"
-#include "core/widgets/common.h"
-#include "core/widgets/movie_style_widget_pictures.h"
+#include "widgets/common.h"
+#include "widgets/movie_style_widget_pictures.h"
 #include "features/home/presentation/widgets/slider_paint.h"
 #include "features/home/data/rules/section_routes.h"
 #include "features/home/presentation/widgets/open_route.h"

@@ -1,11 +1,11 @@
 #include "features/home/presentation/widgets/video_panel.h"
 
-#include "config/app_colors.h"
-#include "config/app_styles.h"
+#include "core/style/app_colors.h"
+#include "core/style/app_styles.h"
 #include "core/player/mpv_player.h"
 #include "core/player/playable_address.h"
 #include "core/player/mpv_properties.h"
-#include "core/widgets/plain_label.h"
+#include "widgets/plain_label.h"
 #include "features/home/presentation/widgets/post_details_widget/player_control_bar.h"
 #include "ui/mpv_view.h"
 

@@ -2,8 +2,8 @@
 
 #include "core/downloads/download_engine.h"
 #include "core/downloads/download_manager_provider.h"
-#include "core/widgets/common.h"
-#include "core/widgets/scroll_bars.h"
+#include "widgets/common.h"
+#include "widgets/scroll_bars.h"
 #include "features/profile/presentation/widgets/download_empty_state.h"
 #include "features/profile/presentation/widgets/download_row_widget.h"
 

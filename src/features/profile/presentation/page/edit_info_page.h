@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/json/json_fields.h"
-#include "core/widgets/bottom_sheet.h"
+#include "widgets/bottom_sheet.h"
 
 #include <QCoroTask>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "features/profile/presentation/page/transactions_page.h"
 
-#include "core/widgets/common.h"
-#include "core/widgets/loading_switch.h"
+#include "widgets/common.h"
+#include "widgets/loading_switch.h"
 #include "features/profile/presentation/widgets/transaction_table.h"
 #include "features/profile/repositories/profile_repository.h"
 

@@ -1,9 +1,9 @@
 #include "features/profile/presentation/widgets/buy_plan_parts.h"
 
-#include "config/app_colors.h"
+#include "core/style/app_colors.h"
 #include "core/extensions/thousands.h"
-#include "core/widgets/asset_paths.h"
-#include "core/widgets/paint_helpers.h"
+#include "widgets/asset_paths.h"
+#include "widgets/paint_helpers.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,8 +1,8 @@
 #include "features/profile/presentation/widgets/contact_card.h"
 
-#include "config/app_styles.h"
-#include "core/widgets/paint_helpers.h"
-#include "core/widgets/photo_widget.h"
+#include "core/style/app_styles.h"
+#include "widgets/paint_helpers.h"
+#include "widgets/photo_widget.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "features/profile/presentation/widgets/download_empty_state.h"
 
-#include "config/app_colors.h"
-#include "config/app_styles.h"
-#include "core/widgets/photo_widget.h"
+#include "core/style/app_colors.h"
+#include "core/style/app_styles.h"
+#include "widgets/photo_widget.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

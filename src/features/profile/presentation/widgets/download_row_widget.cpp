@@ -1,11 +1,11 @@
 #include "features/profile/presentation/widgets/download_row_widget.h"
 
-#include "config/app_colors.h"
-#include "config/app_styles.h"
-#include "core/widgets/button.h"
-#include "core/widgets/paint_helpers.h"
-#include "core/widgets/photo_widget.h"
-#include "core/widgets/plain_label.h"
+#include "core/style/app_colors.h"
+#include "core/style/app_styles.h"
+#include "widgets/button.h"
+#include "widgets/paint_helpers.h"
+#include "widgets/photo_widget.h"
+#include "widgets/plain_label.h"
 #include "features/profile/presentation/widgets/download_progress_text.h"
 
 #include <QAbstractButton>

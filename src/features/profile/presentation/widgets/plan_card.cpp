@@ -1,9 +1,9 @@
 #include "features/profile/presentation/widgets/plan_card.h"
 
-#include "config/app_colors.h"
-#include "config/app_styles.h"
+#include "core/style/app_colors.h"
+#include "core/style/app_styles.h"
 #include "core/extensions/thousands.h"
-#include "core/widgets/paint_helpers.h"
+#include "widgets/paint_helpers.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>

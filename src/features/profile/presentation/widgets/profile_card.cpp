@@ -1,8 +1,8 @@
 #include "features/profile/presentation/widgets/profile_card.h"
 
-#include "core/widgets/common.h"
-#include "core/widgets/paint_helpers.h"
-#include "core/widgets/scroll_bars.h"
+#include "widgets/common.h"
+#include "widgets/paint_helpers.h"
+#include "widgets/scroll_bars.h"
 #include "features/profile/data/subscription_days.h"
 #include "features/profile/presentation/widgets/profile_menu_item.h"
 #include "features/profile/presentation/widgets/round_avatar.h"

@@ -1,7 +1,7 @@
 #include "features/profile/presentation/widgets/request_card.h"
 
-#include "config/app_styles.h"
-#include "core/widgets/paint_helpers.h"
+#include "core/style/app_styles.h"
+#include "widgets/paint_helpers.h"
 #include "features/profile/data/request_status.h"
 
 #include <QHBoxLayout>

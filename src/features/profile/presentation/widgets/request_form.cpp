@@ -1,7 +1,7 @@
 #include "features/profile/presentation/widgets/request_form.h"
 
-#include "core/widgets/common.h"
-#include "core/widgets/input_widget/input_widget.h"
+#include "widgets/common.h"
+#include "widgets/input_widget/input_widget.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

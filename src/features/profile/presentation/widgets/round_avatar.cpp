@@ -1,7 +1,7 @@
 #include "features/profile/presentation/widgets/round_avatar.h"
 
-#include "config/app_colors.h"
-#include "core/widgets/photo_widget.h"
+#include "core/style/app_colors.h"
+#include "widgets/photo_widget.h"
 
 #include <QPainter>
 

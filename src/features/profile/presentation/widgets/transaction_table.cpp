@@ -1,7 +1,7 @@
 #include "features/profile/presentation/widgets/transaction_table.h"
 
-#include "config/app_styles.h"
-#include "core/widgets/scroll_bars.h"
+#include "core/style/app_styles.h"
+#include "widgets/scroll_bars.h"
 #include "features/profile/data/request_status.h"
 
 #include <QHeaderView>

@@ -1,6 +1,6 @@
 #include "features/search/presentation/page/search_page.h"
 
-#include "core/widgets/common.h"
+#include "widgets/common.h"
 #include "features/home/presentation/widgets/movie_style_widget.h"
 #include "features/home/presentation/widgets/filter_panel/filter_panel.h"
 #include "features/home/presentation/widgets/filter_panel/wrap_row.h"

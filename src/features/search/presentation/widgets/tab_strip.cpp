@@ -1,6 +1,6 @@
 #include "features/search/presentation/widgets/tab_strip.h"
 
-#include "core/widgets/button.h"
+#include "widgets/button.h"
 
 #include <QFontMetrics>
 

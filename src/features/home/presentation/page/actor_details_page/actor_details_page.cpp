@@ -1,10 +1,10 @@
 #include "features/home/presentation/page/actor_details_page/actor_details_page.h"
-#include "config/app_colors.h"
+#include "core/style/app_colors.h"
 
 
 #include "core/extensions/text_direction.h"
-#include "core/widgets/common.h"
-#include "core/widgets/scroll_bars.h"
+#include "widgets/common.h"
+#include "widgets/scroll_bars.h"
 #include "features/home/presentation/widgets/post_details/poster_grid.h"
 #include "features/home/presentation/widgets/post_details/title_page_widgets.h"
 #include "features/home/repositories/main_repository.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/app_colors.h"
+#include "core/style/app_colors.h"
 #include "config/router/route_page.h"
 #include "core/enums/subtitle_font_enum.h"
 #include "features/home/data/player/post_player_arguments.h"

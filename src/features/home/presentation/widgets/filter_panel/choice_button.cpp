@@ -1,7 +1,7 @@
 #include "features/home/presentation/widgets/filter_panel/choice_button.h"
 
-#include "config/app_colors.h"
-#include "config/app_styles.h"
+#include "core/style/app_colors.h"
+#include "core/style/app_styles.h"
 
 #include <QPainter>
 #include <QPainterPath>

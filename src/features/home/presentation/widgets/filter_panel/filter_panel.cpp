@@ -1,10 +1,10 @@
 #include "features/home/presentation/widgets/filter_panel/filter_panel.h"
 
-#include "core/widgets/drag_scroll.h"
+#include "widgets/drag_scroll.h"
 
-#include "core/widgets/common.h"
-#include "core/widgets/input_widget/input_widget.h"
-#include "core/widgets/paint_helpers.h"
+#include "widgets/common.h"
+#include "widgets/input_widget/input_widget.h"
+#include "widgets/paint_helpers.h"
 #include "features/home/presentation/widgets/filter_panel/choice_button.h"
 #include "features/home/presentation/widgets/filter_panel/filtered_listing.h"
 #include "features/home/presentation/widgets/filter_panel/fold_group.h"

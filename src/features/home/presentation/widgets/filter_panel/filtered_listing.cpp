@@ -1,6 +1,6 @@
 #include "features/home/presentation/widgets/filter_panel/filtered_listing.h"
 
-#include "core/widgets/input_widget/input_widget.h"
+#include "widgets/input_widget/input_widget.h"
 #include "features/home/presentation/widgets/filter_panel/filter_panel.h"
 #include "features/home/presentation/widgets/paged_fetch.h"
 #include "features/home/repositories/main_repository.h"

@@ -1,8 +1,8 @@
 #include "features/home/presentation/widgets/filter_panel/fold_group.h"
 
-#include "config/app_colors.h"
-#include "config/app_styles.h"
-#include "core/widgets/paint_helpers.h"
+#include "core/style/app_colors.h"
+#include "core/style/app_styles.h"
+#include "widgets/paint_helpers.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>

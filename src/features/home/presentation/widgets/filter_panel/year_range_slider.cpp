@@ -1,7 +1,7 @@
 #include "features/home/presentation/widgets/filter_panel/year_range_slider.h"
 
-#include "config/app_colors.h"
-#include "config/app_styles.h"
+#include "core/style/app_colors.h"
+#include "core/style/app_styles.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,8 +1,8 @@
 #include "features/home/presentation/widgets/post_details/title_page_widgets.h"
 
-#include "core/widgets/paint_helpers.h"
-#include "core/widgets/photo_widget.h"
-#include "core/widgets/plain_label.h"
+#include "widgets/paint_helpers.h"
+#include "widgets/photo_widget.h"
+#include "widgets/plain_label.h"
 
 #include <QLabel>
 #include <QLayout>

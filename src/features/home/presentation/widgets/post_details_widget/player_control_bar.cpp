@@ -1,7 +1,7 @@
 #include "features/home/presentation/widgets/post_details_widget/player_control_bar.h"
 
-#include "config/app_colors.h"
-#include "config/app_styles.h"
+#include "core/style/app_colors.h"
+#include "core/style/app_styles.h"
 #include "core/player/mpv_player.h"
 #include "features/home/presentation/widgets/post_details_widget/player_controls.h"
 

@@ -1,7 +1,7 @@
 #include "features/home/presentation/widgets/post_details_widget/player_controls.h"
 
-#include "config/app_colors.h"
-#include "core/widgets/paint_helpers.h"
+#include "core/style/app_colors.h"
+#include "widgets/paint_helpers.h"
 
 #include <QMouseEvent>
 #include <QPainter>

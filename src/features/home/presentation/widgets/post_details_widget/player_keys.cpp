@@ -1,7 +1,7 @@
 #include "features/home/presentation/widgets/post_details_widget/player_keys.h"
 
-#include "config/app_colors.h"
-#include "config/app_styles.h"
+#include "core/style/app_colors.h"
+#include "core/style/app_styles.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,8 +1,8 @@
 #include "features/home/presentation/widgets/post_details_widget/post_link_widget.h"
-#include "config/app_colors.h"
+#include "core/style/app_colors.h"
 
 
-#include "core/widgets/common.h"
+#include "widgets/common.h"
 #include "features/home/repositories/title_writes.h"
 
 #include <QApplication>

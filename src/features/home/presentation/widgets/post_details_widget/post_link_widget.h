@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/widgets/modal_dialog.h"
+#include "widgets/modal_dialog.h"
 
 #include <QPlainTextEdit>
 #include <QtGlobal>

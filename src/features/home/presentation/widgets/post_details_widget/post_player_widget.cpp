@@ -1,10 +1,10 @@
 #include "features/home/presentation/widgets/post_details_widget/post_player_widget.h"
 
-#include "config/app_colors.h"
-#include "config/app_styles.h"
+#include "core/style/app_colors.h"
+#include "core/style/app_styles.h"
 #include "core/player/mpv_player.h"
 #include "core/player/track_choice.h"
-#include "core/widgets/scroll_bars.h"
+#include "widgets/scroll_bars.h"
 #include "features/home/presentation/widgets/post_details_widget/player_controls.h"
 #include "features/home/presentation/widgets/post_details_widget/side_panel.h"
 

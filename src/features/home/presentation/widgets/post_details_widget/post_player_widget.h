@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/app_colors.h"
+#include "core/style/app_colors.h"
 #include "core/enums/subtitle_font_enum.h"
 #include "core/player/player_track.h"
 #include "features/home/data/player/season_playlist.h"

@@ -1,6 +1,6 @@
 #include "features/home/presentation/widgets/post_details_widget/side_panel.h"
 
-#include "config/app_colors.h"
+#include "core/style/app_colors.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -1,0 +1,91 @@
+#include "core/style/app_styles.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+
+namespace {
+const QString interfaceFamily = QStringLiteral("Vazirmatn");
+const QString sansArabicFamily = QStringLiteral("Noto Sans Arabic");
+const QString naskhArabicFamily = QStringLiteral("Noto Naskh Arabic");
+const QString nazliFamily = QStringLiteral("Nazli");
+
+QString findFontsDirectory()
+{
+    QStringList candidates;
+    const QString fromEnv = qEnvironmentVariable("TAVORA_FONTS_DIR");
+    if (!fromEnv.isEmpty())
+        candidates << fromEnv;
+    candidates << QCoreApplication::applicationDirPath() + QStringLiteral("/../share/tavora/fonts");
+    candidates << QStringLiteral(TAVORA_SOURCE_DIR "/.local/fonts");
+    for (const QString& dir : std::as_const(candidates)) {
+        if (QFileInfo(dir).isDir())
+            return QDir::cleanPath(dir);
+    }
+    return {};
+}
+} // namespace
+
+QFont appFont(const QString& family, int pixelSize)
+{
+    QFont font;
+    font.setFamilies({family});
+    font.setPixelSize(pixelSize);
+    font.setWeight(family == AppFamilies::bold ? QFont::Bold : QFont::Normal);
+    return font;
+}
+
+QFont regular10Style() { return appFont(AppFamilies::regular, 10); }
+QFont regular12Style() { return appFont(AppFamilies::regular, 12); }
+QFont regular14Style() { return appFont(AppFamilies::regular, 14); }
+QFont regular16Style() { return appFont(AppFamilies::regular, 16); }
+QFont regular20Style() { return appFont(AppFamilies::regular, 20); }
+QFont bold12Style() { return appFont(AppFamilies::bold, 12); }
+QFont bold14Style() { return appFont(AppFamilies::bold, 14); }
+QFont bold16Style() { return appFont(AppFamilies::bold, 16); }
+QFont bold18Style() { return appFont(AppFamilies::bold, 18); }
+QFont bold20Style() { return appFont(AppFamilies::bold, 20); }
+QFont bold24Style() { return appFont(AppFamilies::bold, 24); }
+
+AppFontsReport registerAppFonts()
+{
+    AppFontsReport report;
+    report.directory = findFontsDirectory();
+    if (!report.directory.isEmpty()) {
+        const QDir dir(report.directory);
+        // Only the two weights the interface draws with: each file registered costs start-up
+        // a few milliseconds, and the folder may hold the family's other seven.
+        const QStringList files = dir.entryList({QStringLiteral("*-Regular.ttf"), QStringLiteral("*-Bold.ttf"),
+                                                 QStringLiteral("*-Regular.otf"), QStringLiteral("*-Bold.otf")},
+                                                QDir::Files, QDir::Name);
+        for (const QString& file : files) {
+            const int id = QFontDatabase::addApplicationFont(dir.filePath(file));
+            if (id < 0) {
+                qWarning().noquote() << "Font file could not be loaded:" << dir.filePath(file);
+                continue;
+            }
+            for (const QString& family : QFontDatabase::applicationFontFamilies(id)) {
+                if (!report.loadedFamilies.contains(family))
+                    report.loadedFamilies << family;
+            }
+        }
+    }
+    report.interfaceFontLoaded = QFontDatabase::hasFamily(interfaceFamily);
+    if (report.interfaceFontLoaded)
+        qInfo().noquote() << "Interface font" << interfaceFamily << "from" << report.directory;
+    if (!report.interfaceFontLoaded)
+        qWarning().noquote() << "The interface font" << interfaceFamily
+                             << "was not found; Persian text falls back to" << sansArabicFamily;
+
+    // Each logical family lists the real ones to try in order; the last ones are system fonts
+    // that are always present on a desktop with the Noto fonts.
+    const QStringList interfaceFamilies{interfaceFamily, sansArabicFamily};
+    QFont::insertSubstitutions(AppFamilies::regular, interfaceFamilies);
+    QFont::insertSubstitutions(AppFamilies::bold, interfaceFamilies);
+    QFont::insertSubstitutions(AppFamilies::vazir, interfaceFamilies);
+    QFont::insertSubstitutions(AppFamilies::iranSans, {sansArabicFamily, interfaceFamily});
+    QFont::insertSubstitutions(AppFamilies::dana, {nazliFamily, naskhArabicFamily, sansArabicFamily});
+    return report;
+}
