@@ -5,7 +5,6 @@
 #include "features/home/data/model/index_model.h"
 
 #include <benchmark/benchmark.h>
-
 #include <string>
 
 namespace {
@@ -62,8 +61,11 @@ std::string homeFeed()
             section["posts"].push_back(makePost(s * 30 + i));
         section["terms"] = Json::array();
         for (int t = 0; t < (s % 5 == 0 ? 12 : 0); ++t)
-            section["terms"].push_back({{"term_id", t}, {"name", "ژانر " + std::to_string(t)},
-                                        {"name_en", "Genre"}, {"description", ""}, {"count", 40 + t},
+            section["terms"].push_back({{"term_id", t},
+                                        {"name", "ژانر " + std::to_string(t)},
+                                        {"name_en", "Genre"},
+                                        {"description", ""},
+                                        {"count", 40 + t},
                                         {"term_image", "https://tavora.example/t.png"}});
         feed.push_back(section);
     }
@@ -78,8 +80,7 @@ std::string postsPage()
     return page.dump();
 }
 
-template <class T>
-QList<T> decodeList(const Json& array)
+template <class T> QList<T> decodeList(const Json& array)
 {
     QList<T> out;
     out.reserve(qsizetype(array.size()));
@@ -107,8 +108,7 @@ void parseOnly(benchmark::State& state, const std::string& text)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 
-template <class T>
-void decodeOnly(benchmark::State& state, const std::string& text)
+template <class T> void decodeOnly(benchmark::State& state, const std::string& text)
 {
     const Json parsed = Json::parse(text);
     for (auto _ : state)
@@ -116,20 +116,37 @@ void decodeOnly(benchmark::State& state, const std::string& text)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 
-template <class T>
-void parseAndDecode(benchmark::State& state, const std::string& text)
+template <class T> void parseAndDecode(benchmark::State& state, const std::string& text)
 {
     for (auto _ : state)
         benchmark::DoNotOptimize(decodeList<T>(Json::parse(text)));
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 
-void BM_HomeFeed_Parse(benchmark::State& s) { parseOnly(s, feedText()); }
-void BM_HomeFeed_Decode(benchmark::State& s) { decodeOnly<IndexModel>(s, feedText()); }
-void BM_HomeFeed_ParseAndDecode(benchmark::State& s) { parseAndDecode<IndexModel>(s, feedText()); }
-void BM_PostsPage_Parse(benchmark::State& s) { parseOnly(s, pageText()); }
-void BM_PostsPage_Decode(benchmark::State& s) { decodeOnly<Post>(s, pageText()); }
-void BM_PostsPage_ParseAndDecode(benchmark::State& s) { parseAndDecode<Post>(s, pageText()); }
+void BM_HomeFeed_Parse(benchmark::State& s)
+{
+    parseOnly(s, feedText());
+}
+void BM_HomeFeed_Decode(benchmark::State& s)
+{
+    decodeOnly<IndexModel>(s, feedText());
+}
+void BM_HomeFeed_ParseAndDecode(benchmark::State& s)
+{
+    parseAndDecode<IndexModel>(s, feedText());
+}
+void BM_PostsPage_Parse(benchmark::State& s)
+{
+    parseOnly(s, pageText());
+}
+void BM_PostsPage_Decode(benchmark::State& s)
+{
+    decodeOnly<Post>(s, pageText());
+}
+void BM_PostsPage_ParseAndDecode(benchmark::State& s)
+{
+    parseAndDecode<Post>(s, pageText());
+}
 
 } // namespace
 

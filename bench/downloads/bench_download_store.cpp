@@ -85,7 +85,7 @@ BENCHMARK(BM_Open10k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddOneTo10k)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenAndReadAll10k)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -31,8 +31,7 @@ QString pem(const QString& name)
 }
 
 // Runs `start` for every poster at once (as a screen of cards does) and waits for all.
-template <class Start>
-void loadAll(Start start)
+template <class Start> void loadAll(Start start)
 {
     QEventLoop loop;
     int left = kPosters;
@@ -53,8 +52,8 @@ QCoro::Task<int> oneClientPerPicture(QUrl url, QSslConfiguration tls)
     auto transport = std::make_shared<HttpTransport>(tls, [host] { return host; });
     RawRequest request;
     request.url = url;
-    request.headers = {{"User-Agent", "tavora"}, {"x-gate-pass", appSettings().gatePass.toUtf8()},
-                       {"Environment", "development"}};
+    request.headers = {
+        {"User-Agent", "tavora"}, {"x-gate-pass", appSettings().gatePass.toUtf8()}, {"Environment", "development"}};
     RawReply reply = co_await transport->send(std::move(request));
     DecodedImage decoded = co_await decodeRaster(std::move(reply.body));
     co_return decoded.image.width();

@@ -9,10 +9,10 @@
 // Run it as bench/listing/run.sh does (under Xvfb, with the test certificates and the
 // stand-in service's path in the environment).
 #include "features/home/presentation/widgets/movie_style_widget.h"
-#include "widgets/movie_style_widget_pictures.h"
 #include "features/home/presentation/widgets/paged_grid.h"
 #include "support/dev_service.h"
 #include "support/host_fixture.h"
+#include "widgets/movie_style_widget_pictures.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -12,9 +12,8 @@
 #include <QThreadPool>
 #include <QTimer>
 
-#include <memory>
-
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char** argv)
 {

@@ -19,7 +19,7 @@ protected:
 private:
     bool m_done = false;
 };
-}
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -7,9 +7,8 @@
 #include <QMetaObject>
 #include <QThreadPool>
 
-#include <mpv/client.h>
-
 #include <clocale>
+#include <mpv/client.h>
 #include <utility>
 #include <vector>
 
@@ -208,8 +207,8 @@ void MpvEngine::openPlaylist(const QList<PlayerMedia>& media, int index)
     // commands run in the order they were sent.
     command({QString::fromLatin1(MpvNames::stop)});
     for (const PlayerMedia& entry : media) {
-        command({QString::fromLatin1(MpvNames::loadfile), playableUri(entry.uri),
-                 QStringLiteral("append"), startOption(entry)});
+        command({QString::fromLatin1(MpvNames::loadfile), playableUri(entry.uri), QStringLiteral("append"),
+                 startOption(entry)});
     }
     command({QStringLiteral("set"), QString::fromLatin1(MpvNames::playlistPos), QString::number(index)});
     setLoading(true);

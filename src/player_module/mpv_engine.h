@@ -85,7 +85,7 @@ private:
     bool m_muted = false;
     bool m_paused = false;
     bool m_loading = false;
-    bool m_choosingBeforeDecoding = false; // inside the hook before the file's decoders start
+    bool m_choosingBeforeDecoding = false;  // inside the hook before the file's decoders start
     QMap<QString, QString> m_pendingTracks; // track choices waiting for playback to start
     bool m_pausedForCache = false;
     bool m_hasMedia = false;

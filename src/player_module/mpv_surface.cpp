@@ -67,7 +67,8 @@ MpvSurface::~MpvSurface()
         // The GL context goes on the thread it was last current on.
         MpvRenderer* renderer = std::exchange(m_renderer, nullptr);
         if (m_thread.isRunning()) {
-            QMetaObject::invokeMethod(renderer, [renderer] { delete renderer; }, Qt::BlockingQueuedConnection);
+            QMetaObject::invokeMethod(
+                renderer, [renderer] { delete renderer; }, Qt::BlockingQueuedConnection);
             m_thread.quit();
             m_thread.wait();
         } else {
@@ -117,8 +118,8 @@ bool MpvSurface::event(QEvent* event)
     if (event->type() == QEvent::PlatformSurface && m_renderer) {
         // The native window goes (or comes back) on this thread: the renderer lets go of it
         // first, after any frame it is drawing.
-        const bool created = static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType()
-            == QPlatformSurfaceEvent::SurfaceCreated;
+        const bool created = static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
+                             QPlatformSurfaceEvent::SurfaceCreated;
         onRenderer([this, created] { m_renderer->setWindowUsable(created); });
     }
     return QWindow::event(event);

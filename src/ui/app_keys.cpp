@@ -3,9 +3,9 @@
 #include "config/router/app_router.h"
 #include "config/router/router.h"
 #include "core/provider/page_provider.h"
+#include "ui/my_app.h"
 #include "widgets/desktop_custom_title_bar.h"
 #include "widgets/side_menu_widget.h"
-#include "ui/my_app.h"
 
 #include <QKeyEvent>
 #include <QShortcut>

@@ -1,7 +1,5 @@
 #include "ui/app_start.h"
 
-#include "core/style/app_colors.h"
-#include "core/style/app_styles.h"
 #include "config/di/di.h"
 #include "config/di/locator.h"
 #include "config/router/app_router.h"
@@ -9,19 +7,21 @@
 #include "core/downloads/download_manager_provider.h"
 #include "core/network/unauthorized_hook.h"
 #include "core/settings/app_settings.h"
+#include "core/style/app_colors.h"
+#include "core/style/app_styles.h"
 #include "core/utils/app_links.h"
 #include "core/utils/command_line.h"
 #include "core/utils/single_instance.h"
 #include "core/utils/user_message.h"
 #include "core/utils/window_manager_helper.h"
+#include "ui/mpv_preload.h"
+#include "ui/my_app.h"
+#include "ui/widget_window_handle.h"
+#include "ui/window_placement.h"
+#include "ui/window_title.h"
 #include "widgets/asset_paths.h"
 #include "widgets/paint_helpers.h"
 #include "widgets/snack_bar.h"
-#include "ui/mpv_preload.h"
-#include "ui/my_app.h"
-#include "ui/window_placement.h"
-#include "ui/window_title.h"
-#include "ui/widget_window_handle.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -38,8 +38,8 @@ namespace {
 // a search through the icon themes costs more than the rest of start-up's pictures together.
 QIcon applicationIcon()
 {
-    const QString installed = QCoreApplication::applicationDirPath()
-                              + QStringLiteral("/../share/icons/hicolor/scalable/apps/tavora.svg");
+    const QString installed = QCoreApplication::applicationDirPath() +
+                              QStringLiteral("/../share/icons/hicolor/scalable/apps/tavora.svg");
     if (QFileInfo::exists(installed))
         return QIcon(installed);
     return QIcon(assetPixmap(AssetPaths::logo)); // already decoded for the title bar and the splash
@@ -49,7 +49,9 @@ QIcon applicationIcon()
 // the screen.
 class AfterFirstPaint : public QObject {
 public:
-    AfterFirstPaint(QWidget* widget, std::function<void()> action) : QObject(widget), m_action(std::move(action))
+    AfterFirstPaint(QWidget* widget, std::function<void()> action)
+        : QObject(widget)
+        , m_action(std::move(action))
     {
         widget->installEventFilter(this);
     }

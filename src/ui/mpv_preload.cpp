@@ -12,6 +12,7 @@ void preloadPlayerOnHome(AppRouter& router)
             return;
         // After the page has been laid out; the module opens on a worker thread. Once loaded
         // this does nothing; after a failure it tries again.
-        QMetaObject::invokeMethod(&router, [] { PlayerModuleLoader::instance().load(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &router, [] { PlayerModuleLoader::instance().load(); }, Qt::QueuedConnection);
     });
 }

@@ -1,9 +1,9 @@
 #include "ui/mpv_view.h"
 
-#include "core/style/app_colors.h"
 #include "core/player/mpv_player.h"
 #include "core/player/mpv_properties.h"
 #include "core/player/player_module_loader.h"
+#include "core/style/app_colors.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -181,8 +181,8 @@ void MpvView::refreshOverlays()
     for (QWidget* widget : widgets) {
         const auto cached = m_pictures.constFind(widget);
         const OverlayCache picture = cached != m_pictures.cend() && !m_changedOverlays.contains(widget)
-            ? *cached
-            : pictureOf(widget, dpr);
+                                         ? *cached
+                                         : pictureOf(widget, dpr);
         if (picture.image.isNull())
             continue;
         kept.insert(widget, picture);
@@ -207,8 +207,9 @@ const QWidget* MpvView::overlayHolding(const QWidget* widget) const
         if (!top || top == branch)
             continue;
         const QObjectList& siblings = parent->children();
-        const bool over = siblings.indexOf(const_cast<QWidget*>(top)) > siblings.indexOf(const_cast<QWidget*>(branch))
-            && top->geometry().intersects(areaIn(parent));
+        const bool over = siblings.indexOf(const_cast<QWidget*>(top)) >
+                              siblings.indexOf(const_cast<QWidget*>(branch)) &&
+                          top->geometry().intersects(areaIn(parent));
         return over ? top : nullptr;
     }
     return nullptr;

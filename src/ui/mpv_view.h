@@ -6,8 +6,8 @@
 
 #include <QHash>
 #include <QImage>
-#include <QSet>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 class MpvPlayer;

@@ -1,14 +1,14 @@
 #include "ui/my_app.h"
 
-#include "core/style/app_colors.h"
 #include "config/di/locator.h"
 #include "config/router/app_router.h"
 #include "core/provider/page_provider.h"
 #include "core/provider/tool_bar_provider.h"
+#include "core/style/app_colors.h"
+#include "ui/app_keys.h"
 #include "widgets/desktop_custom_title_bar.h"
 #include "widgets/keyboard/keyboard_support.h"
 #include "widgets/side_menu_widget.h"
-#include "ui/app_keys.h"
 
 #include <QStackedWidget>
 #include <QVBoxLayout>

@@ -12,7 +12,7 @@ namespace {
 const QString geometryKey = QStringLiteral("geometry");
 
 // ~/.config/tavora/window.ini on Linux.
-#define PLACEMENT_SETTINGS(name) \
+#define PLACEMENT_SETTINGS(name)                                                                                       \
     QSettings name(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("tavora"), QStringLiteral("window"))
 
 bool fitsOnAScreen(const QRect& frame)

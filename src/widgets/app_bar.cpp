@@ -1,7 +1,7 @@
 #include "widgets/app_bar.h"
 
-#include "core/style/app_styles.h"
 #include "config/router/router.h"
+#include "core/style/app_styles.h"
 #include "widgets/paint_helpers.h"
 
 #include <QAbstractButton>
@@ -55,8 +55,8 @@ private:
 };
 } // namespace
 
-AppBar::AppBar(const QString& title, const QColor& bgColor, std::function<void()> onTapBack,
-               bool showBorder, QWidget* parent)
+AppBar::AppBar(const QString& title, const QColor& bgColor, std::function<void()> onTapBack, bool showBorder,
+               QWidget* parent)
     : QWidget(parent)
     , m_title(title)
     , m_bgColor(bgColor)
@@ -75,8 +75,8 @@ AppBar::AppBar(const QString& title, const QColor& bgColor, std::function<void()
     });
 }
 
-AppBar* appBar(const QString& title, const QColor& bgColor, std::function<void()> onTapBack,
-               bool showBorder, QWidget* parent)
+AppBar* appBar(const QString& title, const QColor& bgColor, std::function<void()> onTapBack, bool showBorder,
+               QWidget* parent)
 {
     return new AppBar(title, bgColor, std::move(onTapBack), showBorder, parent);
 }
@@ -110,6 +110,5 @@ void AppBar::paintEvent(QPaintEvent*)
     const QRect titleBox = rect().adjusted(side, 0, -side, 0);
     const QFontMetrics metrics(font());
     painter.setPen(AppStyles::textColor);
-    painter.drawText(titleBox, Qt::AlignCenter,
-                     metrics.elidedText(m_title, Qt::ElideRight, titleBox.width()));
+    painter.drawText(titleBox, Qt::AlignCenter, metrics.elidedText(m_title, Qt::ElideRight, titleBox.width()));
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QWidget>
+
 #include <functional>
 
 class QAbstractButton;
@@ -16,8 +17,8 @@ class QAbstractButton;
 // code (and its use of the router) is linked only into programs that build a bar.
 class AppBar : public QWidget {
 public:
-    AppBar(const QString& title, const QColor& bgColor, std::function<void()> onTapBack,
-           bool showBorder, QWidget* parent = nullptr);
+    AppBar(const QString& title, const QColor& bgColor, std::function<void()> onTapBack, bool showBorder,
+           QWidget* parent = nullptr);
 
     QString title() const { return m_title; }
     void setTitle(const QString& title);
@@ -36,6 +37,5 @@ private:
     QAbstractButton* m_back = nullptr;
 };
 
-AppBar* appBar(const QString& title, const QColor& bgColor = AppColors::black12,
-               std::function<void()> onTapBack = {}, bool showBorder = true,
-               QWidget* parent = nullptr);
+AppBar* appBar(const QString& title, const QColor& bgColor = AppColors::black12, std::function<void()> onTapBack = {},
+               bool showBorder = true, QWidget* parent = nullptr);

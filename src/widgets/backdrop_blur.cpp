@@ -68,7 +68,8 @@ QImage BackdropBlurEffect::blurred(const QImage& source, qreal sigma)
     // The picture extended by its own edge pixels, so the blur finds colour past the edges.
     QImage padded(small + QSize(2 * pad, 2 * pad), QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < padded.height(); ++y) {
-        const auto* from = reinterpret_cast<const QRgb*>(reduced.constScanLine(std::clamp(y - pad, 0, small.height() - 1)));
+        const auto* from = reinterpret_cast<const QRgb*>(
+            reduced.constScanLine(std::clamp(y - pad, 0, small.height() - 1)));
         auto* to = reinterpret_cast<QRgb*>(padded.scanLine(y));
         for (int x = 0; x < padded.width(); ++x)
             to[x] = from[std::clamp(x - pad, 0, small.width() - 1)];
@@ -77,8 +78,7 @@ QImage BackdropBlurEffect::blurred(const QImage& source, qreal sigma)
         boxPass(padded, r, true);
         boxPass(padded, r, false);
     }
-    return padded.copy(QRect(QPoint(pad, pad), small))
-        .scaled(full, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return padded.copy(QRect(QPoint(pad, pad), small)).scaled(full, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 void BackdropBlurEffect::draw(QPainter* painter)

@@ -133,10 +133,9 @@ void BottomSheet::place()
         return;
     const int panelWidth = qMax(1, qRound(width() * m_widthFactor));
     const int innerWidth = qMax(1, panelWidth - 2 * sidePadding);
-    const int contentHeight =
-        m_content && m_content->hasHeightForWidth() ? m_content->heightForWidth(innerWidth)
-        : m_content                                 ? m_content->sizeHint().height()
-                                                    : 0;
+    const int contentHeight = m_content && m_content->hasHeightForWidth() ? m_content->heightForWidth(innerWidth)
+                              : m_content                                 ? m_content->sizeHint().height()
+                                                                          : 0;
     const int wanted = contentHeight + topPadding + bottomPadding;
     const int panelHeight = qMin(wanted, qRound(height() * maxHeightShare));
     const int top = height() - qRound(panelHeight * m_progress);

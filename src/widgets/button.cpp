@@ -210,8 +210,7 @@ void AppButton::paintEvent(QPaintEvent*)
         painter.drawText(layout.text, Qt::AlignCenter, shown);
     }
     if (!layout.icon.isEmpty()) {
-        const QPixmap icon = svgPixmap(*m_params.iconPath, layout.icon.size(), m_params.iconColor,
-                                       devicePixelRatioF());
+        const QPixmap icon = svgPixmap(*m_params.iconPath, layout.icon.size(), m_params.iconColor, devicePixelRatioF());
         painter.drawPixmap(layout.icon.topLeft(), icon);
     }
 }

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QString>
 #include <QVariantAnimation>
+
 #include <functional>
 #include <optional>
 
@@ -22,9 +23,9 @@ struct ButtonParams {
     int width = 0;
     std::optional<QColor> borderColor; // transparent when none
     qreal borderWidth = 1;
-    std::optional<int> icWidth;        // the icon's natural width when none
-    std::optional<QColor> iconColor;   // the icon's own colours when none
-    std::optional<QString> iconPath;   // an SVG asset
+    std::optional<int> icWidth;      // the icon's natural width when none
+    std::optional<QColor> iconColor; // the icon's own colours when none
+    std::optional<QString> iconPath; // an SVG asset
     bool isLoading = false;
     QColor textColor = AppColors::white;
 };

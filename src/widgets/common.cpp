@@ -60,8 +60,7 @@ LineWidget::LineWidget(const QColor& color, int horizontalPadding, int verticalP
 void LineWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(QRect(m_horizontalPadding, height() / 2, width() - 2 * m_horizontalPadding, 1),
-                     m_color);
+    painter.fillRect(QRect(m_horizontalPadding, height() / 2, width() - 2 * m_horizontalPadding, 1), m_color);
 }
 
 LineWidget* line(const QColor& color, int horizontalPadding, int verticalPadding, QWidget* parent)

@@ -48,8 +48,7 @@ private:
     int m_horizontalPadding;
 };
 
-LineWidget* line(const QColor& color = AppColors::grey,
-                 int horizontalPadding = AppSizes::lineHorizontalPadding,
+LineWidget* line(const QColor& color = AppColors::grey, int horizontalPadding = AppSizes::lineHorizontalPadding,
                  int verticalPadding = AppSizes::lineVerticalPadding, QWidget* parent = nullptr);
 
 // A small spinning indicator of radius 12 in `color`, centred in the space it is given.

@@ -35,7 +35,8 @@ protected:
         QPainter painter(this);
         if (underMouse())
             painter.fillRect(rect(), AppColors::white12);
-        painter.drawPixmap(rect(), svgPixmap(m_asset, QSizeF(kIconSize, kIconSize), AppColors::white, devicePixelRatioF()));
+        painter.drawPixmap(rect(),
+                           svgPixmap(m_asset, QSizeF(kIconSize, kIconSize), AppColors::white, devicePixelRatioF()));
     }
 
 private:
@@ -70,7 +71,8 @@ DesktopCustomTitleBar::DesktopCustomTitleBar(QWidget* parent)
     row->addStretch(1);
 
     m_minimise = new TitleBarButton(QStringLiteral("assets/images/svg/minus.svg"), QStringLiteral("minimise"), this);
-    m_fullScreen = new TitleBarButton(QStringLiteral("assets/images/svg/maximize.svg"), QStringLiteral("fullScreen"), this);
+    m_fullScreen = new TitleBarButton(QStringLiteral("assets/images/svg/maximize.svg"), QStringLiteral("fullScreen"),
+                                      this);
     m_close = new TitleBarButton(QStringLiteral("assets/images/svg/close.svg"), QStringLiteral("close"), this);
     m_minimise->setAccessibleName(QStringLiteral("کوچک کردن پنجره"));
     m_fullScreen->setAccessibleName(QStringLiteral("تمام صفحه"));

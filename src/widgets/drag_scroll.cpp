@@ -22,12 +22,13 @@ constexpr int dragThreshold = 6;
 bool keepsItsOwnDrag(QWidget* widget)
 {
     for (QWidget* w = widget; w; w = w->parentWidget()) {
-        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)
-            || qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QComboBox*>(w))
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
+            qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QComboBox*>(w))
             return true;
         if (qobject_cast<QAbstractSlider*>(w) && !qobject_cast<QScrollBar*>(w))
             return true;
-        if (auto* label = qobject_cast<QLabel*>(w); label && (label->textInteractionFlags() & Qt::TextSelectableByMouse))
+        if (auto* label = qobject_cast<QLabel*>(w);
+            label && (label->textInteractionFlags() & Qt::TextSelectableByMouse))
             return true;
         if (w->property(dragProperty).toBool())
             return false;
@@ -48,8 +49,8 @@ QAbstractScrollArea* areaFor(QWidget* widget, Qt::Orientation axis)
 {
     for (QWidget* w = widget; w; w = w->parentWidget()) {
         auto* area = qobject_cast<QAbstractScrollArea*>(w);
-        if (area && area->property(dragProperty).toBool() && canScroll(area, axis)
-            && (area->viewport() == widget || area->viewport()->isAncestorOf(widget)))
+        if (area && area->property(dragProperty).toBool() && canScroll(area, axis) &&
+            (area->viewport() == widget || area->viewport()->isAncestorOf(widget)))
             return area;
         if (w->isWindow())
             break;

@@ -24,8 +24,7 @@ void applyBox(QWidget* view, const ViewBox& box, const QSizeF& natural)
         view->setFixedWidth(box.width);
         view->setFixedHeight(heightFor(box, natural, box.width));
     } else {
-        view->setSizePolicy(QSizePolicy::Expanding,
-                            box.height ? QSizePolicy::Fixed : QSizePolicy::Preferred);
+        view->setSizePolicy(QSizePolicy::Expanding, box.height ? QSizePolicy::Fixed : QSizePolicy::Preferred);
         if (box.height)
             view->setFixedHeight(*box.height);
     }
@@ -91,8 +90,7 @@ void AssetImageView::paintEvent(QPaintEvent*)
 
 // ---- NetworkImageView ----
 
-NetworkImageView::NetworkImageView(const QString& address, ViewBox box, BoxFit fit, qreal radius,
-                                   QWidget* parent)
+NetworkImageView::NetworkImageView(const QString& address, ViewBox box, BoxFit fit, qreal radius, QWidget* parent)
     : QWidget(parent)
     , m_address(address)
     , m_box(box)
@@ -215,8 +213,8 @@ void NetworkImageView::paintEvent(QPaintEvent*)
     if (m_state == State::loading || m_opacity < 1)
         painter.drawPixmap(0, 0, fittedAssetPixmap(AssetPaths::placeholder, size(), m_fit, dpr));
     if (m_state == State::ready) {
-        if (m_scaled.isNull() || m_scaled.deviceIndependentSize().toSize() != size()
-            || !qFuzzyCompare(m_scaled.devicePixelRatio(), dpr))
+        if (m_scaled.isNull() || m_scaled.deviceIndependentSize().toSize() != size() ||
+            !qFuzzyCompare(m_scaled.devicePixelRatio(), dpr))
             m_scaled = fitPixmap(m_image, size(), m_fit, dpr);
         painter.setOpacity(m_opacity);
         painter.drawPixmap(0, 0, m_scaled);

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariantAnimation>
 #include <QWidget>
+
 #include <optional>
 
 // Sizing shared by the picture views: a width of 0 takes what the layout gives; without a
@@ -51,8 +52,7 @@ class NetworkImageView : public QWidget {
 public:
     enum class State { loading, ready, failed };
 
-    NetworkImageView(const QString& address, ViewBox box, BoxFit fit, qreal radius,
-                     QWidget* parent = nullptr);
+    NetworkImageView(const QString& address, ViewBox box, BoxFit fit, qreal radius, QWidget* parent = nullptr);
 
     QString address() const { return m_address; }
     State state() const { return m_state; }

@@ -69,8 +69,7 @@ void LoadingIndicator::paintEvent(QPaintEvent*)
         painter.rotate(360.0 * i / tickCount);
         painter.setPen(Qt::NoPen);
         painter.setBrush(c);
-        painter.drawRoundedRect(QRectF(-tickWidth / 2, -m_radius, tickWidth, tickLength),
-                                tickWidth / 2, tickWidth / 2);
+        painter.drawRoundedRect(QRectF(-tickWidth / 2, -m_radius, tickWidth, tickLength), tickWidth / 2, tickWidth / 2);
         painter.restore();
     }
 }

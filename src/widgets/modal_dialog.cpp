@@ -41,8 +41,8 @@ QWidget* coveredWindow(QWidget* anchor)
         return anchor->window();
     QWidget* root = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (!w->isVisible() || qobject_cast<QDialog*>(w) || w->windowType() == Qt::Popup
-            || w->windowType() == Qt::ToolTip)
+        if (!w->isVisible() || qobject_cast<QDialog*>(w) || w->windowType() == Qt::Popup ||
+            w->windowType() == Qt::ToolTip)
             continue;
         if (!root || w->width() * w->height() > root->width() * root->height())
             root = w;
@@ -93,8 +93,7 @@ void ModalDialog::setSideShare(qreal share)
 QRect ModalDialog::cardGeometry() const
 {
     const int side = m_sideShare > 0 ? int(width() * m_sideShare) : 0;
-    const int w = m_sideShare > 0 ? width() - 2 * side
-                                  : qMax(1, qMin(m_cardWidth, width() - 2 * minSideMargin));
+    const int w = m_sideShare > 0 ? width() - 2 * side : qMax(1, qMin(m_cardWidth, width() - 2 * minSideMargin));
     const int h = qMax(1, qMin(cardHeight(w), int(height() * maxHeightShare)));
     return {(width() - w) / 2, (height() - h) / 2, w, h};
 }

@@ -1,7 +1,7 @@
 #include "widgets/movie_style_widget_pictures.h"
 
-#include "core/style/app_colors.h"
 #include "core/images/image_loader.h"
+#include "core/style/app_colors.h"
 #include "widgets/asset_paths.h"
 
 #include <QCoroTask>
@@ -40,8 +40,8 @@ QCoro::Task<> fetchPicture(QPointer<CardPictures> owner, QUrl url, QSize cover, 
 
 QString scaledKey(const QString& address, const QSize& size, BoxFit fit, qreal dpr)
 {
-    return address + u'|' + QString::number(size.width()) + u'x' + QString::number(size.height())
-        + u'|' + QString::number(int(fit)) + u'|' + QString::number(dpr);
+    return address + u'|' + QString::number(size.width()) + u'x' + QString::number(size.height()) + u'|' +
+           QString::number(int(fit)) + u'|' + QString::number(dpr);
 }
 
 } // namespace
@@ -65,8 +65,7 @@ void CardPictures::updateBudget()
     m_arrived.setMaxCost(budgetKb);
 }
 
-void CardPictures::paint(QPainter& painter, const QString& address, const QRectF& box, BoxFit fit,
-                         qreal radius)
+void CardPictures::paint(QPainter& painter, const QString& address, const QRectF& box, BoxFit fit, qreal radius)
 {
     const QSize size = box.size().toSize();
     if (size.isEmpty())
@@ -148,8 +147,8 @@ void CardPictures::paintFailure(QPainter& painter, const QRectF& box, qreal radi
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillPath(roundedRectPath(box, radius), AppColors::grey53);
-    paintFitted(painter, fittedAssetPixmap(AssetPaths::logo, box.size().toSize(), BoxFit::contain, dpr),
-                box, BoxFit::contain, radius);
+    paintFitted(painter, fittedAssetPixmap(AssetPaths::logo, box.size().toSize(), BoxFit::contain, dpr), box,
+                BoxFit::contain, radius);
     painter.restore();
 }
 
@@ -159,9 +158,10 @@ void CardPictures::request(const QString& address, QSize cover, bool vector)
         return;
     m_requested.insert(address);
     updateBudget();
-    fetchPicture(QPointer<CardPictures>(this), QUrl(address), cover, vector,
-                 [](CardPictures* self, const QString& a, const QImage& i) { self->arrived(a, i); },
-                 [](CardPictures* self, const QString& a) { self->failed(a); });
+    fetchPicture(
+        QPointer<CardPictures>(this), QUrl(address), cover, vector,
+        [](CardPictures* self, const QString& a, const QImage& i) { self->arrived(a, i); },
+        [](CardPictures* self, const QString& a) { self->failed(a); });
 }
 
 void CardPictures::arrived(const QString& address, const QImage& image)

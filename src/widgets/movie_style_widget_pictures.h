@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/paint_helpers.h"
+
 #include <QCache>
 #include <QImage>
 #include <QObject>
@@ -9,8 +11,6 @@
 #include <QSize>
 #include <QString>
 #include <QWidget>
-
-#include "widgets/paint_helpers.h"
 
 // Pictures for views that paint many cards (rows and grids of posters). A picture is asked
 // for only when a card is painted, so only cards in sight are requested; when it arrives the
@@ -23,8 +23,7 @@ public:
     explicit CardPictures(QWidget* host);
 
     // Paints the picture at `address` into `box` under `fit`, clipped to `radius`.
-    void paint(QPainter& painter, const QString& address, const QRectF& box, BoxFit fit,
-               qreal radius);
+    void paint(QPainter& painter, const QString& address, const QRectF& box, BoxFit fit, qreal radius);
 
     // The same for a vector picture (".svg") drawn at the box's size, clipped to `radius`.
     void paintVector(QPainter& painter, const QString& address, const QRectF& box, qreal radius = 0);

@@ -2,8 +2,8 @@
 
 #include <QFile>
 #include <QHash>
-#include <QPainter>
 #include <QImageReader>
+#include <QPainter>
 #include <QPixmapCache>
 #include <QSvgRenderer>
 
@@ -58,8 +58,7 @@ QRectF fittedRect(const QSizeF& source, const QRectF& box, BoxFit fit)
     return target;
 }
 
-void paintFitted(QPainter& painter, const QPixmap& pixmap, const QRectF& box, BoxFit fit,
-                 qreal radius)
+void paintFitted(QPainter& painter, const QPixmap& pixmap, const QRectF& box, BoxFit fit, qreal radius)
 {
     if (pixmap.isNull() || box.isEmpty())
         return;
@@ -72,8 +71,7 @@ void paintFitted(QPainter& painter, const QPixmap& pixmap, const QRectF& box, Bo
     painter.restore();
 }
 
-void paintChevron(QPainter& painter, const QRectF& box, Qt::ArrowType direction,
-                  const QColor& color, qreal strokeWidth)
+void paintChevron(QPainter& painter, const QRectF& box, Qt::ArrowType direction, const QColor& color, qreal strokeWidth)
 {
     // The chevron's arms span half the box across and the full height along, like an icon
     // glyph with its own margins.
@@ -118,9 +116,8 @@ QHash<QString, std::shared_future<QImage>>& assetsAhead()
 void decodeAssetAhead(const QString& path)
 {
     const QString resource = assetPath(path);
-    assetsAhead().insert(resource, std::async(std::launch::async, [resource] {
-                                       return QImageReader(resource).read();
-                                   }).share());
+    assetsAhead().insert(resource,
+                         std::async(std::launch::async, [resource] { return QImageReader(resource).read(); }).share());
 }
 
 QPixmap assetPixmap(const QString& path)
@@ -155,8 +152,7 @@ QSvgRenderer* cachedRenderer(const QString& resource)
     return renderers.emplace(resource, std::move(renderer)).first->second.get();
 }
 
-QPixmap renderSvg(QSvgRenderer& renderer, const QSizeF& size, const std::optional<QColor>& tint,
-                  qreal dpr)
+QPixmap renderSvg(QSvgRenderer& renderer, const QSizeF& size, const std::optional<QColor>& tint, qreal dpr)
 {
     const QSize pixels(std::max(1, int(std::ceil(size.width() * dpr))),
                        std::max(1, int(std::ceil(size.height() * dpr))));
@@ -186,8 +182,7 @@ QSizeF svgNaturalSize(const QString& path)
     return box.isEmpty() ? QSizeF(renderer->defaultSize()) : box.size();
 }
 
-QPixmap svgPixmap(const QString& path, const QSizeF& size, const std::optional<QColor>& tint,
-                  qreal dpr)
+QPixmap svgPixmap(const QString& path, const QSizeF& size, const std::optional<QColor>& tint, qreal dpr)
 {
     if (size.isEmpty())
         return {};
@@ -224,8 +219,7 @@ QPixmap fitPixmap(const QImage& source, const QSize& box, BoxFit fit, qreal dpr)
     const QSize pixels(qRound(box.width() * dpr), qRound(box.height() * dpr));
     const QRectF target = fittedRect(QSizeF(source.size()), QRectF(QPointF(0, 0), QSizeF(pixels)), fit);
     // Scale once with a good filter; the pixmap is then drawn 1:1.
-    const QImage scaled = source.scaled(target.size().toSize(), Qt::IgnoreAspectRatio,
-                                        Qt::SmoothTransformation);
+    const QImage scaled = source.scaled(target.size().toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QImage canvas(pixels, QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Qt::transparent);
     {

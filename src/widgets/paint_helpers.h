@@ -7,6 +7,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+
 #include <optional>
 
 class QPainter;
@@ -32,13 +33,12 @@ QPainterPath roundedRectPath(const QRectF& rect, qreal radius);
 QRectF fittedRect(const QSizeF& source, const QRectF& box, BoxFit fit);
 
 // Draws `pixmap` into `box` under `fit`, clipped to the box (and to `radius` when > 0).
-void paintFitted(QPainter& painter, const QPixmap& pixmap, const QRectF& box, BoxFit fit,
-                 qreal radius = 0);
+void paintFitted(QPainter& painter, const QPixmap& pixmap, const QRectF& box, BoxFit fit, qreal radius = 0);
 
 // A rounded chevron pointing to `direction` (Qt::LeftArrow, RightArrow, UpArrow, DownArrow),
 // drawn inside `box` with round caps and joins.
-void paintChevron(QPainter& painter, const QRectF& box, Qt::ArrowType direction,
-                  const QColor& color, qreal strokeWidth = 2.5);
+void paintChevron(QPainter& painter, const QRectF& box, Qt::ArrowType direction, const QColor& color,
+                  qreal strokeWidth = 2.5);
 
 // A raster picture from the compiled-in assets, decoded once and kept in the pixmap cache.
 // A null pixmap when the asset is missing or does not decode.
@@ -55,8 +55,7 @@ QSizeF svgNaturalSize(const QString& path);
 
 // The vector picture at `path` drawn at `size` (logical pixels) for a screen of `dpr`, tinted
 // with `tint` (source-in) when given. Cached by path, size, tint and dpr.
-QPixmap svgPixmap(const QString& path, const QSizeF& size, const std::optional<QColor>& tint,
-                  qreal dpr);
+QPixmap svgPixmap(const QString& path, const QSizeF& size, const std::optional<QColor>& tint, qreal dpr);
 
 // The same for SVG text in memory (not cached).
 QPixmap svgPixmapFromData(const QByteArray& svg, const QSizeF& size, qreal dpr);

@@ -5,22 +5,21 @@
 
 #include <QColor>
 #include <QString>
+
 #include <optional>
 
 // The picture views every page uses. Network pictures come from the service host; the views
 // show their placeholder and fallback pictures, and the certificate-bound loader fills them.
 struct ImageWidget {
     // A compiled-in raster picture ("assets/images/png/...").
-    static AssetImageView* imageAssets(const QString& path, int width,
-                                       std::optional<int> height = std::nullopt,
+    static AssetImageView* imageAssets(const QString& path, int width, std::optional<int> height = std::nullopt,
                                        BoxFit fit = BoxFit::contain, QWidget* parent = nullptr);
 
     // A picture at `address` on the service host, clipped to corners of `radius`. A width of 0
     // takes the width the layout gives.
-    static NetworkImageView* imageNetwork(const QString& address, int width,
-                                          BoxFit fit = BoxFit::cover,
-                                          std::optional<int> height = std::nullopt,
-                                          qreal radius = 0, QWidget* parent = nullptr);
+    static NetworkImageView* imageNetwork(const QString& address, int width, BoxFit fit = BoxFit::cover,
+                                          std::optional<int> height = std::nullopt, qreal radius = 0,
+                                          QWidget* parent = nullptr);
 };
 
 struct SvgWidget {
@@ -29,6 +28,5 @@ struct SvgWidget {
                                   std::optional<int> width = std::nullopt, QWidget* parent = nullptr);
 
     // A vector picture at `address` on the service host, in a box of that size.
-    static NetworkSvgView* svgNetwork(const QString& address, int height, int width,
-                                      QWidget* parent = nullptr);
+    static NetworkSvgView* svgNetwork(const QString& address, int height, int width, QWidget* parent = nullptr);
 };

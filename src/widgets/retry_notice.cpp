@@ -21,8 +21,12 @@ QWidget* retryNotice(const QString& message, std::function<void()> onRetry, QWid
     label->setWordWrap(true);
     column->addWidget(label);
     column->addSpacing(16);
-    column->addWidget(button({.color = AppColors::yellow0A, .onTap = std::move(onRetry), .text = u"تلاش دوباره"_s,
-                              .height = 45, .width = 140, .textColor = AppColors::black12},
+    column->addWidget(button({.color = AppColors::yellow0A,
+                              .onTap = std::move(onRetry),
+                              .text = u"تلاش دوباره"_s,
+                              .height = 45,
+                              .width = 140,
+                              .textColor = AppColors::black12},
                              notice),
                       0, Qt::AlignHCenter);
     column->addStretch(1);

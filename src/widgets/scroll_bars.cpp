@@ -1,12 +1,11 @@
 #include "widgets/scroll_bars.h"
 
+#include "core/style/app_colors.h"
 #include "widgets/drag_scroll.h"
 
-#include "core/style/app_colors.h"
-
 #include <QAbstractScrollArea>
-#include <QScrollArea>
 #include <QEvent>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -148,8 +147,8 @@ void styleScrollBars(QAbstractScrollArea* area)
     static const QString style = barStyle();
     area->verticalScrollBar()->setStyleSheet(style);
     area->horizontalScrollBar()->setStyleSheet(style);
-    if (area->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff
-        && !area->findChild<QScrollBar*>(QStringLiteral("overlayScrollBar"), Qt::FindDirectChildrenOnly)) {
+    if (area->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff &&
+        !area->findChild<QScrollBar*>(QStringLiteral("overlayScrollBar"), Qt::FindDirectChildrenOnly)) {
         area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         new OverlayScrollBar(area);
     }

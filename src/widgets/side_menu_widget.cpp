@@ -1,10 +1,10 @@
 #include "widgets/side_menu_widget.h"
 
-#include "core/style/app_colors.h"
-#include "core/style/app_styles.h"
 #include "config/router/router.h"
 #include "core/provider/page_provider.h"
 #include "core/storage/app_data.h"
+#include "core/style/app_colors.h"
+#include "core/style/app_styles.h"
 #include "widgets/paint_helpers.h"
 
 #include <QCoroTask>
@@ -124,8 +124,7 @@ void NavigationItem::paintEvent(QPaintEvent*)
     const QSizeF natural = svgNaturalSize(m_icon);
     const qreal iconHeight = natural.isEmpty() ? kIconWidth : kIconWidth * natural.height() / natural.width();
     const QRectF iconBox((width() - kIconWidth) / 2.0, 0, kIconWidth, iconHeight);
-    painter.drawPixmap(iconBox, svgPixmap(m_icon, iconBox.size(), tint, devicePixelRatioF()),
-                       QRectF());
+    painter.drawPixmap(iconBox, svgPixmap(m_icon, iconBox.size(), tint, devicePixelRatioF()), QRectF());
     if (m_labelOpacity > 0) {
         painter.setOpacity(m_labelOpacity);
         painter.setFont(regular12Style());
@@ -134,7 +133,6 @@ void NavigationItem::paintEvent(QPaintEvent*)
         painter.drawText(labelBox, Qt::AlignHCenter | Qt::AlignTop, m_label);
     }
 }
-
 
 SideMenuWidget::SideMenuWidget(PageProvider& pages, QWidget* parent)
     : QWidget(parent)

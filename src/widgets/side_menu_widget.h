@@ -17,8 +17,8 @@ class QVariantAnimation;
 class NavigationItem : public QAbstractButton {
     Q_OBJECT
 public:
-    NavigationItem(std::function<void()> onTap, const QString& iconAsset, const QString& label,
-                   PageNameEnum member, PageProvider& pages, QWidget* parent = nullptr);
+    NavigationItem(std::function<void()> onTap, const QString& iconAsset, const QString& label, PageNameEnum member,
+                   PageProvider& pages, QWidget* parent = nullptr);
 
     [[nodiscard]] PageNameEnum member() const { return m_member; }
     [[nodiscard]] bool isCurrent() const;

@@ -75,8 +75,7 @@ void SnackBarHost::place()
 {
     if (!m_root)
         return;
-    setGeometry(0, m_root->height() - AppSizes::snackBarHeight, m_root->width(),
-                AppSizes::snackBarHeight);
+    setGeometry(0, m_root->height() - AppSizes::snackBarHeight, m_root->width(), AppSizes::snackBarHeight);
 }
 
 bool SnackBarHost::eventFilter(QObject* watched, QEvent* event)

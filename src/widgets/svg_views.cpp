@@ -8,8 +8,7 @@
 
 // ---- SvgIconView ----
 
-SvgIconView::SvgIconView(const QString& path, std::optional<QColor> color, std::optional<int> width,
-                         QWidget* parent)
+SvgIconView::SvgIconView(const QString& path, std::optional<QColor> color, std::optional<int> width, QWidget* parent)
     : QWidget(parent)
     , m_color(std::move(color))
     , m_width(width)

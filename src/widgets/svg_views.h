@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
+
 #include <optional>
 
 // A compiled-in vector picture, `width` wide (its natural width when none), its height from
@@ -12,8 +13,7 @@
 class SvgIconView : public QWidget {
     Q_OBJECT
 public:
-    SvgIconView(const QString& path, std::optional<QColor> color, std::optional<int> width,
-                QWidget* parent = nullptr);
+    SvgIconView(const QString& path, std::optional<QColor> color, std::optional<int> width, QWidget* parent = nullptr);
 
     QString path() const { return m_path; }
     void setPath(const QString& path);

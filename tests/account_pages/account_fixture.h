@@ -4,8 +4,8 @@
 // folder (a test drops a JSON answer there to shape one endpoint), the registry pointed at
 // it as the splash leaves it, a signed-in viewer, and the requests the service received.
 
-#include "core/style/app_styles.h"
 #include "config/di/locator.h"
+#include "core/style/app_styles.h"
 #include "features/authentication/repositories/auth_repository.h"
 #include "services/service_fixture.h"
 #include "support/host_fixture.h"

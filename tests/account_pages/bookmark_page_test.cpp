@@ -2,12 +2,11 @@
 // the scroll and also fill a window the first page leaves empty, one page at a time, and a tap
 // opens the title.
 #include "account_fixture.h"
-
 #include "config/router/route_page.h"
 #include "config/router/route_table.h"
 #include "features/bookmark_page/presentation/page/bookmark_page.h"
-#include "features/bookmark_page/repositories/bookmark_repository.h"
 #include "features/bookmark_page/presentation/widgets/bookmark_tab_bar.h"
+#include "features/bookmark_page/repositories/bookmark_repository.h"
 #include "features/home/presentation/widgets/card_row_view.h"
 #include "features/home/presentation/widgets/paged_grid.h"
 #include "support/router_shell.h"
@@ -36,8 +35,10 @@ QByteArray watchListAnswer(int films, int series)
     Json list = Json::array();
     for (int i = 0; i < films + series; ++i) {
         const bool isSeries = i >= films;
-        list.push_back({{"id", (isSeries ? 2000 : 1000) + i}, {"post_type", isSeries ? "series" : "movies"},
-                        {"title", "T" + std::to_string(i)}, {"image", ""}});
+        list.push_back({{"id", (isSeries ? 2000 : 1000) + i},
+                        {"post_type", isSeries ? "series" : "movies"},
+                        {"title", "T" + std::to_string(i)},
+                        {"image", ""}});
     }
     return QByteArray::fromStdString(list.dump());
 }
@@ -83,10 +84,12 @@ class BookmarkPageTest : public QObject {
 
     static bool waitUntilIdle(BookmarkPage& page)
     {
-        return QTest::qWaitFor([&page] {
-            settle();
-            return !page.loading;
-        }, 10000);
+        return QTest::qWaitFor(
+            [&page] {
+                settle();
+                return !page.loading;
+            },
+            10000);
     }
 
 private Q_SLOTS:
@@ -229,7 +232,8 @@ private Q_SLOTS:
         const qint64 firstSeries = *page->shownItems().first().id;
         QCOMPARE(page->shownItems().first().post_type, QStringLiteral("series"));
         const QRect card = page->pagedGrid()->cardRect(0);
-        QTest::mouseClick(page->grid()->viewport(), Qt::LeftButton, {}, QPoint(card.center().x(), card.top() + card.height() / 4));
+        QTest::mouseClick(page->grid()->viewport(), Qt::LeftButton, {},
+                          QPoint(card.center().x(), card.top() + card.height() / 4));
         QTRY_COMPARE(shell.router.currentPath(), QStringLiteral("/movie-details"));
         auto* details = dynamic_cast<RecorderPage*>(shell.router.currentPage());
         QVERIFY(details);

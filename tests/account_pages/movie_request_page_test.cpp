@@ -1,15 +1,14 @@
 // The title requests page against the stand-in service: the status colours by exact letters,
 // the type each form sends, the form's rules, and a withdrawal that is not undone on screen.
 #include "account_fixture.h"
-
-#include "widgets/button.h"
-#include "widgets/input_widget/input_widget.h"
 #include "features/home/presentation/widgets/paged_grid.h"
 #include "features/profile/data/request_status.h"
 #include "features/profile/presentation/page/movie_request_page.h"
-#include "features/profile/repositories/profile_repository.h"
 #include "features/profile/presentation/widgets/request_card.h"
 #include "features/profile/presentation/widgets/request_form.h"
+#include "features/profile/repositories/profile_repository.h"
+#include "widgets/button.h"
+#include "widgets/input_widget/input_widget.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -35,36 +34,36 @@ QString fromCodePoints(std::initializer_list<char16_t> points)
 // "در انتظار بررس" followed by the given last letter.
 QString pendingWith(char16_t lastYeh)
 {
-    return fromCodePoints({0x62F, 0x631, 0x20, 0x627, 0x646, 0x62A, 0x638, 0x627, 0x631, 0x20, 0x628, 0x631, 0x631,
-                           0x633, lastYeh});
+    return fromCodePoints(
+        {0x62F, 0x631, 0x20, 0x627, 0x646, 0x62A, 0x638, 0x627, 0x631, 0x20, 0x628, 0x631, 0x631, 0x633, lastYeh});
 }
 
 // "ف?لم شما قرار گرفت" with the given yeh.
 QString filmPlacedWith(char16_t yeh)
 {
-    return fromCodePoints({0x641, yeh, 0x644, 0x645, 0x20, 0x634, 0x645, 0x627, 0x20, 0x642, 0x631, 0x627, 0x631,
-                           0x20, 0x6AF, 0x631, 0x641, 0x62A});
+    return fromCodePoints({0x641, yeh, 0x644, 0x645, 0x20, 0x634, 0x645, 0x627, 0x20, 0x642, 0x631, 0x627, 0x631, 0x20,
+                           0x6AF, 0x631, 0x641, 0x62A});
 }
 
 // "سر?ال درخواست? وجود داشت" with the given letters.
 QString seriesExistedWith(char16_t yeh, char16_t lastYeh)
 {
-    return fromCodePoints({0x633, 0x631, yeh, 0x627, 0x644, 0x20, 0x62F, 0x631, 0x62E, 0x648, 0x627, 0x633, 0x62A,
-                           lastYeh, 0x20, 0x648, 0x62C, 0x648, 0x62F, 0x20, 0x62F, 0x627, 0x634, 0x62A});
+    return fromCodePoints({0x633, 0x631,   yeh,  0x627, 0x644, 0x20,  0x62F, 0x631, 0x62E, 0x648, 0x627, 0x633,
+                           0x62A, lastYeh, 0x20, 0x648, 0x62C, 0x648, 0x62F, 0x20,  0x62F, 0x627, 0x634, 0x62A});
 }
 
 // "سر?ال درخواست? موجود نبود" with the given letters.
 QString seriesMissingWith(char16_t yeh, char16_t lastYeh)
 {
-    return fromCodePoints({0x633, 0x631, yeh, 0x627, 0x644, 0x20, 0x62F, 0x631, 0x62E, 0x648, 0x627, 0x633, 0x62A,
-                           lastYeh, 0x20, 0x645, 0x648, 0x62C, 0x648, 0x62F, 0x20, 0x646, 0x628, 0x648, 0x62F});
+    return fromCodePoints({0x633,   0x631, yeh,   0x627, 0x644, 0x20,  0x62F, 0x631, 0x62E, 0x648, 0x627, 0x633, 0x62A,
+                           lastYeh, 0x20,  0x645, 0x648, 0x62C, 0x648, 0x62F, 0x20,  0x646, 0x628, 0x648, 0x62F});
 }
 
 // "رفت برا? بررس?" with the given letters.
 QString sentForReviewWith(char16_t first, char16_t second)
 {
-    return fromCodePoints({0x631, 0x641, 0x62A, 0x20, 0x628, 0x631, 0x627, first, 0x20, 0x628, 0x631, 0x631, 0x633,
-                           second});
+    return fromCodePoints(
+        {0x631, 0x641, 0x62A, 0x20, 0x628, 0x631, 0x627, first, 0x20, 0x628, 0x631, 0x631, 0x633, second});
 }
 
 constexpr char16_t persianYeh = 0x6CC;
@@ -131,12 +130,14 @@ private Q_SLOTS:
         QTest::newRow("series placed") << QStringLiteral("سریال شما قرار گرفت") << green;
         QTest::newRow("series existed (Arabic letters)") << seriesExistedWith(arabicYeh, alefMaksura) << green;
         QTest::newRow("film existed (Arabic letters)")
-            << fromCodePoints({0x641, arabicYeh, 0x644, 0x645, 0x20, 0x62F, 0x631, 0x62E, 0x648, 0x627, 0x633, 0x62A,
-                               alefMaksura, 0x20, 0x648, 0x62C, 0x648, 0x62F, 0x20, 0x62F, 0x627, 0x634, 0x62A})
+            << fromCodePoints({0x641, arabicYeh, 0x644, 0x645, 0x20,        0x62F, 0x631, 0x62E,
+                               0x648, 0x627,     0x633, 0x62A, alefMaksura, 0x20,  0x648, 0x62C,
+                               0x648, 0x62F,     0x20,  0x62F, 0x627,       0x634, 0x62A})
             << green;
         QTest::newRow("film missing (Arabic letters)")
-            << fromCodePoints({0x641, arabicYeh, 0x644, 0x645, 0x20, 0x62F, 0x631, 0x62E, 0x648, 0x627, 0x633, 0x62A,
-                               alefMaksura, 0x20, 0x645, 0x648, 0x62C, 0x648, 0x62F, 0x20, 0x646, 0x628, 0x648, 0x62F})
+            << fromCodePoints({0x641, arabicYeh, 0x644, 0x645, 0x20,        0x62F, 0x631, 0x62E,
+                               0x648, 0x627,     0x633, 0x62A, alefMaksura, 0x20,  0x645, 0x648,
+                               0x62C, 0x648,     0x62F, 0x20,  0x646,       0x628, 0x648, 0x62F})
             << red;
         QTest::newRow("series missing (mixed letters)") << seriesMissingWith(persianYeh, alefMaksura) << red;
         QTest::newRow("pending") << pendingWith(persianYeh) << yellow;
@@ -201,8 +202,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("type");
         QTest::newRow("series when the page opens") << QStringList{} << QStringLiteral("series");
         QTest::newRow("film") << QStringList{QStringLiteral("film")} << QStringLiteral("movies");
-        QTest::newRow("film, then series") << QStringList{QStringLiteral("film"), QStringLiteral("series")}
-                                           << QStringLiteral("series");
+        QTest::newRow("film, then series")
+            << QStringList{QStringLiteral("film"), QStringLiteral("series")} << QStringLiteral("series");
     }
 
     void sendsTheChosenType()

@@ -2,13 +2,12 @@
 // order received with their colours, an empty history, and which support addresses are handed
 // to the desktop.
 #include "account_fixture.h"
-
 #include "features/profile/data/request_status.h"
 #include "features/profile/presentation/page/support_page.h"
 #include "features/profile/presentation/page/transactions_page.h"
-#include "features/profile/repositories/profile_repository.h"
 #include "features/profile/presentation/widgets/contact_card.h"
 #include "features/profile/presentation/widgets/transaction_table.h"
+#include "features/profile/repositories/profile_repository.h"
 
 #include <QDesktopServices>
 #include <QHeaderView>
@@ -29,11 +28,10 @@ public Q_SLOTS:
     void open(const QUrl& url) { opened.append(url); }
 };
 
-const QStringList kSchemes = {QStringLiteral("https"), QStringLiteral("http"), QStringLiteral("tg"),
+const QStringList kSchemes = {QStringLiteral("https"),    QStringLiteral("http"), QStringLiteral("tg"),
                               QStringLiteral("whatsapp"), QStringLiteral("file"), QStringLiteral("javascript")};
 
-template <class Page>
-std::unique_ptr<Page> openPage()
+template <class Page> std::unique_ptr<Page> openPage()
 {
     auto page = std::make_unique<Page>(locator().get<ProfileRepository>());
     QSignalSpy loaded(page.get(), &Page::loaded);
@@ -88,7 +86,10 @@ private Q_SLOTS:
         const Json rows = Json::array({
             {{"price", "90000"}, {"refid", "R3"}, {"date", "1403/01/03"}, {"status", "تراکنش موفق"}},
             {{"price", "120000"}, {"date", "1403/01/01"}, {"status", "تراکنش ناموفق"}},
-            {{"price", "300000"}, {"refid", "R1"}, {"date", "1403/01/02"}, {"status", "\u062A\u0631\u0627\u0643\u0646\u0634 \u0645\u0648\u0641\u0642"}},
+            {{"price", "300000"},
+             {"refid", "R1"},
+             {"date", "1403/01/02"},
+             {"status", "\u062A\u0631\u0627\u0643\u0646\u0634 \u0645\u0648\u0641\u0642"}},
             {{"refid", "R9"}},
         });
         m_stand->answerWith(QStringLiteral("list-transaction"), QByteArray::fromStdString(rows.dump()));
@@ -103,7 +104,8 @@ private Q_SLOTS:
             return model->index(row, column).data(Qt::ForegroundRole).value<QColor>();
         };
         const QStringList firstColumn = {cell(0, 0), cell(1, 0), cell(2, 0), cell(3, 0)};
-        QCOMPARE(firstColumn, (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
+        QCOMPARE(firstColumn,
+                 (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
         QCOMPARE(cell(0, TransactionTableModel::refid), QStringLiteral("R3"));
         QCOMPARE(cell(2, TransactionTableModel::refid), QStringLiteral("R1"));
         QCOMPARE(cell(1, TransactionTableModel::refid), QString());
@@ -137,7 +139,8 @@ private Q_SLOTS:
         QStringList refids;
         for (int row = 0; row < model->rowCount(); ++row)
             refids << model->index(row, TransactionTableModel::refid).data().toString();
-        QCOMPARE(refids.mid(0, 3), (QStringList{QStringLiteral("A100234"), QStringLiteral("A100377"), QStringLiteral("A100419")}));
+        QCOMPARE(refids.mid(0, 3),
+                 (QStringList{QStringLiteral("A100234"), QStringLiteral("A100377"), QStringLiteral("A100419")}));
         QCOMPARE(model->index(0, TransactionTableModel::status).data(Qt::ForegroundRole).value<QColor>(),
                  AccountColors::success);
     }
@@ -182,19 +185,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("answer"); // the "/text-plan" answer; empty: the service's own
         QTest::addColumn<QString>("fault");
-        QTest::addColumn<QString>("card");      // "telegram" or "whatsapp"
-        QTest::addColumn<QString>("opened");    // what reaches the desktop; empty: nothing
+        QTest::addColumn<QString>("card");   // "telegram" or "whatsapp"
+        QTest::addColumn<QString>("opened"); // what reaches the desktop; empty: nothing
         const QString tg = QStringLiteral("tg://resolve?domain=tavora_support");
         QTest::newRow("the service's telegram address")
             << QByteArray() << QString() << QStringLiteral("telegram") << QStringLiteral("https://t.me/tavora_support");
         QTest::newRow("the service's whatsapp address")
             << QByteArray() << QString() << QStringLiteral("whatsapp") << QStringLiteral("https://wa.me/989120000000");
-        QTest::newRow("tg")
-            << QByteArray("{\"telegram_support\": \"tg://resolve?domain=tavora_support\"}") << QString()
-            << QStringLiteral("telegram") << tg;
-        QTest::newRow("whatsapp scheme")
-            << QByteArray("{\"whatsapp_support\": \"whatsapp://send?phone=989120000000\"}") << QString()
-            << QStringLiteral("whatsapp") << QStringLiteral("whatsapp://send?phone=989120000000");
+        QTest::newRow("tg") << QByteArray("{\"telegram_support\": \"tg://resolve?domain=tavora_support\"}") << QString()
+                            << QStringLiteral("telegram") << tg;
+        QTest::newRow("whatsapp scheme") << QByteArray("{\"whatsapp_support\": \"whatsapp://send?phone=989120000000\"}")
+                                         << QString() << QStringLiteral("whatsapp")
+                                         << QStringLiteral("whatsapp://send?phone=989120000000");
         QTest::newRow("http") << QByteArray("{\"telegram_support\": \"http://t.me/x\"}") << QString()
                               << QStringLiteral("telegram") << QStringLiteral("http://t.me/x");
         QTest::newRow("file") << QByteArray("{\"telegram_support\": \"file:///etc/passwd\"}") << QString()
@@ -207,8 +209,8 @@ private Q_SLOTS:
                                      << QStringLiteral("whatsapp") << QString();
         QTest::newRow("not a text") << QByteArray("{\"telegram_support\": 5}") << QString()
                                     << QStringLiteral("telegram") << QString();
-        QTest::newRow("the texts failed") << QByteArray() << QStringLiteral("status:500")
-                                          << QStringLiteral("telegram") << QString();
+        QTest::newRow("the texts failed")
+            << QByteArray() << QStringLiteral("status:500") << QStringLiteral("telegram") << QString();
     }
 
     void supportAddresses()

@@ -4,12 +4,11 @@
 // `xdg-open tavora://payment?...` starts the real binary, which hands the link over and ends:
 // an error result changes nothing, a successful one closes the plans page with the green
 // message and fetches the user again. A peer writing junk into the socket disturbs nothing.
-#include "core/style/app_styles.h"
 #include "config/router/router.h"
+#include "core/style/app_styles.h"
 #include "core/utils/app_links.h"
 #include "core/utils/single_instance.h"
 #include "core/utils/snack_bar_queue.h"
-#include "widgets/snack_bar.h"
 #include "features/authentication/repositories/auth_repository.h"
 #include "features/profile/presentation/page/buy_plan_page.h"
 #include "features/profile/repositories/plan_repository.h"
@@ -18,6 +17,7 @@
 #include "support/host_fixture.h"
 #include "support/router_shell.h"
 #include "support/test_paths.h"
+#include "widgets/snack_bar.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -78,7 +78,8 @@ private Q_SLOTS:
     {
         if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
             QSKIP("needs a display (the suite runs under xvfb-run)");
-        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty(), "xdg-open (xdg-utils) is missing");
+        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty(),
+                 "xdg-open (xdg-utils) is missing");
         m_tavora = testsupport::buildDir() + QStringLiteral("/src/tavora");
         QVERIFY2(QFileInfo(m_tavora).isExecutable(), qPrintable(QString(m_tavora + QStringLiteral(" is not built"))));
 
@@ -92,7 +93,8 @@ private Q_SLOTS:
         }
         qputenv("PATH", QByteArray(QFile::encodeName(QFileInfo(m_tavora).absolutePath()) + ':' + qgetenv("PATH")));
 
-        const Run install = run(QStringLiteral("bash"), {testsupport::sourceDir() + QStringLiteral("/scripts/install-desktop.sh")});
+        const Run install = run(QStringLiteral("bash"),
+                                {testsupport::sourceDir() + QStringLiteral("/scripts/install-desktop.sh")});
         QVERIFY2(install.exitCode == 0, install.errors.constData());
         QFile entry(m_xdg.filePath(QStringLiteral("xdg_data_home/applications/tavora.desktop")));
         QVERIFY(entry.open(QIODevice::ReadOnly));
@@ -112,8 +114,10 @@ private Q_SLOTS:
         testsupport::selectHost(testsupport::hostCandidate(m_service.host(), QStringLiteral("client-1")));
         QVERIFY(wait(locator().get<AuthRepository>().login(QStringLiteral("demo"), QStringLiteral("demo1234"))));
         m_shell = std::make_unique<RouterShell>(
-            QList<RouteDefinition>{{QStringLiteral("/home"), false, [] { return new QWidget; }},
-                                   {QStringLiteral("/buy-plan"), false, [] { return new BuyPlanPage(locator().get<PlanRepository>(), locator().get<ProfileRepository>()); }}},
+            QList<RouteDefinition>{
+                {QStringLiteral("/home"), false, [] { return new QWidget; }},
+                {QStringLiteral("/buy-plan"), false,
+                 [] { return new BuyPlanPage(locator().get<PlanRepository>(), locator().get<ProfileRepository>()); }}},
             QSize(1300, 850));
         m_shell->window.show();
         m_shell->router.replaceAll(QStringLiteral("/home"));

@@ -82,8 +82,8 @@ private Q_SLOTS:
     {
         const QFileInfo socket(m_name);
         QVERIFY(socket.exists());
-        const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-                          | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
         QCOMPARE(socket.permissions() & others, QFileDevice::Permissions());
         m_owner.reset();
         QVERIFY(!QFileInfo::exists(m_name));
@@ -168,13 +168,15 @@ private Q_SLOTS:
         QTest::newRow("length past the bound")
             << QByteArray(header + lengthPrefix(quint32(SingleInstance::maxPayload + 1)) + QByteArray(64, 'a')) << true;
         QTest::newRow("huge length") << QByteArray(header + lengthPrefix(0xFFFFFFFFu)) << true;
-        QTest::newRow("raise with a payload") << QByteArray(QByteArrayLiteral("TVRAR") + lengthPrefix(3) + "abc") << true;
+        QTest::newRow("raise with a payload")
+            << QByteArray(QByteArrayLiteral("TVRAR") + lengthPrefix(3) + "abc") << true;
         QTest::newRow("not UTF-8") << QByteArray(header + lengthPrefix(9) + "tavora:\xff\xfe") << true;
         QTest::newRow("web link") << SingleInstance::frame('L', "https://evil.example/?token=secret") << false;
         QTest::newRow("file link") << SingleInstance::frame('L', "file:///etc/passwd") << false;
         QTest::newRow("empty link") << SingleInstance::frame('L', {}) << false;
-        QTest::newRow("over-long link")
-            << SingleInstance::frame('L', QByteArray("tavora://payment?x=" + QByteArray(AppLinks::maxLength, 'a'))) << false;
+        QTest::newRow("over-long link") << SingleInstance::frame('L', QByteArray("tavora://payment?x=" +
+                                                                                 QByteArray(AppLinks::maxLength, 'a')))
+                                        << false;
         QTest::newRow("line break in the link")
             << SingleInstance::frame('L', "tavora://payment?status=ok\nforged log line") << false;
     }
@@ -248,9 +250,13 @@ private Q_SLOTS:
 
     void linksOnTheCommandLine()
     {
-        const QStringList arguments{QStringLiteral("tavora"), QStringLiteral("--settings"),
-                                    QStringLiteral("/home/u/settings.json"), QStringLiteral("--exit-after-first-frame"),
-                                    okLink, QStringLiteral("https://x.example/"), QStringLiteral("notes.txt")};
+        const QStringList arguments{QStringLiteral("tavora"),
+                                    QStringLiteral("--settings"),
+                                    QStringLiteral("/home/u/settings.json"),
+                                    QStringLiteral("--exit-after-first-frame"),
+                                    okLink,
+                                    QStringLiteral("https://x.example/"),
+                                    QStringLiteral("notes.txt")};
         QCOMPARE(AppLinks::linksInArguments(arguments), (QStringList{okLink, QStringLiteral("https://x.example/")}));
         QCOMPARE(AppLinks::linksInArguments({QStringLiteral("tavora"), QStringLiteral("--settings"), okLink}),
                  QStringList());

@@ -5,21 +5,21 @@
 // holding the two sign-in pages at their real routes (and a stand-in home page), snackbars
 // read back from their queue, and the service's request log.
 
-#include "core/style/app_styles.h"
 #include "config/di/di.h"
 #include "config/di/locator.h"
 #include "config/router/route_page.h"
 #include "core/provider/page_provider.h"
 #include "core/storage/app_data.h"
+#include "core/style/app_styles.h"
 #include "core/utils/snack_bar_queue.h"
 #include "core/utils/user_message.h"
-#include "widgets/snack_bar.h"
 #include "features/authentication/presentation/page/forgot_password_page.h"
 #include "features/authentication/presentation/page/register_page.h"
 #include "services/service_fixture.h"
 #include "support/dev_service.h"
 #include "support/host_fixture.h"
 #include "support/router_shell.h"
+#include "widgets/snack_bar.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -63,7 +63,8 @@ inline bool startService(DevService& service)
 // The sign-in pages at their real routes over a stand-in home page.
 inline QList<RouteDefinition> testRoutes()
 {
-    QList<RouteDefinition> routes{*findRoute(QStringLiteral("/register")), *findRoute(QStringLiteral("/forgot-password"))};
+    QList<RouteDefinition> routes{*findRoute(QStringLiteral("/register")),
+                                  *findRoute(QStringLiteral("/forgot-password"))};
     routes.append({QStringLiteral("/home"), false, [] { return new QLabel(QStringLiteral("home")); }});
     return routes;
 }

@@ -14,11 +14,11 @@
 class TestBrowser : public QObject {
     Q_OBJECT
 public:
-    QList<QUrl> opened;         // the authorization addresses received
-    QString loginHint;          // the account chosen, sent as "login_hint"
-    QString addToRedirect;      // "key=value" added to the redirect's query (a forged value)
+    QList<QUrl> opened;          // the authorization addresses received
+    QString loginHint;           // the account chosen, sent as "login_hint"
+    QString addToRedirect;       // "key=value" added to the redirect's query (a forged value)
     bool declineConsent = false; // answer the redirect address with error=access_denied instead
-    int redirectStatus = 0;     // the loopback listener's answer
+    int redirectStatus = 0;      // the loopback listener's answer
 
     void reset()
     {
@@ -36,8 +36,8 @@ public Q_SLOTS:
         const QUrlQuery asked(address);
         if (declineConsent) {
             QUrl redirect(asked.queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded));
-            redirect.setQuery(QStringLiteral("error=access_denied&state=")
-                              + asked.queryItemValue(QStringLiteral("state"), QUrl::FullyEncoded));
+            redirect.setQuery(QStringLiteral("error=access_denied&state=") +
+                              asked.queryItemValue(QStringLiteral("state"), QUrl::FullyEncoded));
             callRedirect(redirect);
             return;
         }

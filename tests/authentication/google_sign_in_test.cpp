@@ -4,11 +4,10 @@
 // without an ID token, an ID token smuggled into the redirect, a declined consent and a busy
 // port 8000 each leave the page as it was and send nothing to the service.
 #include "auth_fixture.h"
-#include "google_browser.h"
-
 #include "core/settings/app_settings.h"
-#include "widgets/button.h"
 #include "features/authentication/data/google/google_sign_in.h"
+#include "google_browser.h"
+#include "widgets/button.h"
 
 #include <QDesktopServices>
 #include <QNetworkInterface>

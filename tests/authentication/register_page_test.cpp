@@ -3,11 +3,10 @@
 // highlighted), what a refusal shows, what a success without the expected status does, the
 // mode switch that keeps hidden text, and presses while a request is under way.
 #include "auth_fixture.h"
-
+#include "features/authentication/presentation/widgets/auth_widgets.h"
 #include "widgets/app_bar.h"
 #include "widgets/button.h"
 #include "widgets/input_widget/input_widget.h"
-#include "features/authentication/presentation/widgets/auth_widgets.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -115,9 +114,8 @@ private Q_SLOTS:
         QTest::newRow("registration without an e-mail")
             << false << QStringList{u" neda "_s, {}, u"p1"_s, u"p1"_s} << u"/register-user"_s
             << uR"({"email":"","username":"neda","password":"p1","re-password":"p1"})"_s;
-        QTest::newRow("sign-in, trimmed")
-            << true << QStringList{u"  demo "_s, {}, u" demo1234\t"_s, {}} << u"/login-user"_s
-            << uR"({"username":"demo","password":"demo1234"})"_s;
+        QTest::newRow("sign-in, trimmed") << true << QStringList{u"  demo "_s, {}, u" demo1234\t"_s, {}}
+                                          << u"/login-user"_s << uR"({"username":"demo","password":"demo1234"})"_s;
     }
 
     void whatIsSent()
@@ -319,8 +317,10 @@ private Q_SLOTS:
         page->submitButton()->click();
         QVERIFY(finished.wait(20000));
         QCOMPARE(lastBodyOf(m_service, QStringLiteral("/change-password-email")),
-                 (QJsonObject{{u"email"_s, u"guest@tavora.local"_s}, {u"code"_s, u"246810"_s},
-                              {u"password"_s, u"fresh1"_s}, {u"re-password"_s, u"fresh1"_s}}));
+                 (QJsonObject{{u"email"_s, u"guest@tavora.local"_s},
+                              {u"code"_s, u"246810"_s},
+                              {u"password"_s, u"fresh1"_s},
+                              {u"re-password"_s, u"fresh1"_s}}));
         QCOMPARE(shell.path(), QStringLiteral("/home"));
         QCOMPARE(shell.router.depth(), 1);
         QCOMPARE(currentPage(), toString(PageNameEnum::home));

@@ -1,20 +1,20 @@
 // Section assembly of the feed pages, the poster cards' texts, the carousel's pieces and the
 // lazily painted rows. (Where the section views lead: title_rules/section_routes_test.)
 
-#include "widgets/button.h"
-#include "features/home/presentation/widgets/movie_style_widget.h"
-#include "widgets/movie_style_widget_pictures.h"
+#include "features/home/data/data_source/main_api_provider.h"
 #include "features/home/data/model/post_details_model.h"
 #include "features/home/presentation/page/feed_page.h"
 #include "features/home/presentation/widgets/lazy_section_list.h"
 #include "features/home/presentation/widgets/moive_widget.h"
+#include "features/home/presentation/widgets/movie_style_widget.h"
 #include "features/home/presentation/widgets/section_assembly.h"
 #include "features/home/presentation/widgets/slider_widget.h"
-#include "features/home/data/data_source/main_api_provider.h"
 #include "features/home/repositories/main_repository.h"
 #include "features/profile/data/data_source/remote/profile_api_provider.h"
 #include "features/profile/repositories/profile_repository.h"
 #include "support/feed_sections.h"
+#include "widgets/button.h"
+#include "widgets/movie_style_widget_pictures.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -81,8 +81,8 @@ private Q_SLOTS:
         QTest::newRow("five sections") << QList<IndexModel>{section(u"special"_s), section(u"category"_s),
                                                             section(u"stars"_s), section(u"unknown"_s),
                                                             section(u"movie_introduction_box"_s)}
-                                       << QList<Kind>{Kind::slider, Kind::moive, Kind::moive, Kind::artists,
-                                                      Kind::dailyPost, closing};
+                                       << QList<Kind>{Kind::slider,  Kind::moive,     Kind::moive,
+                                                      Kind::artists, Kind::dailyPost, closing};
         QTest::newRow("first is stars") << QList<IndexModel>{section(u"stars"_s)}
                                         << QList<Kind>{Kind::slider, Kind::moive, closing};
         QTest::newRow("letter case") << QList<IndexModel>{section(u"special"_s), section(u"Category"_s)}
@@ -92,12 +92,18 @@ private Q_SLOTS:
         QTest::newRow("two youtube rows")
             << QList<IndexModel>{section(u"special"_s), section(u"youtube"_s), section(u"youtube"_s)}
             << QList<Kind>{Kind::slider, Kind::moive, Kind::youtube, Kind::youtube, closing};
-        QTest::newRow("every type")
-            << QList<IndexModel>{section(u"x"_s), section(u"special"_s), section(u"mazmon_post"_s),
-                                 section(u"bloger"_s), section(u"mazmon"_s), section(u"trales"_s),
-                                 section(u"all_category"_s), section(u"collection"_s), section(u"director"_s)}
-            << QList<Kind>{Kind::slider, Kind::moive, Kind::moive, Kind::moive, Kind::blogger, Kind::mazmon,
-                           Kind::trales, Kind::category, Kind::collection, Kind::artists, closing};
+        QTest::newRow("every type") << QList<IndexModel>{section(u"x"_s),
+                                                         section(u"special"_s),
+                                                         section(u"mazmon_post"_s),
+                                                         section(u"bloger"_s),
+                                                         section(u"mazmon"_s),
+                                                         section(u"trales"_s),
+                                                         section(u"all_category"_s),
+                                                         section(u"collection"_s),
+                                                         section(u"director"_s)}
+                                    << QList<Kind>{Kind::slider,     Kind::moive,   Kind::moive,  Kind::moive,
+                                                   Kind::blogger,    Kind::mazmon,  Kind::trales, Kind::category,
+                                                   Kind::collection, Kind::artists, closing};
         QTest::newRow("empty feed") << QList<IndexModel>{} << QList<Kind>{closing};
     }
 

@@ -1,16 +1,15 @@
 // The three feed pages against the stand-in service: which feed each asks for, what else it
 // asks for on opening, and the section views it builds from the service's answer.
 
-#include "services/service_fixture.h"
-
+#include "config/di/locator.h"
 #include "features/authentication/repositories/auth_repository.h"
 #include "features/home/presentation/page/home_page.h"
 #include "features/home/presentation/widgets/lazy_section_list.h"
-#include "config/di/locator.h"
 #include "features/home/repositories/main_repository.h"
-#include "features/profile/repositories/profile_repository.h"
 #include "features/movies/presentation/page/movies_page.h"
+#include "features/profile/repositories/profile_repository.h"
 #include "features/series/presentation/page/series_page.h"
+#include "services/service_fixture.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -27,8 +26,8 @@ const QString kWindows = QStringLiteral("/wp-json/api/v1/p/windows");
 
 QByteArray sectionJson(const char* type)
 {
-    return QByteArray(R"({"title":"بخش","type":")") + type
-           + R"(","taxonomy":"articles","taxonomy_id":"15","posts":[{"id":1001,"title":"الف","post_type":"movies"},{"id":1002,"title":"ب","post_type":"movies"}]})";
+    return QByteArray(R"({"title":"بخش","type":")") + type +
+           R"(","taxonomy":"articles","taxonomy_id":"15","posts":[{"id":1001,"title":"الف","post_type":"movies"},{"id":1002,"title":"ب","post_type":"movies"}]})";
 }
 
 QByteArray feedJson(std::initializer_list<const char*> types)
@@ -71,10 +70,10 @@ class FeedPagesServiceTest : public QObject {
     }
 
     // Opens the page and waits until its feed is shown.
-    template <class Page>
-    std::unique_ptr<Page> open()
+    template <class Page> std::unique_ptr<Page> open()
     {
-        auto page = std::make_unique<Page>(FeedSources{locator().get<MainRepository>(), locator().get<ProfileRepository>()});
+        auto page = std::make_unique<Page>(
+            FeedSources{locator().get<MainRepository>(), locator().get<ProfileRepository>()});
         QSignalSpy loaded(page.get(), &FeedPage::loaded);
         page->resize(1050, 634);
         page->show();

@@ -1,17 +1,16 @@
 // Text from the service or the file system is shown as it stands, never read as markup: a
 // section title "<img src=...>" is not a picture (Qt would load the named file, or read a
 // device until memory runs out), and tooltips show their text literally.
-#include "services/service_fixture.h"
-
-#include "core/style/app_styles.h"
-#include "widgets/plain_label.h"
-#include "features/home/presentation/page/home_page.h"
 #include "config/di/locator.h"
-#include "features/home/repositories/main_repository.h"
-#include "features/profile/repositories/profile_repository.h"
+#include "core/style/app_styles.h"
+#include "features/home/presentation/page/home_page.h"
 #include "features/home/presentation/widgets/lazy_section_list.h"
 #include "features/home/presentation/widgets/section_frame.h"
+#include "features/home/repositories/main_repository.h"
 #include "features/profile/presentation/widgets/download_row_widget.h"
+#include "features/profile/repositories/profile_repository.h"
+#include "services/service_fixture.h"
+#include "widgets/plain_label.h"
 
 #include <QFile>
 #include <QImage>
@@ -121,9 +120,12 @@ private Q_SLOTS:
         QFile feed(m_dir.filePath(QStringLiteral("p_windows_index.json")));
         QVERIFY(feed.open(QIODevice::WriteOnly));
         using Json = nlohmann::ordered_json;
-        const Json sections = Json::array(
-            {{{"title", "اسلایدر"}, {"type", "special"}, {"posts", {{{"id", 1001}, {"title", "الف"}, {"post_type", "movies"}}}}},
-             {{"title", "<img src='/dev/zero'>"}, {"type", "special"}, {"posts", {{{"id", 1002}, {"title", "ب"}, {"post_type", "movies"}}}}}});
+        const Json sections = Json::array({{{"title", "اسلایدر"},
+                                            {"type", "special"},
+                                            {"posts", {{{"id", 1001}, {"title", "الف"}, {"post_type", "movies"}}}}},
+                                           {{"title", "<img src='/dev/zero'>"},
+                                            {"type", "special"},
+                                            {"posts", {{{"id", 1002}, {"title", "ب"}, {"post_type", "movies"}}}}}});
         feed.write(QByteArray::fromStdString(sections.dump()));
         feed.close();
         m_service = std::make_unique<DevService>(DevService::Config{.dataDir = m_dir.path(), .decoy = false});

@@ -2,9 +2,9 @@
 // coroutine hands on must arrive whole, every object must be destroyed exactly once, and an
 // exception must pass through. Each case is written both ways, with the awaited result handed
 // on directly and through a named local, so a difference between the two shows.
+#include <QCoroSignal>
 #include <QCoroTask>
 #include <QCoroTimer>
-#include <QCoroSignal>
 #include <QTest>
 #include <QTimer>
 
@@ -23,9 +23,24 @@ struct Counted {
     bool alive = true;
 
     Counted() { ++live; } // QCoro 0.8 needs a default-constructible result
-    Counted(QString t, std::vector<int> n) : text(std::move(t)), numbers(std::move(n)) { ++live; }
-    Counted(const Counted& other) : text(other.text), numbers(other.numbers) { ++live; }
-    Counted(Counted&& other) noexcept : text(std::move(other.text)), numbers(std::move(other.numbers)) { ++live; }
+    Counted(QString t, std::vector<int> n)
+        : text(std::move(t))
+        , numbers(std::move(n))
+    {
+        ++live;
+    }
+    Counted(const Counted& other)
+        : text(other.text)
+        , numbers(other.numbers)
+    {
+        ++live;
+    }
+    Counted(Counted&& other) noexcept
+        : text(std::move(other.text))
+        , numbers(std::move(other.numbers))
+    {
+        ++live;
+    }
     Counted& operator=(const Counted&) = default;
     Counted& operator=(Counted&&) = default;
     ~Counted()
@@ -66,7 +81,10 @@ QCoro::Task<Counted> awaitOnATemporary(QString text)
     co_return co_await produceFrom(Counted(std::move(text), std::move(numbers)));
 }
 
-Counted decorated(const Counted& from) { return Counted(from.text + QStringLiteral("!"), from.numbers); }
+Counted decorated(const Counted& from)
+{
+    return Counted(from.text + QStringLiteral("!"), from.numbers);
+}
 
 QCoro::Task<Counted> handOnDirectly(QString text, bool fail)
 {

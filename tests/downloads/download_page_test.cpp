@@ -4,24 +4,23 @@
 #include "core/downloads/download_engine.h"
 #include "core/downloads/download_manager_provider.h"
 #include "core/downloads/download_store.h"
-#include "widgets/button.h"
 #include "features/profile/presentation/page/download_manager_page.h"
 #include "features/profile/presentation/widgets/download_empty_state.h"
 #include "features/profile/presentation/widgets/download_row_widget.h"
+#include "widgets/button.h"
 
 #include <QAccessible>
 #include <QApplication>
-#include <QProgressBar>
 #include <QCoroTask>
 #include <QLabel>
+#include <QProgressBar>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-template <class T>
-T wait(QCoro::Task<T>&& task)
+template <class T> T wait(QCoro::Task<T>&& task)
 {
     return QCoro::waitFor(std::move(task));
 }
@@ -34,7 +33,7 @@ int visibleRows(const DownloadManagerPage& page)
     return n;
 }
 
-}  // namespace
+} // namespace
 
 class DownloadPageTest : public QObject {
     Q_OBJECT
@@ -63,7 +62,7 @@ private Q_SLOTS:
 
     void tabsAndRowStates()
     {
-        QTcpServer silent;  // accepts connections and never answers
+        QTcpServer silent; // accepts connections and never answers
         QVERIFY(silent.listen(QHostAddress::LocalHost));
         QTemporaryDir storeDir;
         QTemporaryDir fileDir;
@@ -115,7 +114,7 @@ private Q_SLOTS:
         QVERIFY(!running->badge()->isHidden());
         QCOMPARE(running->badge()->text(), QStringLiteral("0%"));
         QVERIFY(!running->progressPart()->isHidden());
-        QVERIFY(running->remainingLabel()->isHidden());  // no report yet
+        QVERIFY(running->remainingLabel()->isHidden()); // no report yet
 
         // A report of the state holder reaches the running row only, in words.
         DownloadProgress report = downloadprogress::startReport(3 * 1048576, 12 * 1048576);
@@ -127,14 +126,14 @@ private Q_SLOTS:
         QVERIFY(running->remainingLabel()->text().contains(QStringLiteral("3 دقیقه 7 ثانیه")));
         QVERIFY(waiting->badge()->isHidden());
 
-        page.selectTab(1);  // only the running row
+        page.selectTab(1); // only the running row
         QVERIFY(!running->isHidden());
         QVERIFY(waiting->isHidden());
         page.selectTab(2);
         QCOMPARE(visibleRows(page), 0);
         page.selectTab(0);
         QCOMPARE(visibleRows(page), 2);
-        QVERIFY(provider.isTransferRunning());  // switching tabs left it alone
+        QVERIFY(provider.isTransferRunning()); // switching tabs left it alone
         // For review by eye: TAVORA_DOWNLOADS_SCREENSHOT=<file.png> saves the page here.
         if (const QString shot = qEnvironmentVariable("TAVORA_DOWNLOADS_SCREENSHOT"); !shot.isEmpty())
             page.grab().save(shot);

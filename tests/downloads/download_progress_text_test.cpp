@@ -26,7 +26,7 @@ DownloadProgress kept(qint64 received, qint64 total)
     return p;
 }
 
-}  // namespace
+} // namespace
 
 class DownloadProgressTextTest : public QObject {
     Q_OBJECT
@@ -48,17 +48,17 @@ private Q_SLOTS:
         QTest::newRow("measured") << measured(megabyte, 2 * megabyte, 1398101, 0.6667) << 50
                                   << QStringLiteral("1.00 MB / 2.00 MB") << QStringLiteral("1.33 MB/s")
                                   << QStringLiteral("1 ثانیه");
-        QTest::newRow("percent truncated") << measured(2096000, 2 * megabyte, megabyte, 1) << 99
-                                           << QStringLiteral("2.00 MB / 2.00 MB") << QStringLiteral("1.00 MB/s")
-                                           << QStringLiteral("1 ثانیه");
+        QTest::newRow("percent truncated")
+            << measured(2096000, 2 * megabyte, megabyte, 1) << 99 << QStringLiteral("2.00 MB / 2.00 MB")
+            << QStringLiteral("1.00 MB/s") << QStringLiteral("1 ثانیه");
         QTest::newRow("every byte") << measured(700 * megabyte, 700 * megabyte, 3 * megabyte, 0) << 100
                                     << QStringLiteral("700.00 MB / 700.00 MB") << QStringLiteral("3.00 MB/s")
                                     << QStringLiteral("0 ثانیه");
         QTest::newRow("measured as nothing") << measured(0, 1000, 0, 0) << 0 << QStringLiteral("0.00 MB / 0.00 MB")
                                              << QStringLiteral("0.00 MB/s") << QStringLiteral("0 ثانیه");
-        QTest::newRow("more than announced") << measured(1200, 1000, 10, -20) << 120
-                                             << QStringLiteral("0.00 MB / 0.00 MB") << QStringLiteral("0.00 MB/s")
-                                             << QStringLiteral("0 ثانیه");
+        QTest::newRow("more than announced")
+            << measured(1200, 1000, 10, -20) << 120 << QStringLiteral("0.00 MB / 0.00 MB")
+            << QStringLiteral("0.00 MB/s") << QStringLiteral("0 ثانیه");
         QTest::newRow("59.6 s rounds up") << measured(0, 1, 1, 59.6) << 0 << QStringLiteral("0.00 MB / 0.00 MB")
                                           << QStringLiteral("0.00 MB/s") << QStringLiteral("60 ثانیه");
         QTest::newRow("42 s") << measured(0, 1, 1, 42) << 0 << QStringLiteral("0.00 MB / 0.00 MB")
@@ -97,8 +97,8 @@ private Q_SLOTS:
                                      << QStringLiteral("60 ثانیه");
         QTest::newRow("3725 s left") << qint64(1) << qint64(3726) << QStringLiteral("0.00 MB/s")
                                      << QStringLiteral("1 ساعت 2 دقیقه");
-        QTest::newRow("nothing received") << qint64(0) << qint64(1000) << QStringLiteral("0.00 MB/s")
-                                          << QStringLiteral("0 ثانیه");
+        QTest::newRow("nothing received")
+            << qint64(0) << qint64(1000) << QStringLiteral("0.00 MB/s") << QStringLiteral("0 ثانیه");
         QTest::newRow("4 MB/s") << 4 * megabyte << 12 * megabyte << QStringLiteral("4.00 MB/s")
                                 << QStringLiteral("2 ثانیه");
     }
@@ -122,14 +122,14 @@ private Q_SLOTS:
     void trackerSpeedAndTimeLeft()
     {
         downloadprogress::Tracker tracker(0);
-        QVERIFY(!tracker.onChunk(megabyte, 2 * megabyte, 500));  // 2 MB/s, not reported yet
+        QVERIFY(!tracker.onChunk(megabyte, 2 * megabyte, 500)); // 2 MB/s, not reported yet
         const auto report = tracker.onChunk(megabyte, 2 * megabyte, 1000);
         QVERIFY(report);
         const DownloadProgressText text = downloadProgressText(*report);
         QCOMPARE(text.percent, 50);
         QCOMPARE(text.size, QStringLiteral("1.00 MB / 2.00 MB"));
-        QCOMPARE(text.speed, QStringLiteral("1.33 MB/s"));    // samples 2, 1 and 1 MB/s
-        QCOMPARE(text.remaining, QStringLiteral("1 ثانیه"));  // 1 MB at 1.5 MB/s
+        QCOMPARE(text.speed, QStringLiteral("1.33 MB/s"));   // samples 2, 1 and 1 MB/s
+        QCOMPARE(text.remaining, QStringLiteral("1 ثانیه")); // 1 MB at 1.5 MB/s
     }
 };
 

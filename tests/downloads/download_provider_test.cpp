@@ -16,8 +16,7 @@
 
 namespace {
 
-template <class T>
-T wait(QCoro::Task<T>&& task)
+template <class T> T wait(QCoro::Task<T>&& task)
 {
     return QCoro::waitFor(std::move(task));
 }
@@ -48,7 +47,7 @@ struct Downloads {
     DownloadManagerProvider provider{storage, engine};
 };
 
-}  // namespace
+} // namespace
 
 class DownloadProviderTest : public QObject {
     Q_OBJECT
@@ -57,7 +56,7 @@ private Q_SLOTS:
     void anAddIsListedAtOnce()
     {
         Downloads d;
-        QStringList seen;  // the list as each listener call found it
+        QStringList seen; // the list as each listener call found it
         connect(&d.provider, &DownloadManagerProvider::recordsChanged, this,
                 [&] { seen << idsOf(d.provider.downloads()).join(u','); });
         // What the listener had heard when the add returned to its caller (the folder check
@@ -73,7 +72,7 @@ private Q_SLOTS:
         QCOMPARE(d.provider.downloads().size(), 1);
         QCOMPARE(d.provider.downloads().front(), a);
         const DownloadsModel b = record(QStringLiteral("b.mp4"));
-        QCOMPARE(wait(add(d.provider, b, seen)), QStringLiteral("b.mp4,a.mp4"));  // newest first
+        QCOMPARE(wait(add(d.provider, b, seen)), QStringLiteral("b.mp4,a.mp4")); // newest first
 
         // The store holds both, and a reading of it gives the same list.
         QCOMPARE(wait(d.storage.allRecords()).size(), 2);
@@ -88,12 +87,12 @@ private Q_SLOTS:
         const DownloadsModel a = record(QStringLiteral("a.mp4"));
         QSignalSpy changes(&d.provider, &DownloadManagerProvider::recordsChanged);
         QVERIFY(wait(d.provider.addRecord(a)).ok());
-        QTRY_COMPARE(changes.size(), 2);  // the add, then the folder check it started
+        QTRY_COMPARE(changes.size(), 2); // the add, then the folder check it started
         changes.clear();
         DownloadsModel again = record(QStringLiteral("a-again.mp4"));
         again.downloadUrl = a.downloadUrl;
         QCOMPARE(wait(d.provider.addRecord(again)).status, StoreWriteResult::alreadyStored);
-        QTest::qWait(100);  // a folder check would report by now
+        QTest::qWait(100); // a folder check would report by now
         QCOMPARE(changes.size(), 0);
         QCOMPARE(idsOf(d.provider.downloads()), QStringList{QStringLiteral("a.mp4")});
 

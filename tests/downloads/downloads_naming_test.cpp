@@ -11,7 +11,7 @@ QString hashOf(const QString& url)
 {
     return QString::fromLatin1(QCryptographicHash::hash(url.toUtf8(), QCryptographicHash::Sha256).toHex().left(8));
 }
-}  // namespace
+} // namespace
 
 class DownloadsNamingTest : public QObject {
     Q_OBJECT
@@ -21,30 +21,76 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("suggested");
-        QTest::addColumn<QString>("stem");  // the readable part before "-<hash>"
+        QTest::addColumn<QString>("stem"); // the readable part before "-<hash>"
         QTest::addColumn<QString>("ext");
 
         const QString longStem(400, u'a');
-        QTest::newRow("plain") << "http://f.example/s1/Movie.2020.1080p.mkv" << "" << "Movie.2020.1080p" << ".mkv";
-        QTest::newRow("percent-escapes") << "http://f.example/My%20Film.mp4" << "" << "My Film" << ".mp4";
-        QTest::newRow("Persian name") << "http://f.example/%D9%81%DB%8C%D9%84%D9%85.mkv" << ""
-                                      << QStringLiteral("فیلم") << ".mkv";
-        QTest::newRow("query left out") << "http://f.example/a/x.mp4?token=abc/def&y=1" << "" << "x" << ".mp4";
-        QTest::newRow("fragment left out") << "http://f.example/a/x.mp4#t=10" << "" << "x" << ".mp4";
-        QTest::newRow("dot-dot segment") << "http://f.example/a/../x" << "" << "x" << "";
-        QTest::newRow("escaped dot-dot and slash") << "http://f.example/a/%2e%2e%2fx" << "" << "_x" << "";
-        QTest::newRow("escaped backslashes") << "http://f.example/a/..%5C..%5Cevil.sh" << "" << "_._evil" << ".sh";
-        QTest::newRow("control characters") << "http://f.example/a/ev%00il%0A.mp4" << "" << "evil" << ".mp4";
-        QTest::newRow("direction override") << "http://f.example/a/x%E2%80%AEvkm.exe" << "" << "xvkm" << ".exe";
-        QTest::newRow("hidden file") << "http://f.example/a/.profile" << "" << "profile" << "";
-        QTest::newRow("empty last segment") << "http://f.example/a/" << "" << "download" << "";
-        QTest::newRow("no path") << "http://f.example" << "" << "download" << "";
-        QTest::newRow("only dots") << "http://f.example/a/..." << "" << "download" << "";
-        QTest::newRow("very long name") << "http://f.example/" + longStem + ".mkv" << "" << "" << ".mkv";
-        QTest::newRow("suggested name wins") << "http://f.example/a/" << "Show S01E02.mkv" << "Show S01E02"
+        QTest::newRow("plain") << "http://f.example/s1/Movie.2020.1080p.mkv"
+                               << ""
+                               << "Movie.2020.1080p"
+                               << ".mkv";
+        QTest::newRow("percent-escapes") << "http://f.example/My%20Film.mp4"
+                                         << ""
+                                         << "My Film"
+                                         << ".mp4";
+        QTest::newRow("Persian name") << "http://f.example/%D9%81%DB%8C%D9%84%D9%85.mkv"
+                                      << "" << QStringLiteral("فیلم") << ".mkv";
+        QTest::newRow("query left out") << "http://f.example/a/x.mp4?token=abc/def&y=1"
+                                        << ""
+                                        << "x"
+                                        << ".mp4";
+        QTest::newRow("fragment left out") << "http://f.example/a/x.mp4#t=10"
+                                           << ""
+                                           << "x"
+                                           << ".mp4";
+        QTest::newRow("dot-dot segment") << "http://f.example/a/../x"
+                                         << ""
+                                         << "x"
+                                         << "";
+        QTest::newRow("escaped dot-dot and slash") << "http://f.example/a/%2e%2e%2fx"
+                                                   << ""
+                                                   << "_x"
+                                                   << "";
+        QTest::newRow("escaped backslashes") << "http://f.example/a/..%5C..%5Cevil.sh"
+                                             << ""
+                                             << "_._evil"
+                                             << ".sh";
+        QTest::newRow("control characters") << "http://f.example/a/ev%00il%0A.mp4"
+                                            << ""
+                                            << "evil"
+                                            << ".mp4";
+        QTest::newRow("direction override") << "http://f.example/a/x%E2%80%AEvkm.exe"
+                                            << ""
+                                            << "xvkm"
+                                            << ".exe";
+        QTest::newRow("hidden file") << "http://f.example/a/.profile"
+                                     << ""
+                                     << "profile"
+                                     << "";
+        QTest::newRow("empty last segment") << "http://f.example/a/"
+                                            << ""
+                                            << "download"
+                                            << "";
+        QTest::newRow("no path") << "http://f.example"
+                                 << ""
+                                 << "download"
+                                 << "";
+        QTest::newRow("only dots") << "http://f.example/a/..."
+                                   << ""
+                                   << "download"
+                                   << "";
+        QTest::newRow("very long name") << "http://f.example/" + longStem + ".mkv"
+                                        << ""
+                                        << ""
+                                        << ".mkv";
+        QTest::newRow("suggested name wins") << "http://f.example/a/"
+                                             << "Show S01E02.mkv"
+                                             << "Show S01E02"
                                              << ".mkv";
-        QTest::newRow("suggested path is flattened") << "http://f.example/get?id=1" << "../../etc/passwd"
-                                                     << "_._etc_passwd" << "";
+        QTest::newRow("suggested path is flattened") << "http://f.example/get?id=1"
+                                                     << "../../etc/passwd"
+                                                     << "_._etc_passwd"
+                                                     << "";
     }
 
     void fileNames()
@@ -73,8 +119,12 @@ private Q_SLOTS:
     void differentLinksNeverShareAName()
     {
         const QStringList links = {
-            "http://f.example/720/e01.mkv", "http://f.example/1080/e01.mkv", "http://g.example/720/e01.mkv",
-            "http://f.example/720/e01.mkv?sig=1", "http://f.example/720/e01.mkv?sig=2", "http://f.example/a/",
+            "http://f.example/720/e01.mkv",
+            "http://f.example/1080/e01.mkv",
+            "http://g.example/720/e01.mkv",
+            "http://f.example/720/e01.mkv?sig=1",
+            "http://f.example/720/e01.mkv?sig=2",
+            "http://f.example/a/",
             "http://f.example/b/",
         };
         QSet<QString> names;
@@ -125,7 +175,7 @@ private Q_SLOTS:
     void trackerReports()
     {
         downloadprogress::Tracker tracker(0);
-        QVERIFY(!tracker.onChunk(1048576, -1, 5000));  // no total: nothing, not even a sample
+        QVERIFY(!tracker.onChunk(1048576, -1, 5000)); // no total: nothing, not even a sample
         QVERIFY(!tracker.onChunk(1048576, 2097152, 500));
         const auto report = tracker.onChunk(1048576, 2097152, 1000);
         QVERIFY(report);
@@ -139,7 +189,7 @@ private Q_SLOTS:
         QVERIFY(!tracker.onChunk(2000000, 2097152, 1999));
         const auto later = tracker.onChunk(2096000, 2097152, 2000);
         QVERIFY(later);
-        QCOMPARE(downloadPercent(*later), 99);  // truncated, never rounded up to 100 early
+        QCOMPARE(downloadPercent(*later), 99); // truncated, never rounded up to 100 early
     }
 
     // A resumed transfer: the kept bytes count towards the percent and the time left, never

@@ -2,12 +2,11 @@
 // the order rows were added, cancelling, removing and deleting rows, failed answers, and a
 // transfer cut short by the end of the process.
 
-#include "support/dev_service.h"
-
 #include "core/downloads/download_engine.h"
 #include "core/downloads/download_manager_provider.h"
 #include "core/downloads/download_store.h"
 #include "core/downloads/file_naming.h"
+#include "support/dev_service.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -26,10 +25,9 @@ using testsupport::DevService;
 
 namespace {
 
-constexpr qint64 bandwidth = 2 * 1024 * 1024;  // bytes per second on the media port
+constexpr qint64 bandwidth = 2 * 1024 * 1024; // bytes per second on the media port
 
-template <class T>
-T wait(QCoro::Task<T>&& task)
+template <class T> T wait(QCoro::Task<T>&& task)
 {
     return QCoro::waitFor(std::move(task));
 }
@@ -41,10 +39,10 @@ struct Downloads {
     std::unique_ptr<VideoStorageApiProvider> storage;
     std::unique_ptr<DownloadEngine> engine;
     std::unique_ptr<DownloadManagerProvider> queue;
-    QStringList finished;  // ids in the order their transfers ended
+    QStringList finished; // ids in the order their transfers ended
     QStringList finishedPaths;
     int maxRunning = 0;
-    QHash<QString, DownloadProgress> lastProgress;  // the last report each row heard
+    QHash<QString, DownloadProgress> lastProgress; // the last report each row heard
 
     Downloads() { open(); }
 
@@ -117,7 +115,7 @@ bool holdsPattern(const QString& path, qint64 size)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 class DownloadsQueueTest : public QObject {
     Q_OBJECT
@@ -148,16 +146,16 @@ private Q_SLOTS:
         Downloads d;
         const auto a = d.add(generated(3 * 1024 * 1024));
         const auto b = d.add(generated(512 * 1024));
-        const auto c = d.add(generated(512 * 1024, QStringLiteral("copy=2")));  // same name in the path
+        const auto c = d.add(generated(512 * 1024, QStringLiteral("copy=2"))); // same name in the path
         d.reload();
         QCOMPARE(d.queue->downloads().size(), 3);
-        QCOMPARE(d.queue->downloads().front().id, c.id);  // newest first
+        QCOMPARE(d.queue->downloads().front().id, c.id); // newest first
 
         QList<int> percents;
         connect(d.queue.get(), &DownloadManagerProvider::progressChanged, this,
                 [&](const QString& id, const DownloadProgress& progress) {
                     const int percent = downloadPercent(progress);
-                    QCOMPARE(d.queue->progress(id), progress);  // what a listener reads back
+                    QCOMPARE(d.queue->progress(id), progress); // what a listener reads back
                     if (id == a.id && percent > 0 && (percents.isEmpty() || percents.back() != percent))
                         percents << percent;
                 });
@@ -177,7 +175,11 @@ private Q_SLOTS:
         QVERIFY(holdsPattern(d.pathOf(b), 512 * 1024));
         QVERIFY(holdsPattern(d.pathOf(c), 512 * 1024));
         QTRY_VERIFY2(d.downloaded(a) && d.downloaded(b) && d.downloaded(c),
-                     qPrintable(QStringLiteral("%1 %2 %3 %4").arg(d.downloaded(a)).arg(d.downloaded(b)).arg(d.downloaded(c)).arg(QDir(d.fileDir.path()).entryList().join(","))));
+                     qPrintable(QStringLiteral("%1 %2 %3 %4")
+                                    .arg(d.downloaded(a))
+                                    .arg(d.downloaded(b))
+                                    .arg(d.downloaded(c))
+                                    .arg(QDir(d.fileDir.path()).entryList().join(","))));
 
         // The 3 MB file took about 1.5 s: it reported progress, never going back.
         QVERIFY(!percents.isEmpty());
@@ -204,7 +206,7 @@ private Q_SLOTS:
 
         d.queue->cancelDownload(a);
         QCOMPARE(d.ids(), QStringList{*b.id});
-        QCOMPARE(d.lastProgress.value(*a.id), DownloadProgress{});  // its row shows no progress
+        QCOMPARE(d.lastProgress.value(*a.id), DownloadProgress{}); // its row shows no progress
         QCOMPARE(d.queue->progress(*a.id), DownloadProgress{});
         QTRY_COMPARE_WITH_TIMEOUT(d.finished.size(), 2, 10000);
         QCOMPARE(d.finished, (QStringList{*a.id, *b.id}));
@@ -292,7 +294,7 @@ private Q_SLOTS:
         QVERIFY(errors.front().front().toString().contains(QStringLiteral("404")));
         QVERIFY(!QFileInfo::exists(d.pathOf(missing)));
         QVERIFY(!QFileInfo::exists(d.pathOf(missing) + DownloadEngine::partSuffix));
-        QVERIFY(holdsPattern(d.pathOf(next), 64 * 1024));  // the queue moved on
+        QVERIFY(holdsPattern(d.pathOf(next), 64 * 1024)); // the queue moved on
     }
 
     void brokenAddressEndsWithAMessage()
@@ -322,18 +324,17 @@ private Q_SLOTS:
         const QString part = d.pathOf(a) + DownloadEngine::partSuffix;
 
         QProcess helper;
-        helper.start(QStringLiteral(DOWNLOAD_CRASH_HELPER),
-                     {d.fileDir.path(), *a.downloadUrl, *a.fileName});
+        helper.start(QStringLiteral(DOWNLOAD_CRASH_HELPER), {d.fileDir.path(), *a.downloadUrl, *a.fileName});
         QVERIFY(helper.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(part).size() > 0, 10000);
         helper.kill();
         QVERIFY(helper.waitForFinished());
         QVERIFY(QFileInfo(part).size() < size);
 
-        d.open();  // a fresh start over the same store and folder
+        d.open(); // a fresh start over the same store and folder
         d.reload();
         QTRY_VERIFY(!d.queue->downloads().isEmpty());
-        QTest::qWait(200);  // the folder check runs after the reload
+        QTest::qWait(200); // the folder check runs after the reload
         QVERIFY(!d.downloaded(a));
         QVERIFY(!wait(d.engine->findFile(*a.fileName)));
     }

@@ -3,14 +3,13 @@
 // again from zero when the part cannot be continued, and a stalled or cut transfer fails
 // with a message while the queue moves on.
 
-#include "media_control.h"
-#include "support/dev_service.h"
-
 #include "core/downloads/download_engine.h"
 #include "core/downloads/download_manager_provider.h"
 #include "core/downloads/download_resume.h"
 #include "core/downloads/download_store.h"
 #include "core/downloads/file_naming.h"
+#include "media_control.h"
+#include "support/dev_service.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -27,10 +26,9 @@ using namespace testsupport;
 
 namespace {
 
-constexpr qint64 bandwidth = 4 * 1024 * 1024;  // bytes per second on the media port
+constexpr qint64 bandwidth = 4 * 1024 * 1024; // bytes per second on the media port
 
-template <class T>
-T wait(QCoro::Task<T>&& task)
+template <class T> T wait(QCoro::Task<T>&& task)
 {
     return QCoro::waitFor(std::move(task));
 }
@@ -53,7 +51,7 @@ struct Downloads {
     std::unique_ptr<DownloadManagerProvider> queue;
     QStringList finished;
     QStringList errors;
-    QList<int> percents;  // every percent the running row showed, in order
+    QList<int> percents; // every percent the running row showed, in order
 
     explicit Downloads(DownloadEngine::Options options) { open(options); }
 
@@ -130,7 +128,7 @@ QString rangeOf(const QJsonObject& get)
     return get.value(QStringLiteral("range")).toString();
 }
 
-}  // namespace
+} // namespace
 
 class DownloadsResumeTest : public QObject {
     Q_OBJECT
@@ -153,7 +151,11 @@ private Q_SLOTS:
         QCOMPARE(DownloadEngine::Options{}.maxTries, 5);
     }
 
-    void init() { clearMedia(*m_service); m_service->clearFaults(); }
+    void init()
+    {
+        clearMedia(*m_service);
+        m_service->clearFaults();
+    }
 
     // The connection drops at 40 %: the engine asks for the rest of that same version and
     // the file ends byte for byte the one the host holds, each byte sent once.
@@ -207,9 +209,9 @@ private Q_SLOTS:
         const qint64 killedAt = QFileInfo(d.partOf(a)).size();
         QVERIFY(killedAt < size);
 
-        d.open(quick());  // as after a restart of the program
+        d.open(quick()); // as after a restart of the program
         wait(d.queue->readVideoAtDatabase());
-        QTest::qWait(100);  // the folder check after the reload
+        QTest::qWait(100); // the folder check after the reload
         QVERIFY(!d.downloaded(a));
         d.percents.clear();
         d.finished.clear();
@@ -232,9 +234,9 @@ private Q_SLOTS:
     // A part that cannot be continued is dropped and the file fetched from its first byte.
     void partsThatDoNotFitStartAgain_data()
     {
-        QTest::addColumn<QString>("fault");        // set after the part was made
-        QTest::addColumn<bool>("longerPart");      // the part is longer than the file
-        QTest::addColumn<QList<int>>("statuses");  // of the requests after the first
+        QTest::addColumn<QString>("fault");       // set after the part was made
+        QTest::addColumn<bool>("longerPart");     // the part is longer than the file
+        QTest::addColumn<QList<int>>("statuses"); // of the requests after the first
         QTest::newRow("host ignores Range") << QStringLiteral("ignore-range") << false << QList<int>{200};
         QTest::newRow("changed ETag") << QStringLiteral("new-version") << false << QList<int>{200};
         QTest::newRow("part longer than the file") << QString() << true << QList<int>{416, 200};
@@ -248,13 +250,13 @@ private Q_SLOTS:
         const qint64 size = 2 * 1000 * 1000;
         const qint64 cut = size / 2;
         QVERIFY(setMediaFault(*m_service, pathFor(size), QStringLiteral("cut:%1:1").arg(cut)));
-        Downloads d(quick(1));  // one try: the cut ends the transfer and keeps the part
+        Downloads d(quick(1)); // one try: the cut ends the transfer and keeps the part
         const auto a = d.add(urlFor(size));
         wait(d.queue->addToQueue(a));
         QTRY_COMPARE_WITH_TIMEOUT(d.finished.size(), 1, 10000);
         QCOMPARE(d.errors.size(), 1);
         QCOMPARE(QFileInfo(d.partOf(a)).size(), cut);
-        QVERIFY(!QFileInfo::exists(d.pathOf(a)));  // a body cut short is not a file
+        QVERIFY(!QFileInfo::exists(d.pathOf(a))); // a body cut short is not a file
         QVERIFY(!d.downloaded(a));
 
         if (!fault.isEmpty())
@@ -275,11 +277,11 @@ private Q_SLOTS:
 
         const auto gets = mediaGets(*m_service, pathFor(size));
         QCOMPARE(gets.size(), 1 + statuses.size());
-        QVERIFY(rangeOf(gets[1]).startsWith(QStringLiteral("bytes=")));  // it did ask to resume
+        QVERIFY(rangeOf(gets[1]).startsWith(QStringLiteral("bytes="))); // it did ask to resume
         for (int i = 0; i < statuses.size(); ++i)
             QCOMPARE(gets[1 + i].value(QStringLiteral("status")).toInt(), statuses[i]);
         QCOMPARE(gets.back().value(QStringLiteral("sent")).toInteger(), size);
-        QCOMPARE(rangeOf(gets.back()).isEmpty(), longerPart);  // the restart asks for everything
+        QCOMPARE(rangeOf(gets.back()).isEmpty(), longerPart); // the restart asks for everything
     }
 
     // Five tries, each going on where the last one stopped, then the row fails with a

@@ -2,12 +2,11 @@
 // was written, recovery from a damaged tail, compaction, key numbering, deleting by
 // identity and the lock that keeps a second instance out.
 
-#include "store_bytes.h"
-
 #include "core/downloads/download_record_adapter.h"
 #include "core/downloads/download_store.h"
 #include "core/downloads/record_store.h"
 #include "core/downloads/store_frame.h"
+#include "store_bytes.h"
 
 #include <QCoroTask>
 #include <QFile>
@@ -53,13 +52,12 @@ DownloadsModel record(const QString& id, const QString& url)
     return r;
 }
 
-template <class T>
-T wait(QCoro::Task<T>&& task)
+template <class T> T wait(QCoro::Task<T>&& task)
 {
     return QCoro::waitFor(std::move(task));
 }
 
-}  // namespace
+} // namespace
 
 class DownloadsStoreTest : public QObject {
     Q_OBJECT
@@ -76,20 +74,20 @@ private Q_SLOTS:
         QTest::addColumn<DownloadsModel>("input");
         QTest::addColumn<QByteArray>("expected");
 
-        QTest::newRow("all fields absent") << DownloadsModel{} << byte(6) + byte(0) + byte(0) + byte(1) + byte(0)
-                                                                     + byte(2) + byte(0) + byte(3) + byte(0) + byte(4)
-                                                                     + byte(0) + byte(5) + byte(0);
+        QTest::newRow("all fields absent") << DownloadsModel{}
+                                           << byte(6) + byte(0) + byte(0) + byte(1) + byte(0) + byte(2) + byte(0) +
+                                                  byte(3) + byte(0) + byte(4) + byte(0) + byte(5) + byte(0);
         DownloadsModel full;
         full.id = QStringLiteral("e01.mkv");
         full.title = persianTitle;
         full.downloadUrl = QStringLiteral("http://files.example/s1/e01.mkv");
         full.image = QStringLiteral("http://img.example/p.jpg");
         full.fileName = QStringLiteral("e01.mkv");
-        full.isDownloaded = true;  // not stored
+        full.isDownloaded = true; // not stored
         QTest::newRow("Persian title, no reserved")
             << full
-            << byte(6) + byte(0) + text(*full.id) + byte(1) + text(persianTitle) + byte(2) + byte(0) + byte(3)
-                   + text(*full.downloadUrl) + byte(4) + text(*full.image) + byte(5) + text(*full.fileName);
+            << byte(6) + byte(0) + text(*full.id) + byte(1) + text(persianTitle) + byte(2) + byte(0) + byte(3) +
+                   text(*full.downloadUrl) + byte(4) + text(*full.image) + byte(5) + text(*full.fileName);
     }
 
     void recordBytes()
@@ -122,8 +120,7 @@ private Q_SLOTS:
             << byte(2) + byte(1) + text(QStringLiteral("first")) + byte(1) + text(QStringLiteral("second"))
             << std::optional(later);
         QTest::newRow("an absent value replaces a text")
-            << byte(2) + byte(1) + text(QStringLiteral("first")) + byte(1) + byte(0)
-            << std::optional(DownloadsModel{});
+            << byte(2) + byte(1) + text(QStringLiteral("first")) + byte(1) + byte(0) << std::optional(DownloadsModel{});
         QTest::newRow("unknown field numbers are ignored")
             << byte(1) + byte(9) + text(QStringLiteral("x")) << std::optional(DownloadsModel{});
         QTest::newRow("no fields") << byte(0) << std::optional(DownloadsModel{});
@@ -134,8 +131,8 @@ private Q_SLOTS:
             << byte(1) + byte(0) + byte(4) + le32(10) + QByteArray("abc") << std::optional<DownloadsModel>();
         QTest::newRow("count cut short") << byte(1) + byte(0) + byte(4) + QByteArray("\x01\x00", 2)
                                          << std::optional<DownloadsModel>();
-        QTest::newRow("a field that is not a text") << byte(1) + byte(0) + byte(3) + byte(1)
-                                                    << std::optional<DownloadsModel>();
+        QTest::newRow("a field that is not a text")
+            << byte(1) + byte(0) + byte(3) + byte(1) << std::optional<DownloadsModel>();
     }
 
     void readRecord()
@@ -162,8 +159,8 @@ private Q_SLOTS:
     void openReadsFramesInOrder()
     {
         QTemporaryDir dir;
-        writeFile(dataPath(dir), frame(0, recordWithUrl("a", "u1")) + frame(0, recordWithUrl("b", "u2"))
-                                     + frame(5, recordWithUrl("c", "u3")) + frame(5, {}));
+        writeFile(dataPath(dir), frame(0, recordWithUrl("a", "u1")) + frame(0, recordWithUrl("b", "u2")) +
+                                     frame(5, recordWithUrl("c", "u3")) + frame(5, {}));
         auto opened = RecordStore::open(dir.path(), QStringLiteral("video-storage"));
         QVERIFY(opened.store);
         const auto& entries = opened.store->entries();
@@ -197,7 +194,9 @@ private Q_SLOTS:
         const QByteArray good = frame(0, recordWithUrl("a", "u1")) + frame(1, recordWithUrl("b", "u2"));
         writeFile(dataPath(dir), good + tail);
 
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^video-storage: .*cut the file back to %1 bytes").arg(good.size())));
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            QRegularExpression(QStringLiteral("^video-storage: .*cut the file back to %1 bytes").arg(good.size())));
         {
             auto opened = RecordStore::open(dir.path(), QStringLiteral("video-storage"));
             QVERIFY(opened.store);
@@ -267,8 +266,8 @@ private Q_SLOTS:
             QVERIFY(wait(storage.deleteById(first)).ok());
             const DownloadsModel second = record(QStringLiteral("b.mp4"), QStringLiteral("http://f/b.mp4"));
             QVERIFY(wait(storage.addRecord(second)).ok());
-            QCOMPARE(readFile(dataPath(dir)), frame(0, DownloadsModelAdapter::encodeValue(first)) + frame(0, {})
-                                                  + frame(1, DownloadsModelAdapter::encodeValue(second)));
+            QCOMPARE(readFile(dataPath(dir)), frame(0, DownloadsModelAdapter::encodeValue(first)) + frame(0, {}) +
+                                                  frame(1, DownloadsModelAdapter::encodeValue(second)));
             QCOMPARE(wait(storage.allRecords()), QList<DownloadsModel>{second});
         }
         auto reopened = RecordStore::open(dir.path(), QStringLiteral("video-storage"));

@@ -3,15 +3,14 @@
 // pass and token, which no other host gets), the link is stored under the answer's name, and
 // under the time in microseconds when the HEAD request fails.
 
-#include "support/dev_service.h"
-#include "support/host_fixture.h"
-
 #include "core/downloads/download_engine.h"
 #include "core/downloads/download_manager_provider.h"
 #include "core/downloads/download_store.h"
 #include "core/downloads/link_download_adder.h"
 #include "core/network/host_selection.h"
 #include "core/settings/app_settings.h"
+#include "support/dev_service.h"
+#include "support/host_fixture.h"
 
 #include <QCoroTask>
 #include <QJsonArray>
@@ -29,20 +28,18 @@ namespace {
 
 const QString gatePass = QStringLiteral("gate-0123456789");
 
-template <class T>
-T wait(QCoro::Task<T>&& task)
+template <class T> T wait(QCoro::Task<T>&& task)
 {
     return QCoro::waitFor(std::move(task));
 }
 
 qint64 nowMicroseconds()
 {
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
-}  // namespace
+} // namespace
 
 class LinkAdderTest : public QObject {
     Q_OBJECT
@@ -62,8 +59,8 @@ private:
         int count = 0;
         for (const auto& value : m_service->requests()) {
             const QJsonObject entry = value.toObject();
-            if (entry.value(QStringLiteral("method")).toString() == u"HEAD"
-                && entry.value(QStringLiteral("path")).toString() == path) {
+            if (entry.value(QStringLiteral("method")).toString() == u"HEAD" &&
+                entry.value(QStringLiteral("path")).toString() == path) {
                 found = entry;
                 ++count;
             }
@@ -88,18 +85,23 @@ private Q_SLOTS:
         m_downloads = std::make_unique<DownloadManagerProvider>(*m_store, *m_engine);
     }
 
-    void init() { m_service->clearRequests(); m_service->clearFaults(); }
+    void init()
+    {
+        m_service->clearRequests();
+        m_service->clearFaults();
+    }
 
     void serviceLinkTakesTheHeadAnswersName()
     {
         const QString url = m_service->baseUrl() + QStringLiteral("/dl/Film.2024.1080p.mkv/");
         bool checked = false;
-        const AddDownloadResult result = wait(addLinkToDownloads(
-            *m_downloads, url, QStringLiteral("فیلم"), std::nullopt, [&checked] { checked = true; }));
+        const AddDownloadResult result = wait(addLinkToDownloads(*m_downloads, url, QStringLiteral("فیلم"),
+                                                                 std::nullopt, [&checked] { checked = true; }));
         QCOMPARE(result.status, AddDownloadResult::added);
         QVERIFY(checked);
         QVERIFY(result.record);
-        QVERIFY2(result.record->fileName->startsWith(QStringLiteral("Film.2024.1080p")), qPrintable(*result.record->fileName));
+        QVERIFY2(result.record->fileName->startsWith(QStringLiteral("Film.2024.1080p")),
+                 qPrintable(*result.record->fileName));
         QVERIFY(result.record->fileName->endsWith(QStringLiteral(".mkv")));
         QCOMPARE(result.record->id, result.record->fileName);
         // The state holder stored it and lists it first at once.
@@ -109,7 +111,8 @@ private Q_SLOTS:
         // request carried the gate pass.
         const QJsonObject head = headFor(QStringLiteral("/dl/Film.2024.1080p.mkv/"));
         QVERIFY(!head.isEmpty());
-        QCOMPARE(head.value(QStringLiteral("headers")).toObject().value(QStringLiteral("x-gate-pass")).toString(), gatePass);
+        QCOMPARE(head.value(QStringLiteral("headers")).toObject().value(QStringLiteral("x-gate-pass")).toString(),
+                 gatePass);
     }
 
     void failedHeadFallsBackToTheTime_data()
@@ -145,11 +148,12 @@ private Q_SLOTS:
     void listedLinkIsRefusedBeforeTheIndicator()
     {
         const QString url = m_service->baseUrl() + QStringLiteral("/dl/Twice.mkv/");
-        QCOMPARE(wait(addLinkToDownloads(*m_downloads, url, std::nullopt, std::nullopt)).status, AddDownloadResult::added);
+        QCOMPARE(wait(addLinkToDownloads(*m_downloads, url, std::nullopt, std::nullopt)).status,
+                 AddDownloadResult::added);
         m_service->clearRequests();
         bool checked = false;
-        const AddDownloadResult again =
-            wait(addLinkToDownloads(*m_downloads, url, std::nullopt, std::nullopt, [&checked] { checked = true; }));
+        const AddDownloadResult again = wait(
+            addLinkToDownloads(*m_downloads, url, std::nullopt, std::nullopt, [&checked] { checked = true; }));
         QCOMPARE(again.status, AddDownloadResult::alreadyListed);
         QCOMPARE(again.message, QStringLiteral("این ویدیو در لیست دانلود ها قرار دارد."));
         QVERIFY(!checked);

@@ -9,7 +9,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-
 namespace testsupport {
 
 // One call on the media port's controls: the answer's body, empty when it failed.
@@ -41,11 +40,11 @@ inline QList<QJsonObject> mediaGets(const DevService& service, const QString& pa
         QJsonDocument::fromJson(mediaControl(service, "GET", QStringLiteral("/__control/media-requests"))).array();
     for (const auto& value : all) {
         const QJsonObject entry = value.toObject();
-        if (entry.value(QStringLiteral("method")).toString() == u"GET"
-            && entry.value(QStringLiteral("path")).toString() == path)
+        if (entry.value(QStringLiteral("method")).toString() == u"GET" &&
+            entry.value(QStringLiteral("path")).toString() == path)
             out << entry;
     }
     return out;
 }
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -65,4 +65,4 @@ inline QByteArray recordWithUrl(const QString& id, const QString& url)
     return recordValue({text(id), byte(0), byte(0), text(url), byte(0), text(id)});
 }
 
-}  // namespace storebytes
+} // namespace storebytes

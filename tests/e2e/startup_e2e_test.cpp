@@ -1,7 +1,6 @@
 // The whole start as a viewer sees it, against the stand-in service: the splash rejects the
 // decoy host, keeps the genuine one and opens the home page in the side-menu frame; with a
 // stored token that the service refuses, sign-in opens instead.
-#include "core/style/app_styles.h"
 #include "config/di/di.h"
 #include "config/di/locator.h"
 #include "config/router/app_router.h"
@@ -11,17 +10,17 @@
 #include "core/provider/page_provider.h"
 #include "core/settings/app_settings.h"
 #include "core/storage/app_data.h"
-#include "widgets/side_menu_widget.h"
-#include "widgets/snack_bar.h"
+#include "core/style/app_styles.h"
 #include "support/dev_service.h"
 #include "support/host_fixture.h"
 #include "ui/my_app.h"
+#include "widgets/side_menu_widget.h"
+#include "widgets/snack_bar.h"
 
 #include <QCoroTask>
 #include <QTest>
 
 using testsupport::DevService;
-
 
 class StartupE2ETest : public QObject {
     Q_OBJECT
@@ -42,11 +41,11 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY2(service.start(), qPrintable(service.errorString()));
-        setAppSettings(testsupport::serviceSettings(
-            service,
-            {testsupport::hostCandidate(service.decoyHost(), QStringLiteral("client-1")),
-             testsupport::hostCandidate(service.host(), QStringLiteral("client-2"))},
-            QStringLiteral("e2e-gate")));
+        setAppSettings(
+            testsupport::serviceSettings(service,
+                                         {testsupport::hostCandidate(service.decoyHost(), QStringLiteral("client-1")),
+                                          testsupport::hostCandidate(service.host(), QStringLiteral("client-2"))},
+                                         QStringLiteral("e2e-gate")));
         registerAppFonts();
         setupLocator();
         setUnauthorizedHandler([] { nextRoute(QStringLiteral("/register"), {}, true); });

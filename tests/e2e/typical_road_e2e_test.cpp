@@ -4,8 +4,6 @@
 // to the end → the file is in the download folder under the name the links page settled →
 // the row's open-folder and play buttons hand the folder and the file to the desktop.
 // Every step is a mouse click on the widget, or on the painted card, the viewer would click.
-#include "core/style/app_colors.h"
-#include "core/style/app_styles.h"
 #include "config/di/di.h"
 #include "config/di/locator.h"
 #include "config/router/app_router.h"
@@ -15,28 +13,30 @@
 #include "core/downloads/file_naming.h"
 #include "core/network/unauthorized_hook.h"
 #include "core/provider/page_provider.h"
-#include "features/profile/data/user_provider.h"
 #include "core/settings/app_settings.h"
 #include "core/storage/app_data.h"
+#include "core/style/app_colors.h"
+#include "core/style/app_styles.h"
 #include "core/utils/snack_bar_queue.h"
 #include "core/utils/user_message.h"
-#include "widgets/button.h"
-#include "widgets/image_views.h"
-#include "features/home/presentation/widgets/movie_style_widget.h"
-#include "widgets/side_menu_widget.h"
-#include "widgets/snack_bar.h"
 #include "features/authentication/repositories/auth_repository.h"
 #include "features/home/presentation/page/feed_page.h"
 #include "features/home/presentation/page/post_details_page/post_details_page.h"
 #include "features/home/presentation/page/post_details_page/post_link_page.h"
 #include "features/home/presentation/widgets/lazy_section_list.h"
 #include "features/home/presentation/widgets/moive_widget.h"
+#include "features/home/presentation/widgets/movie_style_widget.h"
 #include "features/home/presentation/widgets/post_details/title_page_widgets.h"
+#include "features/profile/data/user_provider.h"
 #include "features/profile/presentation/page/download_manager_page.h"
 #include "features/profile/presentation/widgets/download_row_widget.h"
 #include "support/dev_service.h"
 #include "support/host_fixture.h"
 #include "ui/my_app.h"
+#include "widgets/button.h"
+#include "widgets/image_views.h"
+#include "widgets/side_menu_widget.h"
+#include "widgets/snack_bar.h"
 
 #include <QCoroTask>
 #include <QDesktopServices>
@@ -61,8 +61,7 @@ public:
     Q_INVOKABLE void openUrl(const QUrl& url) { opened.append(url); }
 };
 
-template <class Page>
-Page* currentPageAs(MyApp& app)
+template <class Page> Page* currentPageAs(MyApp& app)
 {
     return qobject_cast<Page*>(app.router().currentPage());
 }
@@ -121,7 +120,8 @@ private Q_SLOTS:
 
         // Signed in as a subscriber before the window opens, so the splash fetches the user.
         testsupport::selectHost(candidate);
-        QVERIFY(QCoro::waitFor(locator().get<AuthRepository>().login(QStringLiteral("demo"), QStringLiteral("demo1234"))));
+        QVERIFY(
+            QCoro::waitFor(locator().get<AuthRepository>().login(QStringLiteral("demo"), QStringLiteral("demo1234"))));
         QVERIFY(!QCoro::waitFor(AppData::getAccessToken()).isEmpty());
     }
 
@@ -141,20 +141,21 @@ private Q_SLOTS:
         app->show();
         QVERIFY(QTest::qWaitForWindowExposed(app.get()));
         QTRY_COMPARE_WITH_TIMEOUT(currentRoute(), QStringLiteral("/home"), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(locator().get<UserProvider>().data()
-                                     && locator().get<UserProvider>().data()->is_vip == true, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            locator().get<UserProvider>().data() && locator().get<UserProvider>().data()->is_vip == true, 10000);
 
         // Home: the newest films' row; tap the first poster where it is painted.
         auto* feed = currentPageAs<FeedPage>(*app);
         QVERIFY(feed);
         MoiveWidget* films = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT(([&] {
-            for (MoiveWidget* w : feed->findChildren<MoiveWidget*>()) {
-                if (w->section().title == QStringLiteral("تازه ترین ها"))
-                    films = w;
-            }
-            return films != nullptr;
-        }()), 20000);
+                                     for (MoiveWidget* w : feed->findChildren<MoiveWidget*>()) {
+                                         if (w->section().title == QStringLiteral("تازه ترین ها"))
+                                             films = w;
+                                     }
+                                     return films != nullptr;
+                                 }()),
+                                 20000);
         QCOMPARE(films->style(), MoiveWidget::Style::horizontal);
         const Post film = films->section().posts.at(0);
         QCOMPARE(film.post_type, QStringLiteral("movies"));
@@ -179,8 +180,9 @@ private Q_SLOTS:
         saveForReview(QStringLiteral("details"));
         // The page redraws as its side fetches end: take the button as it is now.
         AppButton* watch = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((watch = details->content()->findChild<AppButton*>(QStringLiteral("mainButton")))
-                                     && watch->buttonText() == QStringLiteral("دانلود و تماشا"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((watch = details->content()->findChild<AppButton*>(QStringLiteral("mainButton"))) &&
+                                     watch->buttonText() == QStringLiteral("دانلود و تماشا"),
+                                 10000);
         click(watch);
 
         // The links page: the dubbed 480 row's download button.
@@ -226,12 +228,13 @@ private Q_SLOTS:
         QVERIFY(manager);
         DownloadRowWidget* record = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT(([&] {
-            for (DownloadRowWidget* r : manager->rows()) {
-                if (r->state().record.downloadUrl == link)
-                    record = r;
-            }
-            return record != nullptr;
-        }()), 5000);
+                                     for (DownloadRowWidget* r : manager->rows()) {
+                                         if (r->state().record.downloadUrl == link)
+                                             record = r;
+                                     }
+                                     return record != nullptr;
+                                 }()),
+                                 5000);
         const QString fileName = downloadFileName(link);
         QCOMPARE(record->state().record.fileName, fileName);
         QCOMPARE(record->state().record.title, title);

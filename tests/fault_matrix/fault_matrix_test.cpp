@@ -9,18 +9,17 @@
 // While a row runs, a 10 ms timer on the UI thread checks that the thread is never held up
 // for more than 50 ms ($TAVORA_UI_STALL_MS changes the bound for slow machines).
 
+#include "config/di/locator.h"
+#include "core/network/gateway_timeouts.h"
+#include "features/home/presentation/page/home_page.h"
+#include "features/home/repositories/main_repository.h"
+#include "features/profile/repositories/profile_repository.h"
 #include "gateway/message_capture.h"
 #include "services/service_fixture.h"
 #include "ui_watchdog.h"
-
-#include "core/network/gateway_timeouts.h"
 #include "widgets/image_views.h"
 #include "widgets/photo_widget.h"
 #include "widgets/retry_notice.h"
-#include "features/home/presentation/page/home_page.h"
-#include "config/di/locator.h"
-#include "features/home/repositories/main_repository.h"
-#include "features/profile/repositories/profile_repository.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -44,9 +43,9 @@ struct Row {
     const char* name;
     Target target;
     Setup setup;
-    QString fault;    // the stand-in's answer for the row's path (Setup::fault)
+    QString fault; // the stand-in's answer for the row's path (Setup::fault)
     Result result;
-    QString console;  // a piece of the console line that tells why
+    QString console; // a piece of the console line that tells why
 };
 
 QString nested(int depth)
@@ -70,24 +69,44 @@ const QList<Row>& rows()
          QStringLiteral("Feed could not be loaded")},
         {"50,000-deep JSON", Target::feed, Setup::fault, QStringLiteral("answer:200:") + nested(50000),
          Result::retryNotice, QStringLiteral("nested deeper than 64 levels")},
-        {"body over the cap", Target::feed, Setup::fault, QStringLiteral("huge-chunked:100000000"),
-         Result::retryNotice, QStringLiteral("larger than 8388608 bytes")},
-        {"body just under the cap", Target::feed, Setup::fault, QStringLiteral("huge:8000000"),
-         Result::retryNotice, QStringLiteral("Feed could not be loaded")},
+        {"body over the cap", Target::feed, Setup::fault, QStringLiteral("huge-chunked:100000000"), Result::retryNotice,
+         QStringLiteral("larger than 8388608 bytes")},
+        {"body just under the cap", Target::feed, Setup::fault, QStringLiteral("huge:8000000"), Result::retryNotice,
+         QStringLiteral("Feed could not be loaded")},
         {"picture that is HTML", Target::picture, Setup::fault, QStringLiteral("html"), Result::fallbackPicture,
          QStringLiteral("Server returned HTML instead of image!")},
         {"20,000 x 20,000 PNG", Target::picture, Setup::fault, QStringLiteral("png:20000x20000"),
          Result::fallbackPicture, QStringLiteral("Image is too large: 20000x20000")},
-        {"wrong server certificate (feed)", Target::feed, Setup::wrongServerCertificate, {}, Result::emptyFeed,
+        {"wrong server certificate (feed)",
+         Target::feed,
+         Setup::wrongServerCertificate,
+         {},
+         Result::emptyFeed,
          QStringLiteral("ERROR [null] => DATA: null")},
-        {"wrong server certificate (picture)", Target::picture, Setup::wrongServerCertificate, {},
-         Result::fallbackPicture, QStringLiteral("picture ")},
-        {"missing client certificate (feed)", Target::feed, Setup::noClientCertificate, {}, Result::emptyFeed,
+        {"wrong server certificate (picture)",
+         Target::picture,
+         Setup::wrongServerCertificate,
+         {},
+         Result::fallbackPicture,
+         QStringLiteral("picture ")},
+        {"missing client certificate (feed)",
+         Target::feed,
+         Setup::noClientCertificate,
+         {},
+         Result::emptyFeed,
          QStringLiteral("ERROR [null] => DATA: null")},
-        {"missing client certificate (picture)", Target::picture, Setup::noClientCertificate, {},
-         Result::fallbackPicture, QStringLiteral("picture ")},
-        {"client certificate the service refuses", Target::feed, Setup::rejectedClientCertificate, {},
-         Result::emptyFeed, QStringLiteral("ERROR [null] => DATA: null")},
+        {"missing client certificate (picture)",
+         Target::picture,
+         Setup::noClientCertificate,
+         {},
+         Result::fallbackPicture,
+         QStringLiteral("picture ")},
+        {"client certificate the service refuses",
+         Target::feed,
+         Setup::rejectedClientCertificate,
+         {},
+         Result::emptyFeed,
+         QStringLiteral("ERROR [null] => DATA: null")},
     };
     return table;
 }
@@ -118,11 +137,11 @@ Material materialFor(Setup setup)
     using testsupport::readPem;
     const auto pem = [](const char* name) { return QString::fromUtf8(readPem(QString::fromLatin1(name))); };
     switch (setup) {
-    case Setup::wrongServerCertificate:  // our client, but trusting only a CA that did not sign the server
+    case Setup::wrongServerCertificate: // our client, but trusting only a CA that did not sign the server
         return {pem("client-1.pem") + pem("client-1.key"), pem("client-1.key"), pem("foreign-ca.pem")};
     case Setup::noClientCertificate:
         return {{}, {}, pem("ca.pem")};
-    case Setup::rejectedClientCertificate:  // signed by a CA the service does not accept
+    case Setup::rejectedClientCertificate: // signed by a CA the service does not accept
         return {pem("foreign-client.pem") + pem("foreign-client.key"), pem("foreign-client.key"), pem("ca.pem")};
     case Setup::fault:
         break;
@@ -198,7 +217,7 @@ private Q_SLOTS:
             watchdog.start();
             QTRY_VERIFY_WITH_TIMEOUT(view->state() != NetworkImageView::State::loading, 20000);
             stall = watchdog.stop();
-            QCOMPARE(view->state(), NetworkImageView::State::failed);  // the fallback box
+            QCOMPARE(view->state(), NetworkImageView::State::failed); // the fallback box
         } else {
             HomePage page(FeedSources{locator().get<MainRepository>(), locator().get<ProfileRepository>()});
             QSignalSpy loaded(&page, &FeedPage::loaded);
@@ -232,10 +251,12 @@ private Q_SLOTS:
                 QVERIFY(visibleErrorMessage(page).isEmpty());
             }
         }
-        QVERIFY2(console.contains(row.console), qPrintable(QStringLiteral("no console line with \"%1\" in:\n%2")
-                                                               .arg(row.console, console.all())));
-        QVERIFY2(stall <= UiWatchdog::boundMs(),
-                 qPrintable(QStringLiteral("the UI thread stalled for %1 ms (bound %2 ms)").arg(stall).arg(UiWatchdog::boundMs())));
+        QVERIFY2(console.contains(row.console),
+                 qPrintable(QStringLiteral("no console line with \"%1\" in:\n%2").arg(row.console, console.all())));
+        QVERIFY2(
+            stall <= UiWatchdog::boundMs(),
+            qPrintable(
+                QStringLiteral("the UI thread stalled for %1 ms (bound %2 ms)").arg(stall).arg(UiWatchdog::boundMs())));
     }
 };
 

@@ -6,9 +6,8 @@
 // line that names its scheme and length only (a link's query may carry an order or a token);
 // options are never taken for links.
 
-#include "fuzz_target.h"
-
 #include "core/utils/app_links.h"
+#include "fuzz_target.h"
 
 #include <QByteArray>
 #include <QRegularExpression>
@@ -35,15 +34,15 @@ bool hasControlCharacter(const QString& text)
 
 void checkOffer(const QString& link)
 {
-    static const QRegularExpression refusal(
-        QStringLiteral("^dropped an application link: scheme ([A-Za-z][A-Za-z0-9+.-]{0,31}|\\(none\\)), \\d+ characters$"));
+    static const QRegularExpression refusal(QStringLiteral(
+        "^dropped an application link: scheme ([A-Za-z][A-Za-z0-9+.-]{0,31}|\\(none\\)), \\d+ characters$"));
     logged.clear();
     int received = 0;
-    const QMetaObject::Connection connection =
-        QObject::connect(&AppLinks::instance(), &AppLinks::linkReceived, [&](const QString& got) {
-            FUZZ_CHECK(got == link);
-            ++received;
-        });
+    const QMetaObject::Connection connection = QObject::connect(&AppLinks::instance(), &AppLinks::linkReceived,
+                                                                [&](const QString& got) {
+                                                                    FUZZ_CHECK(got == link);
+                                                                    ++received;
+                                                                });
     const QtMessageHandler previous = qInstallMessageHandler(keepMessage);
     const bool taken = AppLinks::instance().offer(link);
     qInstallMessageHandler(previous);

@@ -5,9 +5,8 @@
 // names a field at most, never a value from the file; accepted settings have the fields the
 // program relies on.
 
-#include "fuzz_target.h"
-
 #include "core/settings/app_settings.h"
+#include "fuzz_target.h"
 
 #include <QByteArray>
 #include <QRegularExpression>
@@ -24,12 +23,11 @@ void countMessage(QtMsgType, const QMessageLogContext&, const QString&)
 
 bool isKnownError(const QString& error)
 {
-    static const QRegularExpression wrongField(QStringLiteral(
-        "^مقدار «(candidates(\\[\\d+\\](\\.(host|certificateChain|privateKey|caCertificate))?)?"
-        "|probeHost|ingressMarker|gatePass|googleClientId|googleClientSecret|googleAuthorizationUrl"
-        "|googleTokenUrl)» در فایل تنظیمات برنامه نادرست است یا وجود ندارد$"));
-    return error == QStringLiteral("فایل تنظیمات برنامه خراب است (JSON نادرست)")
-        || wrongField.match(error).hasMatch();
+    static const QRegularExpression wrongField(
+        QStringLiteral("^مقدار «(candidates(\\[\\d+\\](\\.(host|certificateChain|privateKey|caCertificate))?)?"
+                       "|probeHost|ingressMarker|gatePass|googleClientId|googleClientSecret|googleAuthorizationUrl"
+                       "|googleTokenUrl)» در فایل تنظیمات برنامه نادرست است یا وجود ندارد$"));
+    return error == QStringLiteral("فایل تنظیمات برنامه خراب است (JSON نادرست)") || wrongField.match(error).hasMatch();
 }
 
 } // namespace

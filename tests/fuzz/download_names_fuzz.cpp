@@ -7,10 +7,9 @@
 // character, at most maxFileNameBytes bytes; sanitising is stable (a safe name is kept as it
 // is); a link always gets a non-empty name.
 
-#include "fuzz_target.h"
-
 #include "core/downloads/content_disposition.h"
 #include "core/downloads/file_naming.h"
+#include "fuzz_target.h"
 
 #include <QByteArray>
 #include <QDir>

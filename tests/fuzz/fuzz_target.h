@@ -16,20 +16,19 @@ struct FuzzPropertyBroken {
 
 [[noreturn]] void fuzzPropertyBroken(const char* condition, const char* file, int line);
 
-#define FUZZ_CHECK(condition)                                         \
-    do {                                                              \
-        if (!(condition))                                             \
-            fuzzPropertyBroken(#condition, __FILE__, __LINE__);       \
+#define FUZZ_CHECK(condition)                                                                                          \
+    do {                                                                                                               \
+        if (!(condition))                                                                                              \
+            fuzzPropertyBroken(#condition, __FILE__, __LINE__);                                                        \
     } while (false)
 
 #ifdef TAVORA_LIBFUZZER
-#define TAVORA_FUZZ_TARGET(name) \
-    extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+#define TAVORA_FUZZ_TARGET(name) extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 #else
 using FuzzFunction = int (*)(const std::uint8_t* data, std::size_t size);
 bool registerFuzzTarget(const char* name, FuzzFunction function);
-#define TAVORA_FUZZ_TARGET(name)                                                        \
-    static int fuzz_##name(const std::uint8_t* data, std::size_t size);                  \
-    [[maybe_unused]] static const bool registered_##name = registerFuzzTarget(#name, fuzz_##name); \
+#define TAVORA_FUZZ_TARGET(name)                                                                                       \
+    static int fuzz_##name(const std::uint8_t* data, std::size_t size);                                                \
+    [[maybe_unused]] static const bool registered_##name = registerFuzzTarget(#name, fuzz_##name);                     \
     static int fuzz_##name(const std::uint8_t* data, std::size_t size)
 #endif

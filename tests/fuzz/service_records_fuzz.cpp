@@ -8,10 +8,7 @@
 // PostDetailsModel that way), and writing it again gives the same JSON. An answer nests at
 // most 64 levels (records decode one level per call: a deeper one would overflow the stack).
 
-#include "fuzz_target.h"
-
 #include "core/json/answer_bounds.h"
-
 #include "core/json/answer_shapes.h"
 #include "core/network/http_handler.h"
 #include "features/home/data/model/actor_model.h"
@@ -24,6 +21,7 @@
 #include "features/profile/data/model/plan_model.h"
 #include "features/profile/data/model/transaction_model.h"
 #include "features/profile/data/model/user_model.h"
+#include "fuzz_target.h"
 
 #include <QByteArray>
 
@@ -48,8 +46,7 @@ int depthOf(const Json& json)
 }
 
 // A record read back from its own JSON gives that JSON again.
-template <class T>
-void checkRoundTrip(const T& record)
+template <class T> void checkRoundTrip(const T& record)
 {
     const Json written = record.toJson();
     T again;
@@ -61,15 +58,13 @@ void checkRoundTrip(const T& record)
     FUZZ_CHECK(again.toJson() == written);
 }
 
-template <class T>
-void checkList(const Json& answer, const char* what)
+template <class T> void checkList(const Json& answer, const char* what)
 {
     for (const T& record : jsonio::listAnswer<T>(answer, what))
         checkRoundTrip(record);
 }
 
-template <class T>
-T checkRecord(const Json& answer, const char* what)
+template <class T> T checkRecord(const Json& answer, const char* what)
 {
     jsonio::requireObject(answer, what);
     T record = T::fromJson(answer);

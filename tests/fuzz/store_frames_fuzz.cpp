@@ -6,9 +6,8 @@
 // they were read from (the scanner accepts nothing that the store would not have written);
 // the scan stops early only with a reason, and scanning the good part alone finds no damage.
 
-#include "fuzz_target.h"
-
 #include "core/downloads/store_frame.h"
+#include "fuzz_target.h"
 
 #include <QByteArray>
 

@@ -5,9 +5,8 @@
 // is never marked downloaded (that is worked out from the folder); writing it and reading it
 // back gives the same record, and the written form reads back to the same bytes.
 
-#include "fuzz_target.h"
-
 #include "core/downloads/download_record_adapter.h"
+#include "fuzz_target.h"
 
 #include <QByteArray>
 

@@ -71,8 +71,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("line"); // the interceptor's line; empty: none
         QTest::addColumn<int>("signIn");
-        QTest::newRow("500") << 500 << "ERROR [500] => DATA: <refused: the answer is nested deeper than 64 levels>" << 0;
-        QTest::newRow("401") << 401 << "ERROR [401] => DATA: <refused: the answer is nested deeper than 64 levels>" << 1;
+        QTest::newRow("500") << 500 << "ERROR [500] => DATA: <refused: the answer is nested deeper than 64 levels>"
+                             << 0;
+        QTest::newRow("401") << 401 << "ERROR [401] => DATA: <refused: the answer is nested deeper than 64 levels>"
+                             << 1;
         QTest::newRow("200") << 200 << QString() << 0;
     }
 
@@ -102,15 +104,15 @@ private Q_SLOTS:
         MainApiProvider provider;
         MainRepository repository(provider);
         const QString path = QStringLiteral("/wp-json/api/v1/data-post/5");
-        QVERIFY(m_service->setFault(path, QStringLiteral(R"(answer:200:{"id":5,"title":"T","tags":)")
-                                              + nested(50000) + QLatin1Char('}')));
+        QVERIFY(m_service->setFault(path, QStringLiteral(R"(answer:200:{"id":5,"title":"T","tags":)") + nested(50000) +
+                                              QLatin1Char('}')));
         MessageCapture capture;
         auto deep = runTask(repository.getPostData(QStringLiteral("5")));
         QVERIFY(deep.done);
         QVERIFY(deep.errorAs<AnswerRefused>());
 
-        QVERIFY(m_service->setFault(path, QStringLiteral(R"(answer:200:{"id":5,"title":"T","tags":)")
-                                              + nested(60) + QLatin1Char('}')));
+        QVERIFY(m_service->setFault(path, QStringLiteral(R"(answer:200:{"id":5,"title":"T","tags":)") + nested(60) +
+                                              QLatin1Char('}')));
         auto shallow = runTask(repository.getPostData(QStringLiteral("5")));
         QVERIFY(shallow.done);
         QVERIFY(!shallow.errorAs<AnswerRefused>());

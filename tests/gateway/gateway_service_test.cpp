@@ -149,10 +149,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("token");
         QTest::addColumn<HttpHeaderMap>("expected");
         const QString pass = kGatePass;
-        const HttpHeaderMap defaults{{"Content-Type", "application/json"}, {"Accept", "application/json"},
-                                     {"User-Agent", "tavora"}, {"x-gate-pass", pass}, {"Environment", "development"}};
-        const HttpHeaderMap tokenSet{{"Content-Type", "application/json"}, {"Accept", "application/json"},
-                                     {"User-Agent", "tavora"}, {"x-gate-pass", pass}};
+        const HttpHeaderMap defaults{{"Content-Type", "application/json"},
+                                     {"Accept", "application/json"},
+                                     {"User-Agent", "tavora"},
+                                     {"x-gate-pass", pass},
+                                     {"Environment", "development"}};
+        const HttpHeaderMap tokenSet{{"Content-Type", "application/json"},
+                                     {"Accept", "application/json"},
+                                     {"User-Agent", "tavora"},
+                                     {"x-gate-pass", pass}};
         auto with = [](HttpHeaderMap map, const QString& auth) {
             map.insert(QStringLiteral("Authorization"), auth);
             return map;
@@ -162,7 +167,8 @@ private Q_SLOTS:
         QTest::newRow("get with token, no token") << Op::GetWithToken << QString() << tokenSet;
         QTest::newRow("post, no token") << Op::Post << QString() << defaults;
         QTest::newRow("post with token, no token") << Op::PostWithToken << QString() << with(tokenSet, "Bearer ");
-        QTest::newRow("get if available, token") << Op::GetWithTokenOption << "tok-123" << with(defaults, "Bearer tok-123");
+        QTest::newRow("get if available, token")
+            << Op::GetWithTokenOption << "tok-123" << with(defaults, "Bearer tok-123");
         // The token added for one request is not kept for the next.
         QTest::newRow("get after it, token") << Op::Get << "tok-123" << defaults;
         QTest::newRow("get with token, token") << Op::GetWithToken << "tok-123" << with(tokenSet, "Bearer tok-123");
@@ -259,9 +265,8 @@ private Q_SLOTS:
         QVERIFY(m_service->setFault(QStringLiteral("/wp-json/api/v1/echo"), QStringLiteral("hang")));
         MessageCapture capture;
         const QString address = url(QStringLiteral("/echo"));
-        const auto result = runTask(op == Op::Get ? httpGet(address, {.sendAndReciveTimout = sendAndReceive})
-                                                  : call(op, address),
-                                    20000);
+        const auto result = runTask(
+            op == Op::Get ? httpGet(address, {.sendAndReciveTimout = sendAndReceive}) : call(op, address), 20000);
         QVERIFY(result.done);
         if (overall) {
             QVERIFY(result.errorAs<OverallTimeout>());

@@ -35,7 +35,8 @@ QByteArray jpegBytes(QSize size, QColor colour)
     return bytes;
 }
 
-const QByteArray kSvg("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 8 8\"><rect width=\"8\" height=\"8\"/></svg>");
+const QByteArray kSvg(
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 8 8\"><rect width=\"8\" height=\"8\"/></svg>");
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -69,7 +70,8 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(images));
         QVERIFY(writeFile(images + "/poster.jpg", jpegBytes({30, 45}, Qt::blue)));
         for (int i = 0; i < 20; ++i)
-            QVERIFY(writeFile(images + QStringLiteral("/many-%1.jpg").arg(i), jpegBytes({30, 45}, QColor(i * 10, 0, 0))));
+            QVERIFY(
+                writeFile(images + QStringLiteral("/many-%1.jpg").arg(i), jpegBytes({30, 45}, QColor(i * 10, 0, 0))));
         QVERIFY(writeFile(images + "/icon.svg", "\n  " + kSvg + "\n"));
         QVERIFY(writeFile(images + "/declared.svg", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + kSvg));
         QVERIFY(writeFile(images + "/upper.jpg", "<HTML><BODY>not a picture</BODY></HTML>"));
@@ -113,7 +115,8 @@ private Q_SLOTS:
         QJsonObject headers = log.first().toObject().value(QStringLiteral("headers")).toObject();
         for (const char* added : {"host", "connection", "accept-encoding", "accept-language"})
             headers.remove(QLatin1String(added));
-        QCOMPARE(headers, (QJsonObject{{"user-agent", "tavora"}, {"x-gate-pass", kGatePass}, {"environment", "development"}}));
+        QCOMPARE(headers,
+                 (QJsonObject{{"user-agent", "tavora"}, {"x-gate-pass", kGatePass}, {"environment", "development"}}));
     }
 
     void failures_data()
@@ -125,14 +128,20 @@ private Q_SLOTS:
         const QString html = QStringLiteral("Server returned HTML instead of image! Check client certificate.");
         QTest::newRow("html page") << "poster.jpg" << false << "html" << html;
         QTest::newRow("white space then html") << "spaced.jpg" << false << "" << html;
-        QTest::newRow("upper-case html decodes") << "upper.jpg" << false << "" << "Image decoding failed";
-        QTest::newRow("empty body") << "poster.jpg" << false << "empty" << "Image bytes are empty";
-        QTest::newRow("missing raster") << "nothing.jpg" << false << "" << "Image decoding failed";
+        QTest::newRow("upper-case html decodes") << "upper.jpg" << false << ""
+                                                 << "Image decoding failed";
+        QTest::newRow("empty body") << "poster.jpg" << false << "empty"
+                                    << "Image bytes are empty";
+        QTest::newRow("missing raster") << "nothing.jpg" << false << ""
+                                        << "Image decoding failed";
         QTest::newRow("svg with xml declaration") << "declared.svg" << true << ""
                                                   << "Invalid SVG content received from server";
-        QTest::newRow("svg not found") << "nothing.svg" << true << "" << "HTTP 404";
-        QTest::newRow("svg error status") << "icon.svg" << true << "status:500" << "HTTP 500";
-        QTest::newRow("svg as html") << "icon.svg" << true << "html" << "Invalid SVG content received from server";
+        QTest::newRow("svg not found") << "nothing.svg" << true << ""
+                                       << "HTTP 404";
+        QTest::newRow("svg error status") << "icon.svg" << true << "status:500"
+                                          << "HTTP 500";
+        QTest::newRow("svg as html") << "icon.svg" << true << "html"
+                                     << "Invalid SVG content received from server";
     }
 
     void failures()
@@ -334,8 +343,8 @@ private Q_SLOTS:
         const QUrl url(picture(QStringLiteral("missing.jpg?token=S3CRET")));
         QVERIFY(runTask(m_loader->load(url)).errorAs<ImageLoadError>());
         const QString lines = capture.takeLines().join(QLatin1Char('\n'));
-        QVERIFY2(lines.contains(QLatin1String("picture localhost:") + QString::number(m_service->httpsPort())
-                                + QLatin1String("/images/missing.jpg: ")),
+        QVERIFY2(lines.contains(QLatin1String("picture localhost:") + QString::number(m_service->httpsPort()) +
+                                QLatin1String("/images/missing.jpg: ")),
                  qPrintable(lines));
         QVERIFY(!lines.contains(QLatin1String("S3CRET")));
     }

@@ -12,7 +12,11 @@ namespace gatewaytest {
 class MessageCapture {
 public:
     MessageCapture() { m_previous = qInstallMessageHandler(&MessageCapture::handle); }
-    ~MessageCapture() { qInstallMessageHandler(m_previous); lines().clear(); }
+    ~MessageCapture()
+    {
+        qInstallMessageHandler(m_previous);
+        lines().clear();
+    }
 
     QStringList takeLines()
     {

@@ -1,10 +1,10 @@
 // Rules of the gateway and the picture loaders that need no network: header sets, base
 // addresses, redirects across origins, which addresses get the certificate, body decoding
 // within the answer bounds, console lines, and the checks on picture answers.
-#include "core/network/constants.h"
 #include "core/images/image_checks.h"
-#include "core/json/answer_bounds.h"
 #include "core/images/image_decode.h"
+#include "core/json/answer_bounds.h"
+#include "core/network/constants.h"
 #include "core/network/failure_interceptor.h"
 #include "core/network/host_selection.h"
 #include "core/network/http_handler.h"
@@ -39,13 +39,17 @@ private Q_SLOTS:
 
     void headerSets()
     {
-        const HttpHeaderMap expectedDefault{
-            {"Content-Type", "application/json"}, {"Accept", "application/json"}, {"User-Agent", "tavora"},
-            {"x-gate-pass", "a1b2c3d4e5f6a7b8c9"}, {"Environment", "development"}};
+        const HttpHeaderMap expectedDefault{{"Content-Type", "application/json"},
+                                            {"Accept", "application/json"},
+                                            {"User-Agent", "tavora"},
+                                            {"x-gate-pass", "a1b2c3d4e5f6a7b8c9"},
+                                            {"Environment", "development"}};
         QCOMPARE(requestHeader(), expectedDefault);
 
-        HttpHeaderMap withToken{{"Content-Type", "application/json"}, {"Accept", "application/json"},
-                                {"User-Agent", "tavora"}, {"x-gate-pass", "a1b2c3d4e5f6a7b8c9"}};
+        HttpHeaderMap withToken{{"Content-Type", "application/json"},
+                                {"Accept", "application/json"},
+                                {"User-Agent", "tavora"},
+                                {"x-gate-pass", "a1b2c3d4e5f6a7b8c9"}};
         QCOMPARE(tokenHeader(QStringLiteral("tok"), false), withToken);
         withToken.insert(QStringLiteral("Authorization"), QStringLiteral("Bearer tok"));
         QCOMPARE(tokenHeader(QStringLiteral("tok"), true), withToken);
@@ -57,12 +61,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
         QTest::addColumn<bool>("kept");
-        QTest::newRow("same host, other path") << "https://s.example/a" << "https://s.example/b?x=1" << true;
-        QTest::newRow("host case differs") << "https://s.example/a" << "https://S.EXAMPLE/b" << true;
-        QTest::newRow("explicit default port") << "https://s.example/a" << "https://s.example:443/b" << true;
-        QTest::newRow("other host") << "https://s.example/a" << "https://cdn.example/b" << false;
-        QTest::newRow("other port") << "https://s.example:18443/a" << "https://s.example:18442/b" << false;
-        QTest::newRow("down to http") << "https://s.example/a" << "http://s.example/a" << false;
+        QTest::newRow("same host, other path") << "https://s.example/a"
+                                               << "https://s.example/b?x=1" << true;
+        QTest::newRow("host case differs") << "https://s.example/a"
+                                           << "https://S.EXAMPLE/b" << true;
+        QTest::newRow("explicit default port") << "https://s.example/a"
+                                               << "https://s.example:443/b" << true;
+        QTest::newRow("other host") << "https://s.example/a"
+                                    << "https://cdn.example/b" << false;
+        QTest::newRow("other port") << "https://s.example:18443/a"
+                                    << "https://s.example:18442/b" << false;
+        QTest::newRow("down to http") << "https://s.example/a"
+                                      << "http://s.example/a" << false;
     }
 
     void redirectKeepsSecretsOnlyOnTheSameOrigin()
@@ -70,7 +80,9 @@ private Q_SLOTS:
         QFETCH(QString, from);
         QFETCH(QString, to);
         QFETCH(bool, kept);
-        const RawHeaders headers{{"Authorization", "Bearer t"}, {"X-Gate-Pass", "p"}, {"Accept", "application/json"},
+        const RawHeaders headers{{"Authorization", "Bearer t"},
+                                 {"X-Gate-Pass", "p"},
+                                 {"Accept", "application/json"},
                                  {"User-Agent", "tavora"}};
         const RawHeaders result = headersForRedirect(headers, QUrl(from), QUrl(to));
         if (kept) {
@@ -85,13 +97,20 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("contentType");
         QTest::addColumn<QString>("expected"); // the decoded value, dumped
-        QTest::newRow("json object") << QByteArray(R"({"b":1,"a":2.5})") << "application/json; charset=utf-8" << R"({"b":1,"a":2.5})";
-        QTest::newRow("json list") << QByteArray("[1,\"2\"]") << "application/json" << "[1,\"2\"]";
-        QTest::newRow("no content type") << QByteArray("{\"ok\":true}") << "" << "{\"ok\":true}";
-        QTest::newRow("empty") << QByteArray() << "application/json" << "null";
-        QTest::newRow("html") << QByteArray("<html>x</html>") << "text/html" << "\"<html>x</html>\"";
-        QTest::newRow("broken json") << QByteArray("{\"a\":") << "application/json" << "\"{\\\"a\\\":\"";
-        QTest::newRow("persian text") << QByteArray("سلام") << "text/plain" << "\"سلام\"";
+        QTest::newRow("json object") << QByteArray(R"({"b":1,"a":2.5})") << "application/json; charset=utf-8"
+                                     << R"({"b":1,"a":2.5})";
+        QTest::newRow("json list") << QByteArray("[1,\"2\"]") << "application/json"
+                                   << "[1,\"2\"]";
+        QTest::newRow("no content type") << QByteArray("{\"ok\":true}") << ""
+                                         << "{\"ok\":true}";
+        QTest::newRow("empty") << QByteArray() << "application/json"
+                               << "null";
+        QTest::newRow("html") << QByteArray("<html>x</html>") << "text/html"
+                              << "\"<html>x</html>\"";
+        QTest::newRow("broken json") << QByteArray("{\"a\":") << "application/json"
+                                     << "\"{\\\"a\\\":\"";
+        QTest::newRow("persian text") << QByteArray("سلام") << "text/plain"
+                                      << "\"سلام\"";
     }
 
     void responseBodies()
@@ -113,11 +132,14 @@ private Q_SLOTS:
         QTest::newRow("50,000 levels") << nested(50000) << true;
         QTest::newRow("objects and arrays mixed")
             << QByteArray(QByteArray(R"({"a":)").repeated(40) + nested(25) + QByteArray("}").repeated(40)) << true;
-        QTest::newRow("brackets inside a string") << QByteArray(QByteArray("[\"") + QByteArray(1000, '[') + QByteArray("\"]")) << false;
+        QTest::newRow("brackets inside a string")
+            << QByteArray(QByteArray("[\"") + QByteArray(1000, '[') + QByteArray("\"]")) << false;
         QTest::newRow("escaped quote keeps the string open")
             << QByteArray(QByteArray("[\"\\\"") + QByteArray(1000, '{') + QByteArray("\"]")) << false;
-        QTest::newRow("wide, shallow list") << QByteArray(QByteArray("[") + QByteArray("[1],").repeated(100000) + QByteArray("[1]]")) << false;
-        QTest::newRow("9 MB") << QByteArray(QByteArray("\"") + QByteArray(9 * 1024 * 1024, 'a') + QByteArray("\"")) << true;
+        QTest::newRow("wide, shallow list")
+            << QByteArray(QByteArray("[") + QByteArray("[1],").repeated(100000) + QByteArray("[1]]")) << false;
+        QTest::newRow("9 MB") << QByteArray(QByteArray("\"") + QByteArray(9 * 1024 * 1024, 'a') + QByteArray("\""))
+                              << true;
     }
 
     void answerBounds()
@@ -139,15 +161,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("host");
         QTest::addColumn<bool>("service");
-        QTest::newRow("same host and port") << "https://localhost:8443/a.jpg" << "localhost:8443" << true;
-        QTest::newRow("host in capitals") << "https://LocalHost:8443/a.jpg" << "localhost:8443" << true;
-        QTest::newRow("default port") << "https://tavora.example/a.jpg" << "tavora.example" << true;
-        QTest::newRow("explicit 443") << "https://tavora.example:443/a.jpg" << "tavora.example" << true;
-        QTest::newRow("plain http") << "http://localhost:8443/a.jpg" << "localhost:8443" << false;
-        QTest::newRow("other port") << "https://localhost:9443/a.jpg" << "localhost:8443" << false;
-        QTest::newRow("other name of the same machine") << "https://127.0.0.1:8443/a.jpg" << "localhost:8443" << false;
-        QTest::newRow("look-alike host") << "https://tavora.example.evil.test/a.jpg" << "tavora.example" << false;
-        QTest::newRow("no host selected") << "https://localhost:8443/a.jpg" << "" << false;
+        QTest::newRow("same host and port") << "https://localhost:8443/a.jpg"
+                                            << "localhost:8443" << true;
+        QTest::newRow("host in capitals") << "https://LocalHost:8443/a.jpg"
+                                          << "localhost:8443" << true;
+        QTest::newRow("default port") << "https://tavora.example/a.jpg"
+                                      << "tavora.example" << true;
+        QTest::newRow("explicit 443") << "https://tavora.example:443/a.jpg"
+                                      << "tavora.example" << true;
+        QTest::newRow("plain http") << "http://localhost:8443/a.jpg"
+                                    << "localhost:8443" << false;
+        QTest::newRow("other port") << "https://localhost:9443/a.jpg"
+                                    << "localhost:8443" << false;
+        QTest::newRow("other name of the same machine") << "https://127.0.0.1:8443/a.jpg"
+                                                        << "localhost:8443" << false;
+        QTest::newRow("look-alike host") << "https://tavora.example.evil.test/a.jpg"
+                                         << "tavora.example" << false;
+        QTest::newRow("no host selected") << "https://localhost:8443/a.jpg"
+                                          << "" << false;
     }
 
     void serviceOrigin()
@@ -164,7 +195,8 @@ private Q_SLOTS:
         QCOMPARE(logAddress(signedUrl), QStringLiteral("cdn.example:8443/films/a%20b.mp4"));
         const QString scrubbed = scrubAddress(
             QStringLiteral("Error transferring %1 - server replied: Not Found").arg(signedUrl.toString()), signedUrl);
-        QVERIFY2(!scrubbed.contains(QLatin1String("SECRET")) && !scrubbed.contains(QLatin1String("pw")), qPrintable(scrubbed));
+        QVERIFY2(!scrubbed.contains(QLatin1String("SECRET")) && !scrubbed.contains(QLatin1String("pw")),
+                 qPrintable(scrubbed));
         QVERIFY(scrubbed.contains(QLatin1String("cdn.example:8443/films/a%20b.mp4")));
 
         const QString body = bodyText(std::string(5000, 'x'));

@@ -8,7 +8,8 @@
 namespace gatewaytest {
 
 ScriptedTlsServer::ScriptedTlsServer(Handler handler, bool clientCertificateOptional)
-    : m_handler(std::move(handler)), m_clientCertificateOptional(clientCertificateOptional)
+    : m_handler(std::move(handler))
+    , m_clientCertificateOptional(clientCertificateOptional)
 {
     connect(&m_server, &QTcpServer::pendingConnectionAvailable, this, [this] {
         while (auto* socket = qobject_cast<QSslSocket*>(m_server.nextPendingConnection())) {

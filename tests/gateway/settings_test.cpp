@@ -19,7 +19,9 @@ json validSettings()
     return {
         {"candidates",
          {{{"host", "localhost:18442"}, {"certificateChain", "CHAIN-1"}, {"privateKey", "KEY-1"}},
-          {{"host", "localhost:18443"}, {"certificateChain", "CHAIN-2"}, {"privateKey", "KEY-2"},
+          {{"host", "localhost:18443"},
+           {"certificateChain", "CHAIN-2"},
+           {"privateKey", "KEY-2"},
            {"caCertificate", "CA-2"}}}},
         {"probeHost", "localhost"},
         {"ingressMarker", "cedar"},
@@ -75,12 +77,16 @@ private Q_SLOTS:
         };
         QTest::newRow("no candidates") << with([](json& v) { v.erase("candidates"); }) << "candidates";
         QTest::newRow("candidates empty") << with([](json& v) { v["candidates"] = json::array(); }) << "candidates";
-        QTest::newRow("candidates an object") << with([](json& v) { v["candidates"] = json::object(); }) << "candidates";
+        QTest::newRow("candidates an object")
+            << with([](json& v) { v["candidates"] = json::object(); }) << "candidates";
         QTest::newRow("candidate a string") << with([](json& v) { v["candidates"][1] = "x"; }) << "candidates[1]";
-        QTest::newRow("host a number") << with([](json& v) { v["candidates"][0]["host"] = 18442; }) << "candidates[0].host";
+        QTest::newRow("host a number") << with([](json& v) { v["candidates"][0]["host"] = 18442; })
+                                       << "candidates[0].host";
         QTest::newRow("host empty") << with([](json& v) { v["candidates"][0]["host"] = ""; }) << "candidates[0].host";
-        QTest::newRow("key missing") << with([](json& v) { v["candidates"][1].erase("privateKey"); }) << "candidates[1].privateKey";
-        QTest::newRow("ca a list") << with([](json& v) { v["candidates"][1]["caCertificate"] = json::array(); }) << "candidates[1].caCertificate";
+        QTest::newRow("key missing") << with([](json& v) { v["candidates"][1].erase("privateKey"); })
+                                     << "candidates[1].privateKey";
+        QTest::newRow("ca a list") << with([](json& v) { v["candidates"][1]["caCertificate"] = json::array(); })
+                                   << "candidates[1].caCertificate";
         QTest::newRow("gate pass a number") << with([](json& v) { v["gatePass"] = 1234; }) << "gatePass";
         QTest::newRow("gate pass empty") << with([](json& v) { v["gatePass"] = ""; }) << "gatePass";
         QTest::newRow("probe host missing") << with([](json& v) { v.erase("probeHost"); }) << "probeHost";
@@ -97,7 +103,8 @@ private Q_SLOTS:
         QVERIFY(!result.settings);
         QVERIFY(result.error.contains(QStringLiteral("فایل تنظیمات برنامه")));
         if (!field.isEmpty())
-            QVERIFY2(result.error.contains(QStringLiteral("«") + field + QStringLiteral("»")), qPrintable(result.error));
+            QVERIFY2(result.error.contains(QStringLiteral("«") + field + QStringLiteral("»")),
+                     qPrintable(result.error));
         // The text names the field, never a value (keys and secrets must not reach the screen).
         for (const char* secret : {"CHAIN-", "KEY-", "SECRET-XYZ", "0011223344"})
             QVERIFY(!result.error.contains(QLatin1String(secret)));
@@ -110,9 +117,8 @@ private Q_SLOTS:
         QCOMPARE(appSettingsPath({"tavora", "--settings=/from/eq.json"}), QStringLiteral("/from/eq.json"));
         QCOMPARE(appSettingsPath({"tavora"}), QStringLiteral("/from/env.json"));
         qunsetenv("TAVORA_SETTINGS");
-        QCOMPARE(appSettingsPath({"tavora"}),
-                 QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-                     + QStringLiteral("/tavora/settings.json"));
+        QCOMPARE(appSettingsPath({"tavora"}), QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                                                  QStringLiteral("/tavora/settings.json"));
     }
 
     void loadingAFileSetsTheProcessWideSettingsOrTheError()

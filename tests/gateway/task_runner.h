@@ -1,9 +1,8 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QEventLoop>
 #include <QTimer>
-
-#include <QCoroTask>
 
 #include <exception>
 #include <optional>
@@ -12,15 +11,13 @@
 namespace gatewaytest {
 
 // How a task ended: its value, or the exception it threw, or neither when it did not end in time.
-template <class T>
-struct Finished {
+template <class T> struct Finished {
     std::optional<T> value;
     std::exception_ptr error;
     bool done = false;
 
     // Rethrows the task's exception as type E and returns it; nothing when it threw another.
-    template <class E>
-    std::optional<E> errorAs() const
+    template <class E> std::optional<E> errorAs() const
     {
         if (!error)
             return std::nullopt;
@@ -34,7 +31,7 @@ struct Finished {
     }
 };
 
-struct Nothing {};
+struct Nothing { };
 
 namespace detail {
 template <class T>
@@ -57,8 +54,7 @@ QCoro::Task<> drive(QCoro::Task<T> task, Finished<std::conditional_t<std::is_voi
 } // namespace detail
 
 // Runs the event loop until the task ends (or `timeoutMs` passes) and reports how it ended.
-template <class T>
-auto runTask(QCoro::Task<T> task, int timeoutMs = 60000)
+template <class T> auto runTask(QCoro::Task<T> task, int timeoutMs = 60000)
 {
     using Value = std::conditional_t<std::is_void_v<T>, Nothing, T>;
     Finished<Value> out;

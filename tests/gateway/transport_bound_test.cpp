@@ -65,8 +65,7 @@ private Q_SLOTS:
             // event loop runs again.
             QThread::msleep(boundMs + 400);
             QTRY_VERIFY_WITH_TIMEOUT(outcome.done, 10000);
-            QVERIFY2(outcome.reply.status == 200 || outcome.reply.deadlineExpired,
-                     qPrintable(outcome.reply.errorText));
+            QVERIFY2(outcome.reply.status == 200 || outcome.reply.deadlineExpired, qPrintable(outcome.reply.errorText));
             // Whatever was still queued for the request is delivered now.
             QTest::qWait(50);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

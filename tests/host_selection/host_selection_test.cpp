@@ -19,7 +19,6 @@ using testsupport::DevService;
 
 namespace {
 
-
 // Probe requests a service received, as (port, client certificate) pairs.
 QList<QPair<int, QString>> probes(DevService& service)
 {
@@ -28,7 +27,8 @@ QList<QPair<int, QString>> probes(DevService& service)
     for (const QJsonValue& entry : log) {
         const QJsonObject request = entry.toObject();
         if (request[QStringLiteral("path")].toString().endsWith(QStringLiteral("/checkversion")))
-            seen.append({request[QStringLiteral("port")].toInt(), request[QStringLiteral("clientCertificate")].toString()});
+            seen.append(
+                {request[QStringLiteral("port")].toInt(), request[QStringLiteral("clientCertificate")].toString()});
     }
     return seen;
 }
@@ -37,7 +37,8 @@ QList<QPair<int, QString>> probes(DevService& service)
 HostSelector::Lookup fakeFirstAddressCheck(std::optional<QList<QHostAddress>> fake)
 {
     auto used = std::make_shared<bool>(false);
-    return [fake, used](QString host, std::chrono::milliseconds timeout) -> QCoro::Task<std::optional<QList<QHostAddress>>> {
+    return [fake, used](QString host,
+                        std::chrono::milliseconds timeout) -> QCoro::Task<std::optional<QList<QHostAddress>>> {
         if (timeout == 5s && !*used) {
             *used = true;
             co_return fake;
@@ -110,8 +111,9 @@ private Q_SLOTS:
         if (!fault.isEmpty())
             QVERIFY(first.setFault(QStringLiteral("/wp-json/api/v1/p/windows/checkversion"), fault));
         unauthorized = 0;
-        const auto chosen = select({testsupport::hostCandidate(useDecoy ? first.decoyHost() : first.host(), QStringLiteral("client-1")),
-                                    testsupport::hostCandidate(second.host(), QStringLiteral("client-2"))});
+        const auto chosen = select(
+            {testsupport::hostCandidate(useDecoy ? first.decoyHost() : first.host(), QStringLiteral("client-1")),
+             testsupport::hostCandidate(second.host(), QStringLiteral("client-2"))});
         QCOMPARE(chosen, std::optional<int>(1));
         QCOMPARE(probes(second), (QList<QPair<int, QString>>{{second.httpsPort(), QStringLiteral("tavora-client-2")}}));
         QCOMPARE(probes(first).size(), 1);
@@ -128,7 +130,8 @@ private Q_SLOTS:
         QTest::newRow("10.10.0.5") << std::optional(List{QHostAddress(QStringLiteral("10.10.0.5"))}) << 1;
         QTest::newRow("10.100.0.5") << std::optional(List{QHostAddress(QStringLiteral("10.100.0.5"))}) << 1;
         QTest::newRow("10.1.0.5") << std::optional(List{QHostAddress(QStringLiteral("10.1.0.5"))}) << 0;
-        QTest::newRow("IPv6 first, then 10.10.1.1") << std::optional(List{QHostAddress(QStringLiteral("::1")), QHostAddress(QStringLiteral("10.10.1.1"))}) << 1;
+        QTest::newRow("IPv6 first, then 10.10.1.1")
+            << std::optional(List{QHostAddress(QStringLiteral("::1")), QHostAddress(QStringLiteral("10.10.1.1"))}) << 1;
         QTest::newRow("empty list") << std::optional(List{}) << 0;
         QTest::newRow("failed look-up") << std::optional<List>() << 1;
     }
@@ -149,7 +152,8 @@ private Q_SLOTS:
                                     testsupport::hostCandidate(first.decoyHost(), QStringLiteral("client-2"))});
         QVERIFY(!chosen);
         QCOMPARE(hostSelection().domain, first.decoyHost());
-        QVERIFY(hostSelection().certificateChain.contains(QString::fromLatin1(testsupport::readPem(QStringLiteral("client-2.pem")))));
+        QVERIFY(hostSelection().certificateChain.contains(
+            QString::fromLatin1(testsupport::readPem(QStringLiteral("client-2.pem")))));
     }
 
     void connectivityCheck()

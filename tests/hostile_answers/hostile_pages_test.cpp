@@ -2,15 +2,14 @@
 // arrays, a title whose "tags" nest 50,000 deep, and a 100 MB feed. Each page shows its
 // "could not read" message with a retry, and the retry loads the real answer.
 
-#include "services/service_fixture.h"
-
 #include "config/di/di.h"
-#include "features/profile/data/user_provider.h"
-#include "features/home/presentation/page/home_page.h"
 #include "config/di/locator.h"
-#include "features/home/repositories/main_repository.h"
-#include "features/profile/repositories/profile_repository.h"
+#include "features/home/presentation/page/home_page.h"
 #include "features/home/presentation/page/post_details_page/post_details_page.h"
+#include "features/home/repositories/main_repository.h"
+#include "features/profile/data/user_provider.h"
+#include "features/profile/repositories/profile_repository.h"
+#include "services/service_fixture.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -101,8 +100,9 @@ private Q_SLOTS:
 
     void titleWithDeepTagsShowsRetry()
     {
-        QVERIFY(m_service->setFault(kTitle, QStringLiteral(R"(answer:200:{"id":5,"title":"T","post_type":"movies","tags":)")
-                                                + nested(50000) + QLatin1Char('}')));
+        QVERIFY(m_service->setFault(kTitle,
+                                    QStringLiteral(R"(answer:200:{"id":5,"title":"T","post_type":"movies","tags":)") +
+                                        nested(50000) + QLatin1Char('}')));
         PostDetailsPage page(&locator().get<MainRepository>(), &locator().get<UserProvider>());
         QSignalSpy loaded(&page, &PostDetailsPage::detailsLoaded);
         page.resize(1050, 634);
@@ -113,7 +113,8 @@ private Q_SLOTS:
         QVERIFY(!page.details);
         QTRY_COMPARE(shownError(page), QStringLiteral("اطلاعات این عنوان خوانده نشد."));
 
-        QVERIFY(m_service->setFault(kTitle, QStringLiteral(R"(json:{"id":5,"title":"T","post_type":"movies","tags":[]})")));
+        QVERIFY(
+            m_service->setFault(kTitle, QStringLiteral(R"(json:{"id":5,"title":"T","post_type":"movies","tags":[]})")));
         loaded.clear();
         page.retry();
         QVERIFY(loaded.wait(20000));

@@ -4,26 +4,27 @@
 // avatar sheet and the request form, the player), as a screen reader
 // would, against the stand-in service: no control that can take the focus or be pressed is
 // left without a name, and every name is Persian (holds Persian letters).
-#include "widgets/loading_indicator.h"
-#include "widgets/side_menu_widget.h"
+#include "features/authentication/presentation/page/register_page.h"
+#include "features/home/data/player/post_player_arguments.h"
+#include "features/home/data/rules/section_routes.h"
 #include "features/home/presentation/page/feed_page.h"
 #include "features/home/presentation/page/post_details_page/post_details_page.h"
 #include "features/home/presentation/page/post_details_page/post_player_page.h"
 #include "features/home/presentation/widgets/moive_widget.h"
-#include "features/home/presentation/widgets/post_details_widget/post_link_widget.h"
-#include "features/home/data/rules/section_routes.h"
 #include "features/home/presentation/widgets/open_route.h"
-#include "features/authentication/presentation/page/register_page.h"
-#include "widgets/bottom_sheet.h"
+#include "features/home/presentation/widgets/post_details_widget/post_link_widget.h"
 #include "features/profile/presentation/page/edit_info_page.h"
 #include "features/profile/presentation/page/movie_request_page.h"
 #include "features/profile/presentation/page/profile_page.h"
-#include "features/home/data/player/post_player_arguments.h"
 #include "signed_in_app.h"
+#include "widgets/bottom_sheet.h"
+#include "widgets/loading_indicator.h"
+#include "widgets/side_menu_widget.h"
 
 #include <QAccessible>
-#include <algorithm>
 #include <QApplication>
+
+#include <algorithm>
 
 namespace {
 
@@ -79,16 +80,17 @@ void walk(QAccessibleInterface* node, QStringList& offenders, int& seen, int dep
     const QAccessible::State state = node->state();
     if (state.invisible)
         return;
-    const bool reachable = state.focusable
-        || pressable(node->role())
-        || (node->actionInterface() && node->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    const bool reachable = state.focusable || pressable(node->role()) ||
+                           (node->actionInterface() &&
+                            node->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
     if (reachable && !state.disabled) {
         ++seen;
         // An item of a poster row or grid, or a cell of a table, reads what the service
         // sent (a person's name may be in Latin letters, an amount or an order number in
         // digits); every control has a Persian name.
         const QString name = node->text(QAccessible::Name);
-        const bool item = (node->role() == QAccessible::ListItem || node->role() == QAccessible::Cell) && !node->object();
+        const bool item = (node->role() == QAccessible::ListItem || node->role() == QAccessible::Cell) &&
+                          !node->object();
         if (item ? name.trimmed().isEmpty() : !hasPersianLetter(name))
             offenders << describe(node);
     }
@@ -101,13 +103,15 @@ void walk(QAccessibleInterface* node, QStringList& offenders, int& seen, int dep
 // late pictures and redraws.
 void settle(QWidget* window)
 {
-    QTest::qWaitFor([&] {
-        for (LoadingIndicator* spinner : window->findChildren<LoadingIndicator*>()) {
-            if (spinner->isVisible())
-                return false;
-        }
-        return true;
-    }, 10000);
+    QTest::qWaitFor(
+        [&] {
+            for (LoadingIndicator* spinner : window->findChildren<LoadingIndicator*>()) {
+                if (spinner->isVisible())
+                    return false;
+            }
+            return true;
+        },
+        10000);
     QTest::qWait(300);
 }
 
@@ -130,7 +134,8 @@ private:
         int seen = 0;
         walk(QAccessible::queryAccessibleInterface(window), offenders, seen);
         QVERIFY2(seen >= atLeast, qPrintable(where + QStringLiteral(": only %1 controls").arg(seen)));
-        QVERIFY2(offenders.isEmpty(), qPrintable(where + QStringLiteral(":\n  ") + offenders.join(QStringLiteral("\n  "))));
+        QVERIFY2(offenders.isEmpty(),
+                 qPrintable(where + QStringLiteral(":\n  ") + offenders.join(QStringLiteral("\n  "))));
     }
 
     void open(const QString& path, const QVariant& argument = {})
@@ -153,12 +158,14 @@ private Q_SLOTS:
         auto* feed = qobject_cast<FeedPage*>(app().router().currentPage());
         QVERIFY(feed);
         QTRY_VERIFY_WITH_TIMEOUT(([&] {
-            for (MoiveWidget* w : feed->findChildren<MoiveWidget*>()) {
-                if (!w->section().posts.isEmpty() && w->section().posts.first().post_type == QStringLiteral("movies"))
-                    filmsSection = w->section();
-            }
-            return filmsSection.has_value();
-        }()), 20000);
+                                     for (MoiveWidget* w : feed->findChildren<MoiveWidget*>()) {
+                                         if (!w->section().posts.isEmpty() &&
+                                             w->section().posts.first().post_type == QStringLiteral("movies"))
+                                             filmsSection = w->section();
+                                     }
+                                     return filmsSection.has_value();
+                                 }()),
+                                 20000);
         sections = feed->sections;
         checkWindow(&app(), QStringLiteral("home"), 10);
     }
@@ -171,17 +178,17 @@ private Q_SLOTS:
         const struct {
             const char* type;
             K kind;
-        } views[] = {{"special", K::moive},  {"all_category", K::category}, {"mazmon", K::mazmon},
-                     {"trales", K::trales},  {"collection", K::collection}, {"youtube", K::youtube},
-                     {"stars", K::artists},  {"director", K::artists},      {"bloger", K::blogger}};
+        } views[] = {{"special", K::moive}, {"all_category", K::category}, {"mazmon", K::mazmon},
+                     {"trales", K::trales}, {"collection", K::collection}, {"youtube", K::youtube},
+                     {"stars", K::artists}, {"director", K::artists},      {"bloger", K::blogger}};
         int pages = 0;
         for (const auto& view : views) {
-            const auto section = std::find_if(sections.cbegin(), sections.cend(), [&](const IndexModel& s) {
-                return s.type == QLatin1String(view.type);
-            });
+            const auto section = std::find_if(sections.cbegin(), sections.cend(),
+                                              [&](const IndexModel& s) { return s.type == QLatin1String(view.type); });
             if (section == sections.cend())
                 continue;
-            for (const std::optional<RouteCall>& call : {seeAllRoute(view.kind, *section), itemRoute(view.kind, *section, 0)}) {
+            for (const std::optional<RouteCall>& call :
+                 {seeAllRoute(view.kind, *section), itemRoute(view.kind, *section, 0)}) {
                 if (!call)
                     continue;
                 openRoute(*call);
@@ -300,8 +307,8 @@ private Q_SLOTS:
     {
         QVERIFY(details);
         const QString clip = fixture.service->mediaUrl(QStringLiteral("/film-360.mkv")).toString();
-        PostPlayerArguments args{.qualities = {{QStringLiteral("360"), clip}}, .record = *details, .address = clip,
-                                 .dubbed = false};
+        PostPlayerArguments args{
+            .qualities = {{QStringLiteral("360"), clip}}, .record = *details, .address = clip, .dubbed = false};
         open(QStringLiteral("/post-player"), args.toRouteArgument());
         auto* player = qobject_cast<PostPlayerPage*>(app().router().currentPage());
         QVERIFY(player);

@@ -5,13 +5,13 @@
 // the links page with Alt+Right; Ctrl+F then opens the search page.
 #include "core/player/mpv_player.h"
 #include "core/provider/tool_bar_provider.h"
-#include "widgets/button.h"
-#include "widgets/keyboard/focus_ring.h"
 #include "features/home/presentation/page/post_details_page/post_details_page.h"
 #include "features/home/presentation/page/post_details_page/post_player_page.h"
 #include "features/home/presentation/widgets/card_row_view.h"
 #include "features/home/presentation/widgets/moive_widget.h"
 #include "signed_in_app.h"
+#include "widgets/button.h"
+#include "widgets/keyboard/focus_ring.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -43,8 +43,9 @@ const MoiveWidget* filmsRowOwner(QWidget* widget)
         return nullptr;
     for (QWidget* w = row->parentWidget(); w; w = w->parentWidget()) {
         if (auto* section = qobject_cast<MoiveWidget*>(w)) {
-            const bool films = section->style() == MoiveWidget::Style::horizontal && section->section().posts.size() >= 2
-                && section->section().posts.first().post_type == QStringLiteral("movies");
+            const bool films = section->style() == MoiveWidget::Style::horizontal &&
+                               section->section().posts.size() >= 2 &&
+                               section->section().posts.first().post_type == QStringLiteral("movies");
             return films ? section : nullptr;
         }
     }
@@ -90,9 +91,10 @@ private Q_SLOTS:
 
         // The title page: Tab to the main button, Enter.
         QTRY_VERIFY_WITH_TIMEOUT(([&] {
-            auto* b = details->findChild<AppButton*>(QStringLiteral("mainButton"));
-            return b && b->buttonText() == QStringLiteral("دانلود و تماشا");
-        }()), 10000);
+                                     auto* b = details->findChild<AppButton*>(QStringLiteral("mainButton"));
+                                     return b && b->buttonText() == QStringLiteral("دانلود و تماشا");
+                                 }()),
+                                 10000);
         QVERIFY2(tabTo(&app, [](QWidget* w) { return w->objectName() == QStringLiteral("mainButton"); }),
                  "the main button was not reached");
         key(&app, Qt::Key_Return);

@@ -5,14 +5,14 @@
 #include "core/style/app_colors.h"
 #include "core/style/app_styles.h"
 #include "core/utils/snack_bar_queue.h"
+#include "features/home/presentation/widgets/card_row_view.h"
+#include "features/home/presentation/widgets/post_details/title_page_widgets.h"
+#include "ui/window_placement.h"
 #include "widgets/button.h"
 #include "widgets/keyboard/focus_ring.h"
 #include "widgets/keyboard/keyboard_support.h"
 #include "widgets/scroll_bars.h"
 #include "widgets/snack_bar.h"
-#include "features/home/presentation/widgets/card_row_view.h"
-#include "features/home/presentation/widgets/post_details/title_page_widgets.h"
-#include "ui/window_placement.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -51,8 +51,11 @@ struct ScrollPage {
         auto* column = new QWidget;
         auto* layout = new QVBoxLayout(column);
         for (int i = 0; i < 12; ++i) {
-            buttons << button({.color = AppColors::black26, .onTap = [this] { ++taps; },
-                               .text = QStringLiteral("دکمه %1").arg(i), .height = 60, .width = 200});
+            buttons << button({.color = AppColors::black26,
+                               .onTap = [this] { ++taps; },
+                               .text = QStringLiteral("دکمه %1").arg(i),
+                               .height = 60,
+                               .width = 200});
             layout->addWidget(buttons.last());
         }
         area->setWidget(column);
@@ -131,12 +134,15 @@ private Q_SLOTS:
         QWidget window;
         int taps = 0;
         QAbstractButton* target = iconTextButton
-            ? static_cast<QAbstractButton*>(new IconTextButton(QStringLiteral("assets/images/svg/play.svg"),
-                                                               QStringLiteral("پخش"), AppColors::white,
-                                                               [&] { ++taps; }, &window))
-            : button({.color = AppColors::black26, .onTap = [&] { ++taps; }, .text = QStringLiteral("ثبت"),
-                      .height = 40, .width = 100},
-                     &window);
+                                      ? static_cast<QAbstractButton*>(new IconTextButton(
+                                            QStringLiteral("assets/images/svg/play.svg"), QStringLiteral("پخش"),
+                                            AppColors::white, [&] { ++taps; }, &window))
+                                      : button({.color = AppColors::black26,
+                                                .onTap = [&] { ++taps; },
+                                                .text = QStringLiteral("ثبت"),
+                                                .height = 40,
+                                                .width = 100},
+                                               &window);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QApplication::setActiveWindow(&window);
@@ -172,7 +178,10 @@ private Q_SLOTS:
     {
         QList<int> tapped;
         auto* row = new CardRowView(
-            20, [](QPainter& p, const QRect& cell, int, CardPictures&) { p.fillRect(cell.adjusted(4, 4, -4, -4), Qt::gray); },
+            20,
+            [](QPainter& p, const QRect& cell, int, CardPictures&) {
+                p.fillRect(cell.adjusted(4, 4, -4, -4), Qt::gray);
+            },
             [&](int index, const QRect&, const QPoint&) { tapped << index; });
         row->setItemNames([](int index) { return QStringLiteral("فیلم %1، سال 1400").arg(index); });
         QWidget window;
@@ -211,7 +220,8 @@ private Q_SLOTS:
         QVERIFY(list);
         bool found = false;
         for (int i = 0; i < list->childCount(); ++i) {
-            if (QAccessibleInterface* item = list->child(i); item && item->text(QAccessible::Name) == QStringLiteral("فیلم 19، سال 1400"))
+            if (QAccessibleInterface* item = list->child(i);
+                item && item->text(QAccessible::Name) == QStringLiteral("فیلم 19، سال 1400"))
                 found = true;
         }
         QVERIFY(found);

@@ -1,9 +1,9 @@
 // The player's keys on the real player page and libmpv, one row of a table per key: what the
 // key does to the page or the engine. A second case checks that N moves a season to its next
 // episode.
-#include "core/style/app_styles.h"
 #include "core/player/mpv_player.h"
 #include "core/provider/tool_bar_provider.h"
+#include "core/style/app_styles.h"
 #include "features/home/presentation/page/post_details_page/post_player_page.h"
 #include "features/home/presentation/widgets/post_details_widget/player_keys.h"
 #include "support/dev_service.h"
@@ -54,9 +54,9 @@ struct Seen {
 Seen seen(PostPlayerPage& page)
 {
     MpvPlayer* player = page.player();
-    return {player->isPaused(),       player->position(),      player->volume(),
-            player->isMuted(),        page.isFullScreen(),     page.subtitleChoice(),
-            page.audioChoice(),       page.keyHelp()->isVisible(), page.isQualityPanelOpen()};
+    return {player->isPaused(), player->position(),          player->volume(),
+            player->isMuted(),  page.isFullScreen(),         page.subtitleChoice(),
+            page.audioChoice(), page.keyHelp()->isVisible(), page.isQualityPanelOpen()};
 }
 
 struct KeyCase {
@@ -84,7 +84,9 @@ private Q_SLOTS:
     void eachKeyDoesItsAction()
     {
         auto page = openPage({.qualities = {{u"360"_qs, clip(u"film-360.mkv"_qs)}},
-                              .record = film(), .address = clip(u"film-360.mkv"_qs), .dubbed = false});
+                              .record = film(),
+                              .address = clip(u"film-360.mkv"_qs),
+                              .dubbed = false});
         QVERIFY(page);
         MpvPlayer* player = page->player();
         QVERIFY(QTest::qWaitFor([&] { return player->position() > 0.2 && player->duration() > 10; }, 20000));
@@ -115,35 +117,83 @@ private Q_SLOTS:
 
         const QList<KeyCase> table{
             {"Space pauses", Qt::Key_Space, {}, playing, [](const Seen&, const Seen& now) { return now.paused; }},
-            {"K plays again", Qt::Key_K, {}, nothing, [](const Seen& was, const Seen& now) { return was.paused && !now.paused; }},
-            {"Right seeks 10 s on", Qt::Key_Right, {}, at(1),
+            {"K plays again",
+             Qt::Key_K,
+             {},
+             nothing,
+             [](const Seen& was, const Seen& now) { return was.paused && !now.paused; }},
+            {"Right seeks 10 s on",
+             Qt::Key_Right,
+             {},
+             at(1),
              [&](const Seen&, const Seen& now) { return near(now.position, 11); }},
-            {"Left seeks 10 s back", Qt::Key_Left, {}, at(11),
+            {"Left seeks 10 s back",
+             Qt::Key_Left,
+             {},
+             at(11),
              [&](const Seen&, const Seen& now) { return near(now.position, 1); }},
-            {"Left never goes before the start", Qt::Key_Left, {}, at(4),
+            {"Left never goes before the start",
+             Qt::Key_Left,
+             {},
+             at(4),
              [&](const Seen&, const Seen& now) { return now.position < 1; }},
-            {"Up raises the volume", Qt::Key_Up, {}, volume(50),
+            {"Up raises the volume",
+             Qt::Key_Up,
+             {},
+             volume(50),
              [&](const Seen&, const Seen& now) { return qAbs(now.volume - 55) < 0.5; }},
-            {"Down lowers the volume", Qt::Key_Down, {}, volume(50),
+            {"Down lowers the volume",
+             Qt::Key_Down,
+             {},
+             volume(50),
              [&](const Seen&, const Seen& now) { return qAbs(now.volume - 45) < 0.5; }},
-            {"Up stops at 100", Qt::Key_Up, {}, volume(98),
+            {"Up stops at 100",
+             Qt::Key_Up,
+             {},
+             volume(98),
              [&](const Seen&, const Seen& now) { return qAbs(now.volume - 100) < 0.5; }},
             {"M mutes", Qt::Key_M, {}, volume(50), [](const Seen&, const Seen& now) { return now.muted; }},
-            {"M unmutes", Qt::Key_M, {}, nothing, [](const Seen& was, const Seen& now) { return was.muted && !now.muted; }},
-            {"S takes the next subtitle track", Qt::Key_S, {}, nothing,
+            {"M unmutes",
+             Qt::Key_M,
+             {},
+             nothing,
+             [](const Seen& was, const Seen& now) { return was.muted && !now.muted; }},
+            {"S takes the next subtitle track",
+             Qt::Key_S,
+             {},
+             nothing,
              [](const Seen& was, const Seen& now) { return now.subtitle && now.subtitle != was.subtitle; }},
-            {"A takes the next audio track", Qt::Key_A, {}, nothing,
+            {"A takes the next audio track",
+             Qt::Key_A,
+             {},
+             nothing,
              [](const Seen& was, const Seen& now) { return now.audio && now.audio != was.audio; }},
             {"? shows the key help", Qt::Key_Question, Qt::ShiftModifier, nothing,
              [](const Seen&, const Seen& now) { return now.help; }},
-            {"Escape closes the key help first", Qt::Key_Escape, {}, nothing,
+            {"Escape closes the key help first",
+             Qt::Key_Escape,
+             {},
+             nothing,
              [](const Seen& was, const Seen& now) { return was.help && !now.help; }},
-            {"Escape closes an open panel", Qt::Key_Escape, {}, [](PostPlayerPage& p) { p.toggleQualityPanel(); },
+            {"Escape closes an open panel",
+             Qt::Key_Escape,
+             {},
+             [](PostPlayerPage& p) { p.toggleQualityPanel(); },
              [](const Seen& was, const Seen& now) { return was.qualityPanel && !now.qualityPanel; }},
-            {"F enters full screen", Qt::Key_F, {}, nothing, [](const Seen&, const Seen& now) { return now.fullScreen; }},
-            {"F leaves full screen", Qt::Key_F, {}, nothing,
+            {"F enters full screen",
+             Qt::Key_F,
+             {},
+             nothing,
+             [](const Seen&, const Seen& now) { return now.fullScreen; }},
+            {"F leaves full screen",
+             Qt::Key_F,
+             {},
+             nothing,
              [](const Seen& was, const Seen& now) { return was.fullScreen && !now.fullScreen; }},
-            {"Escape leaves full screen", Qt::Key_Escape, {}, [](PostPlayerPage& p) { p.toggleFullScreen(); },
+            {"Escape leaves full screen",
+             Qt::Key_Escape,
+             {},
+             [](PostPlayerPage& p) { p.toggleFullScreen(); },
              [](const Seen& was, const Seen& now) { return was.fullScreen && !now.fullScreen; }},
             {"Ctrl+F is not the player's", Qt::Key_F, Qt::ControlModifier, nothing,
              [](const Seen& was, const Seen& now) { return was.fullScreen == now.fullScreen; }},
@@ -180,8 +230,13 @@ private Q_SLOTS:
             season.list << e;
         }
         record.link_download = {season};
-        auto page = openPage({.qualities = {}, .record = record, .address = clip(u"series-s01e01-360.mkv"_qs),
-                              .dubbed = true, .seasonIndex = 0, .episodeIndex = 0, .label = u"360"_qs});
+        auto page = openPage({.qualities = {},
+                              .record = record,
+                              .address = clip(u"series-s01e01-360.mkv"_qs),
+                              .dubbed = true,
+                              .seasonIndex = 0,
+                              .episodeIndex = 0,
+                              .label = u"360"_qs});
         QVERIFY(page);
         QTRY_COMPARE_WITH_TIMEOUT(page->player()->playlist().size(), 2, 10000);
         press(*page, Qt::Key_N);

@@ -4,22 +4,22 @@
 // test's own: what the keyboard and screen-reader road tests start from. (Header only: the
 // tests that use it link the widgets library.)
 
-#include "core/style/app_styles.h"
 #include "config/di/di.h"
 #include "config/di/locator.h"
 #include "config/router/app_router.h"
 #include "config/router/router.h"
 #include "core/network/unauthorized_hook.h"
 #include "core/provider/page_provider.h"
-#include "features/profile/data/user_provider.h"
 #include "core/settings/app_settings.h"
 #include "core/storage/app_data.h"
+#include "core/style/app_styles.h"
 #include "core/utils/user_message.h"
-#include "widgets/snack_bar.h"
 #include "features/authentication/repositories/auth_repository.h"
+#include "features/profile/data/user_provider.h"
 #include "support/dev_service.h"
 #include "support/host_fixture.h"
 #include "ui/my_app.h"
+#include "widgets/snack_bar.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -59,7 +59,8 @@ struct SignedInApp {
         setUnauthorizedHandler([] { nextRoute(QStringLiteral("/register"), {}, true); });
         setUserMessageSink([](const QString& message, const QColor& color) { showSnackBar(message, color); });
         selectHost(candidate);
-        return QCoro::waitFor(locator().get<AuthRepository>().login(QStringLiteral("demo"), QStringLiteral("demo1234")));
+        return QCoro::waitFor(
+            locator().get<AuthRepository>().login(QStringLiteral("demo"), QStringLiteral("demo1234")));
     }
 
     // Opens the window and waits for the home page and the signed-in user.
@@ -73,8 +74,8 @@ struct SignedInApp {
         if (!QTest::qWaitForWindowExposed(app.get()))
             return false;
         QApplication::setActiveWindow(app.get());
-        return QTest::qWaitFor([&] { return app->router().currentPath() == QStringLiteral("/home"); }, 20000)
-            && QTest::qWaitFor([] { return locator().get<UserProvider>().data().has_value(); }, 10000);
+        return QTest::qWaitFor([&] { return app->router().currentPath() == QStringLiteral("/home"); }, 20000) &&
+               QTest::qWaitFor([] { return locator().get<UserProvider>().data().has_value(); }, 10000);
     }
 
     void finish()

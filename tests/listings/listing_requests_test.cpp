@@ -1,18 +1,17 @@
 // The filtered listing page against the stand-in service: the query each kind of section asks
 // for, the debounced search, apply and clear, the dubbing choice and the year slider, as the
 // service received them.
-#include "listing_fixture.h"
-
-#include "widgets/app_bar.h"
-#include "widgets/button.h"
-#include "widgets/input_widget/input_widget.h"
-#include "features/home/presentation/page/see_all_page.h"
 #include "config/di/locator.h"
-#include "features/home/repositories/main_repository.h"
+#include "features/home/presentation/page/see_all_page.h"
 #include "features/home/presentation/widgets/filter_panel/choice_button.h"
 #include "features/home/presentation/widgets/filter_panel/filter_panel.h"
 #include "features/home/presentation/widgets/filter_panel/fold_group.h"
 #include "features/home/presentation/widgets/filter_panel/year_range_slider.h"
+#include "features/home/repositories/main_repository.h"
+#include "listing_fixture.h"
+#include "widgets/app_bar.h"
+#include "widgets/button.h"
+#include "widgets/input_widget/input_widget.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -99,40 +98,44 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("section");
         QTest::addColumn<QVariant>("element1");
-        QTest::addColumn<QString>("query");   // after page=1&per_page=30
+        QTest::addColumn<QString>("query"); // after page=1&per_page=30
         QTest::addColumn<int>("columns");
         QTest::addColumn<bool>("panel");
 
         const QVariant none;
-        QTest::newRow("category by order") << QByteArray(R"({"type":"category","taxonomy":"order","taxonomy_id":"imdb"})")
-                                           << none << u"&order=imdb"_s << 6 << true;
-        QTest::newRow("no type counts as category") << QByteArray(R"({"taxonomy":"articles","taxonomy_id":"15"})")
-                                                    << none << u"&articles[0]=15"_s << 6 << true;
-        QTest::newRow("category articles without id") << QByteArray(R"({"type":"category","taxonomy":"articles"})")
-                                                      << none << u"&articles[0]="_s << 6 << true;
-        QTest::newRow("category of another taxonomy") << QByteArray(R"({"type":"category","taxonomy":"genres","taxonomy_id":"3"})")
-                                                      << none << QString() << 6 << true;
-        QTest::newRow("category tile") << QByteArray(R"({"type":"all_category"})") << term(44)
-                                       << u"&articles[0]=44"_s << 6 << true;
-        QTest::newRow("category tile without term") << QByteArray(R"({"type":"all_category"})") << none
-                                                    << u"&articles[0]="_s << 6 << true;
+        QTest::newRow("category by order")
+            << QByteArray(R"({"type":"category","taxonomy":"order","taxonomy_id":"imdb"})") << none << u"&order=imdb"_s
+            << 6 << true;
+        QTest::newRow("no type counts as category")
+            << QByteArray(R"({"taxonomy":"articles","taxonomy_id":"15"})") << none << u"&articles[0]=15"_s << 6 << true;
+        QTest::newRow("category articles without id")
+            << QByteArray(R"({"type":"category","taxonomy":"articles"})") << none << u"&articles[0]="_s << 6 << true;
+        QTest::newRow("category of another taxonomy")
+            << QByteArray(R"({"type":"category","taxonomy":"genres","taxonomy_id":"3"})") << none << QString() << 6
+            << true;
+        QTest::newRow("category tile") << QByteArray(R"({"type":"all_category"})") << term(44) << u"&articles[0]=44"_s
+                                       << 6 << true;
+        QTest::newRow("category tile without term")
+            << QByteArray(R"({"type":"all_category"})") << none << u"&articles[0]="_s << 6 << true;
         QTest::newRow("special") << QByteArray(R"({"type":"special"})") << none << u"&is_special=true"_s << 6 << true;
-        QTest::newRow("theme tile") << QByteArray(R"({"type":"mazmon"})") << QVariant(qint64(7)) << u"&theme=7"_s
-                                    << 6 << true;
+        QTest::newRow("theme tile") << QByteArray(R"({"type":"mazmon"})") << QVariant(qint64(7)) << u"&theme=7"_s << 6
+                                    << true;
         QTest::newRow("theme row") << QByteArray(R"({"type":"mazmon","taxonomy_id":"12"})") << QVariant(u"12"_s)
                                    << u"&theme=12"_s << 6 << true;
         QTest::newRow("trailers") << QByteArray(R"({"type":"trales","posts":[{"id":1,"post_type":"trales_box"}]})")
                                   << none << u"&post_type=trales_box"_s << 3 << false;
-        QTest::newRow("trailers without posts") << QByteArray(R"({"type":"trales"})") << none << u"&post_type="_s
-                                                << 3 << false;
+        QTest::newRow("trailers without posts")
+            << QByteArray(R"({"type":"trales"})") << none << u"&post_type="_s << 3 << false;
         QTest::newRow("collection tile") << QByteArray(R"({"type":"collection"})") << QVariant(qint64(31))
                                          << u"&collection=31"_s << 6 << false;
-        QTest::newRow("all series") << QByteArray(R"({"type":"category","posts":[{"post_type":"series"},{"post_type":"series"}]})")
-                                    << none << u"&post_type=series"_s << 6 << true;
-        QTest::newRow("all films") << QByteArray(R"({"type":"special","posts":[{"post_type":"movies"}]})")
-                                   << none << u"&post_type=movies&is_special=true"_s << 6 << true;
-        QTest::newRow("mixed kinds") << QByteArray(R"({"type":"category","posts":[{"post_type":"series"},{"post_type":"movies"}]})")
-                                     << none << QString() << 6 << true;
+        QTest::newRow("all series")
+            << QByteArray(R"({"type":"category","posts":[{"post_type":"series"},{"post_type":"series"}]})") << none
+            << u"&post_type=series"_s << 6 << true;
+        QTest::newRow("all films") << QByteArray(R"({"type":"special","posts":[{"post_type":"movies"}]})") << none
+                                   << u"&post_type=movies&is_special=true"_s << 6 << true;
+        QTest::newRow("mixed kinds")
+            << QByteArray(R"({"type":"category","posts":[{"post_type":"series"},{"post_type":"movies"}]})") << none
+            << QString() << 6 << true;
     }
 
     void querySetUp()
@@ -152,13 +155,15 @@ private Q_SLOTS:
 
     void trailersOpenThePlayer()
     {
-        auto page = open(arguments(sectionOf(R"({"type":"trales","title":"تریلرها","posts":[{"post_type":"trales_box"}]})")));
+        auto page = open(
+            arguments(sectionOf(R"({"type":"trales","title":"تریلرها","posts":[{"post_type":"trales_box"}]})")));
         QCOMPARE(page->cardStyle(), PosterCardStyle::trales);
         QCOMPARE(page->pagedGrid()->shape().cellRatio, 1.5);
         QCOMPARE(page->bar()->title(), u"تریلرها"_s);
         QTest::qWait(qEnvironmentVariableIsSet("TAVORA_SCREENSHOT_DIR") ? 1500 : 0); // pictures
         saveScreenshot(*page, u"trailers_page"_s);
-        page->items = {Post::fromJson(Json::parse(R"({"id":9,"title":"T","link_traler":"https:\/\/media.example\/t.mp4"})"))};
+        page->items = {
+            Post::fromJson(Json::parse(R"({"id":9,"title":"T","link_traler":"https:\/\/media.example\/t.mp4"})"))};
         const std::optional<RouteCall> call = page->itemRoute(0);
         QVERIFY(call);
         QCOMPARE(call->path, u"/post-player"_s);
@@ -238,8 +243,8 @@ private Q_SLOTS:
         QVERIFY(page->genreItems.at(1).isSelected);
         page->filterPanel()->orderButtons().at(3)->click();
         const QString genre = QString::number(*page->genreItems.at(1).term_id);
-        QCOMPARE(applyAndRead(*page), firstPage + u"&search=ab&genres[0]="_s + genre
-                                          + u"&maxyear=2026&minyear=1950&order=imdb"_s);
+        QCOMPARE(applyAndRead(*page),
+                 firstPage + u"&search=ab&genres[0]="_s + genre + u"&maxyear=2026&minyear=1950&order=imdb"_s);
 
         m_service->clearRequests();
         QSignalSpy loaded(page.get(), &FilteredListing::pageLoaded);

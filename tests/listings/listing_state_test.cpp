@@ -19,9 +19,9 @@ namespace {
 
 struct Script {
     QList<FilterParams> calls;
-    QMap<int, int> delayMs;  // by call number
-    QSet<int> fails;         // calls that throw (a malformed answer)
-    QSet<int> empty;         // calls that answer no posts
+    QMap<int, int> delayMs; // by call number
+    QSet<int> fails;        // calls that throw (a malformed answer)
+    QSet<int> empty;        // calls that answer no posts
 };
 Script script;
 
@@ -69,8 +69,8 @@ QList<qint64> pagesAsked()
 void wheelDownAtEnd(CardRowView* view)
 {
     const QPointF at(view->viewport()->rect().center());
-    QWheelEvent wheel(at, view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(at, view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(view->viewport(), &wheel);
 }
 
@@ -101,7 +101,7 @@ private Q_SLOTS:
 
         bar->setValue(bar->maximum() - 150); // still 150 from the end
         QCOMPARE(pagesAsked(), QList<qint64>{1});
-        page->loading = true;                 // a fetch in flight
+        page->loading = true; // a fetch in flight
         bar->setValue(bar->maximum() - 99);
         QCOMPARE(pagesAsked(), QList<qint64>{1});
         page->loading = false;

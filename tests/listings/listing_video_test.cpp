@@ -1,13 +1,12 @@
 // The listing opened from a video tile, with the real player view (Xvfb and GL): the video
 // beside its related posts, nothing asked until the grid is scrolled to its end, then page 1
 // of the video kind.
-#include "listing_fixture.h"
-
-#include "features/home/presentation/page/see_all_page.h"
 #include "config/di/locator.h"
-#include "features/home/repositories/main_repository.h"
+#include "features/home/presentation/page/see_all_page.h"
 #include "features/home/presentation/widgets/filter_panel/filter_panel.h"
 #include "features/home/presentation/widgets/video_panel.h"
+#include "features/home/repositories/main_repository.h"
+#include "listing_fixture.h"
 
 using namespace listingtest;
 using namespace Qt::StringLiterals;
@@ -29,8 +28,8 @@ private Q_SLOTS:
         m_service->clearRequests();
         const Post entry = Post::fromJson(Json::parse(
             R"({"id":3,"post_type":"youtube","youtube_link":"","related":[{"id":10,"post_type":"movies"},{"id":11,"post_type":"series"}]})"));
-        const IndexModel section =
-            IndexModel::fromJson(Json::parse(R"({"type":"youtube","posts":[{"id":3,"post_type":"youtube"}]})"));
+        const IndexModel section = IndexModel::fromJson(
+            Json::parse(R"({"type":"youtube","posts":[{"id":3,"post_type":"youtube"}]})"));
         page.setRouteArgument(QVariantList{QVariant::fromValue(section), QVariant::fromValue(entry)});
         QVERIFY(page.video);
         QCOMPARE(page.items.size(), 2);

@@ -1,13 +1,12 @@
 // The search page against the stand-in service: the first page of everything, the tabs and
 // how they combine with apply and clear, and a tab tapped while a page is loading.
+#include "config/di/locator.h"
+#include "features/home/presentation/widgets/filter_panel/filter_panel.h"
+#include "features/home/repositories/main_repository.h"
+#include "features/search/presentation/page/search_page.h"
 #include "listing_fixture.h"
-
 #include "widgets/button.h"
 #include "widgets/input_widget/input_widget.h"
-#include "features/home/presentation/widgets/filter_panel/filter_panel.h"
-#include "features/search/presentation/page/search_page.h"
-#include "config/di/locator.h"
-#include "features/home/repositories/main_repository.h"
 
 #include <QLabel>
 
@@ -80,14 +79,15 @@ private Q_SLOTS:
         QTest::addColumn<int>("finalTab");
         QTest::newRow("films, then history")
             << QStringList{u"tab:1"_s, u"tab:3"_s}
-            << QStringList{firstPage + u"&post_type=movies"_s, firstPage + u"&post_type=movies&recent_view=true"_s} << 3;
+            << QStringList{firstPage + u"&post_type=movies"_s, firstPage + u"&post_type=movies&recent_view=true"_s}
+            << 3;
         QTest::newRow("series, then clear")
-            << QStringList{u"tab:2"_s, u"clear"_s}
-            << QStringList{firstPage + u"&post_type=series"_s, firstPage} << 0;
+            << QStringList{u"tab:2"_s, u"clear"_s} << QStringList{firstPage + u"&post_type=series"_s, firstPage} << 0;
         QTest::newRow("apply keeps the series tab")
             << QStringList{u"tab:2"_s, u"apply"_s}
             << QStringList{firstPage + u"&post_type=series"_s,
-                           firstPage + u"&search=&maxyear=2026&minyear=1950&post_type=series"_s} << 2;
+                           firstPage + u"&search=&maxyear=2026&minyear=1950&post_type=series"_s}
+            << 2;
         QTest::newRow("typing searches within the history")
             << QStringList{u"tab:3"_s, u"type:ab"_s}
             << QStringList{firstPage + u"&recent_view=true"_s, firstPage + u"&search=ab&recent_view=true"_s} << 3;

@@ -14,7 +14,8 @@ private Q_SLOTS:
         QWidget page;
         page.setLayoutDirection(Qt::RightToLeft);
         page.resize(600, 400);
-        AppBar* bar = appBar(QStringLiteral("تغییر رمز"), AppColors::black12, [&] { ++backs; }, true, &page);
+        AppBar* bar = appBar(
+            QStringLiteral("تغییر رمز"), AppColors::black12, [&] { ++backs; }, true, &page);
         bar->resize(600, bar->height());
         page.show();
         QCOMPARE(bar->height(), 60);
@@ -33,7 +34,8 @@ private Q_SLOTS:
         QPointer<AppBar> bar;
         const QList<RouteDefinition> routes{
             {QStringLiteral("/home"), false, [] { return new QWidget; }},
-            {QStringLiteral("/details"), true, [&bar] {
+            {QStringLiteral("/details"), true,
+             [&bar] {
                  auto* page = new QWidget;
                  bar = appBar(QStringLiteral("جزئیات"), AppColors::black12, {}, true, page);
                  return page;
@@ -57,7 +59,8 @@ private Q_SLOTS:
     void borderOnlyWhenAsked()
     {
         for (const bool showBorder : {true, false}) {
-            std::unique_ptr<AppBar> bar(appBar(QString(), AppColors::black12, [] {}, showBorder));
+            std::unique_ptr<AppBar> bar(appBar(
+                QString(), AppColors::black12, [] {}, showBorder));
             bar->resize(300, 60);
             const QColor bottom = bar->grab().toImage().pixelColor(150, 59);
             QCOMPARE(bottom != AppColors::black12, showBorder);

@@ -10,11 +10,10 @@ private Q_SLOTS:
     void vectorIcons_data()
     {
         QTest::addColumn<QString>("path");
-        const char* names[] = {"subtitle", "profile", "microphone", "import", "bookmark",
-                               "bookmark-fill", "series", "search", "movie", "minus",
-                               "maximize", "key", "home", "headphone", "google", "forward-5",
-                               "backward-5", "close", "close-circle", "category", "card",
-                               "add-circle"};
+        const char* names[] = {"subtitle",     "profile",   "microphone", "import",    "bookmark",   "bookmark-fill",
+                               "series",       "search",    "movie",      "minus",     "maximize",   "key",
+                               "home",         "headphone", "google",     "forward-5", "backward-5", "close",
+                               "close-circle", "category",  "card",       "add-circle"};
         for (const char* name : names)
             QTest::newRow(name) << QStringLiteral(":/assets/images/svg/%1.svg").arg(QLatin1String(name));
     }

@@ -3,18 +3,18 @@
 // start, acting on its own post; while slides move (a drag or the slide animation), the slide
 // that fills most of the band shows its own buttons moving with it. Checked over 20 openings
 // of the home page against the stand-in service, for every slide of the carousel.
-#include "core/style/app_styles.h"
 #include "config/di/di.h"
 #include "config/di/locator.h"
 #include "core/storage/app_data.h"
-#include "widgets/button.h"
+#include "core/style/app_styles.h"
 #include "features/home/presentation/page/home_page.h"
-#include "features/home/repositories/main_repository.h"
-#include "features/profile/repositories/profile_repository.h"
 #include "features/home/presentation/widgets/lazy_section_list.h"
 #include "features/home/presentation/widgets/slider_widget.h"
+#include "features/home/repositories/main_repository.h"
+#include "features/profile/repositories/profile_repository.h"
 #include "support/dev_service.h"
 #include "support/host_fixture.h"
+#include "widgets/button.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -44,7 +44,11 @@ QString buttonFault(const SliderWidget* slider)
             return at + QStringLiteral("its button acts on slide %1").arg(slider->slideOfButton(more));
         const QPoint want(w - SliderSizes::startMargin - SliderSizes::buttonWidth + offset, top);
         if (more->pos() != want)
-            return at + QStringLiteral("button at %1,%2, want %3,%4").arg(more->x()).arg(more->y()).arg(want.x()).arg(want.y());
+            return at + QStringLiteral("button at %1,%2, want %3,%4")
+                            .arg(more->x())
+                            .arg(more->y())
+                            .arg(want.x())
+                            .arg(want.y());
         return {};
     };
     if (qAbs(shift) * 2 <= w) {
@@ -52,7 +56,9 @@ QString buttonFault(const SliderWidget* slider)
         const Post& post = slider->posts().value(slider->currentIndex());
         const bool demo = !post.movie_demo.value_or(QString()).isEmpty();
         if (fault.isEmpty() && slider->previewButton()->isVisible() != demo)
-            fault = QStringLiteral("slide %1: preview button %2").arg(slider->currentIndex()).arg(demo ? "missing" : "without a preview");
+            fault = QStringLiteral("slide %1: preview button %2")
+                        .arg(slider->currentIndex())
+                        .arg(demo ? "missing" : "without a preview");
         return fault;
     }
     const int direction = shift > 0 ? 1 : -1;
@@ -86,7 +92,8 @@ private Q_SLOTS:
     void everySlideShowsItsButtons()
     {
         for (int run = 0; run < openings; ++run) {
-            auto page = std::make_unique<HomePage>(FeedSources{locator().get<MainRepository>(), locator().get<ProfileRepository>()});
+            auto page = std::make_unique<HomePage>(
+                FeedSources{locator().get<MainRepository>(), locator().get<ProfileRepository>()});
             QSignalSpy loaded(page.get(), &FeedPage::loaded);
             page->resize(1050, 634);
             page->show();
@@ -114,7 +121,8 @@ private Q_SLOTS:
                 sendMouse(slider, QEvent::MouseButtonRelease, from + QPoint(w * 3 / 5, 0), Qt::NoButton);
                 QCOMPARE(slider->currentIndex(), (before + 1) % count);
                 fault = buttonFault(slider);
-                QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("opening %1, after the drag: %2").arg(run).arg(fault)));
+                QVERIFY2(fault.isEmpty(),
+                         qPrintable(QStringLiteral("opening %1, after the drag: %2").arg(run).arg(fault)));
             }
 
             // The slide animation: whatever moment is looked at, the slide filling most of the
@@ -125,21 +133,20 @@ private Q_SLOTS:
                 int looks = 0;
                 while (changed.isEmpty()) {
                     fault = buttonFault(slider);
-                    QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("opening %1, sliding: %2").arg(run).arg(fault)));
+                    QVERIFY2(fault.isEmpty(),
+                             qPrintable(QStringLiteral("opening %1, sliding: %2").arg(run).arg(fault)));
                     ++looks;
                     QVERIFY(looks < 1000);
                     QTest::qWait(8);
                 }
                 fault = buttonFault(slider);
-                QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("opening %1, after the slide: %2").arg(run).arg(fault)));
+                QVERIFY2(fault.isEmpty(),
+                         qPrintable(QStringLiteral("opening %1, after the slide: %2").arg(run).arg(fault)));
             }
         }
     }
 
-    void cleanupTestCase()
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void cleanupTestCase() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 };
 
 QTEST_MAIN(CarouselTest)

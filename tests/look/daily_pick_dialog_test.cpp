@@ -4,8 +4,8 @@
 // goes on.
 #include "core/style/app_colors.h"
 #include "core/style/app_styles.h"
-#include "widgets/button.h"
 #include "features/home/presentation/widgets/daily_post_dialog.h"
+#include "widgets/button.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -72,9 +72,11 @@ private Q_SLOTS:
         // The card in the window's centre, with rounded corners showing the veil.
         QWidget* card = dialog->card();
         const QRect box(card->mapTo(page.get(), QPoint(0, 0)), card->size());
-        QVERIFY2(qAbs(box.center().x() - page->rect().center().x()) <= 1
-                     && qAbs(box.center().y() - page->rect().center().y()) <= 1,
-                 qPrintable(QStringLiteral("card at %1,%2 %3x%4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())));
+        QVERIFY2(
+            qAbs(box.center().x() - page->rect().center().x()) <= 1 &&
+                qAbs(box.center().y() - page->rect().center().y()) <= 1,
+            qPrintable(
+                QStringLiteral("card at %1,%2 %3x%4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())));
         QCOMPARE(shot.pixelColor(box.topLeft() + QPoint(1, 1)), veiled);
         QCOMPARE(shot.pixelColor(box.center().x(), box.top() + 4).name(), QColor(AppColors::black26).name());
 
@@ -91,7 +93,8 @@ private Q_SLOTS:
                 }
             }
         }
-        const QString where = QStringLiteral("text %1…%2 in %3…%4").arg(left).arg(right).arg(headBox.left()).arg(headBox.right());
+        const QString where =
+            QStringLiteral("text %1…%2 in %3…%4").arg(left).arg(right).arg(headBox.left()).arg(headBox.right());
         QVERIFY2(right > left, qPrintable(where));
         QVERIFY2(headBox.right() - right <= 24, qPrintable(where));
         QVERIFY2(left > headBox.center().x(), qPrintable(where));
@@ -104,7 +107,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(page.get()));
         int wentOn = 0;
 
-        QPointer<DailyPostDialog> dialog = showDailyPostDialog(page.get(), QStringLiteral("توضیحات"), QString(), [&] { ++wentOn; });
+        QPointer<DailyPostDialog> dialog = showDailyPostDialog(page.get(), QStringLiteral("توضیحات"), QString(),
+                                                               [&] { ++wentOn; });
         QTRY_VERIFY(dialog && dialog->isVisible());
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog.data(), Qt::Key_Escape);
         QTRY_VERIFY(!dialog);

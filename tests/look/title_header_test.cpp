@@ -3,8 +3,8 @@
 // wide window. What is compared is what the page draws, not the widgets' boxes.
 #include "core/style/app_colors.h"
 #include "core/style/app_styles.h"
-#include "features/profile/data/user_provider.h"
 #include "features/home/presentation/page/post_details_page/post_details_page.h"
+#include "features/profile/data/user_provider.h"
 
 #include <QLabel>
 #include <QTest>
@@ -24,7 +24,8 @@ PostDetailsModel film()
         {"imdb_rate", "5.0"},
         {"dubble", true},
         {"genres", Json::array({Json{{"name", "اکشن"}}, Json{{"name", "درام"}}})},
-        {"excerpt", "داستان «سایه خاموش» درباره گروهی است که در 1975 برای یافتن حقیقتی گمشده به شهری دور سفر می‌کنند."},
+        {"excerpt",
+         "داستان «سایه خاموش» درباره گروهی است که در 1975 برای یافتن حقیقتی گمشده به شهری دور سفر می‌کنند."},
     });
 }
 
@@ -53,10 +54,7 @@ QRect inPage(QWidget* page, QWidget* widget)
 class TitleHeaderTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        registerAppFonts();
-    }
+    void initTestCase() { registerAppFonts(); }
 
     void sharedRightEdge_data()
     {
@@ -90,7 +88,8 @@ private Q_SLOTS:
         const int titleRight = rightmostInk(shot, inPage(&page, title));
         const int badgeRight = rightmostInk(shot, badge.adjusted(0, badge.height() / 3, 0, -badge.height() / 3));
         const int textRight = rightmostInk(shot, inPage(&page, description));
-        const QString where = QStringLiteral("title %1, badge %2, description %3").arg(titleRight).arg(badgeRight).arg(textRight);
+        const QString where =
+            QStringLiteral("title %1, badge %2, description %3").arg(titleRight).arg(badgeRight).arg(textRight);
         QVERIFY2(titleRight > 0 && badgeRight > 0 && textRight > 0, qPrintable(where));
         QVERIFY2(qAbs(titleRight - badgeRight) <= 2, qPrintable(where));
         QVERIFY2(qAbs(textRight - badgeRight) <= 2, qPrintable(where));

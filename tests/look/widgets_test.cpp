@@ -23,8 +23,8 @@ QColor pixelAt(QWidget* widget, QPoint point)
 
 bool closeTo(const QColor& a, const QColor& b, int tolerance = 6)
 {
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
-        && std::abs(a.blue() - b.blue()) <= tolerance;
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
 int countPixels(const QImage& image, const QRect& area, const std::function<bool(QColor)>& match)
@@ -71,8 +71,12 @@ private Q_SLOTS:
         // In a window, away from where the pointer rests, so that it is not hovered.
         QWidget window;
         window.resize(400, 300);
-        AppButton* b = button({.color = AppColors::yellow0A, .onTap = [&] { ++taps; },
-                               .text = QStringLiteral("ثبت"), .height = 45, .width = 120}, &window);
+        AppButton* b = button({.color = AppColors::yellow0A,
+                               .onTap = [&] { ++taps; },
+                               .text = QStringLiteral("ثبت"),
+                               .height = 45,
+                               .width = 120},
+                              &window);
         b->move(200, 150);
         QCOMPARE(b->size(), QSize(120, 45));
         window.show();
@@ -94,9 +98,12 @@ private Q_SLOTS:
     void loadingButtonIgnoresPressesAndShowsTheIndicator()
     {
         int taps = 0;
-        std::unique_ptr<AppButton> b(button({.color = AppColors::yellow0A, .onTap = [&] { ++taps; },
-                                             .text = QStringLiteral("ثبت"), .height = 45,
-                                             .width = 120, .isLoading = true}));
+        std::unique_ptr<AppButton> b(button({.color = AppColors::yellow0A,
+                                             .onTap = [&] { ++taps; },
+                                             .text = QStringLiteral("ثبت"),
+                                             .height = 45,
+                                             .width = 120,
+                                             .isLoading = true}));
         b->show();
         QVERIFY(QTest::qWaitForWindowExposed(b.get()));
         QTest::mouseClick(b.get(), Qt::LeftButton);
@@ -145,8 +152,11 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(bool, withIcon);
         QFETCH(Qt::LayoutDirection, direction);
-        std::unique_ptr<AppButton> b(button({.color = AppColors::grey53, .text = text, .height = 45,
-                                             .width = 200, .icWidth = 20,
+        std::unique_ptr<AppButton> b(button({.color = AppColors::grey53,
+                                             .text = text,
+                                             .height = 45,
+                                             .width = 200,
+                                             .icWidth = 20,
                                              .iconPath = withIcon ? std::optional(bookmarkIcon) : std::nullopt}));
         b->setLayoutDirection(direction);
         const QRect textBox = b->textRect();
@@ -171,8 +181,11 @@ private Q_SLOTS:
 
     void buttonIconIsTinted()
     {
-        std::unique_ptr<AppButton> b(button({.color = AppColors::black12, .height = 48, .width = 48,
-                                             .icWidth = 24, .iconColor = AppColors::yellow0A,
+        std::unique_ptr<AppButton> b(button({.color = AppColors::black12,
+                                             .height = 48,
+                                             .width = 48,
+                                             .icWidth = 24,
+                                             .iconColor = AppColors::yellow0A,
                                              .iconPath = QStringLiteral("assets/images/svg/bookmark-fill.svg")}));
         QVERIFY(closeTo(pixelAt(b.get(), QPoint(24, 22)), AppColors::yellow0A));
     }
@@ -197,16 +210,16 @@ private Q_SLOTS:
         QCOMPARE(box->text(), QStringLiteral("ab"));
         QCOMPARE(changes.size(), 2);
 
-        std::unique_ptr<InputBox> readOnly(InputWidget::input({.fillColor = AppColors::grey53, .height = 58,
-                                                               .isReadOnly = true}));
+        std::unique_ptr<InputBox> readOnly(
+            InputWidget::input({.fillColor = AppColors::grey53, .height = 58, .isReadOnly = true}));
         QVERIFY(readOnly->isReadOnly());
         QCOMPARE(readOnly->height(), 58);
     }
 
     void inputHintShowsOnlyWhileEmpty()
     {
-        std::unique_ptr<InputBox> box(InputWidget::input({.hint = QStringLiteral("نام کاربری رو وارد کنید"),
-                                                          .fillColor = AppColors::black12, .isBorder = false}));
+        std::unique_ptr<InputBox> box(InputWidget::input(
+            {.hint = QStringLiteral("نام کاربری رو وارد کنید"), .fillColor = AppColors::black12, .isBorder = false}));
         box->setLayoutDirection(Qt::RightToLeft);
         box->resize(300, 48);
         const auto lit = [](QColor c) { return c.value() > 90; };
@@ -253,7 +266,8 @@ private Q_SLOTS:
     void networkImageFadesInUnlessImmediate()
     {
         // The view alone: the loader that feeds it is tested against the stand-in service.
-        auto view = std::make_unique<NetworkImageView>(QStringLiteral("https://h/p.jpg"), ViewBox{100, std::nullopt}, BoxFit::cover, 0);
+        auto view = std::make_unique<NetworkImageView>(QStringLiteral("https://h/p.jpg"), ViewBox{100, std::nullopt},
+                                                       BoxFit::cover, 0);
         // Without a height the box keeps the placeholder's 2:3 proportions.
         QCOMPARE(view->size(), QSize(100, 150));
         QCOMPARE(view->state(), NetworkImageView::State::loading);
@@ -267,7 +281,8 @@ private Q_SLOTS:
         QTRY_COMPARE(view->imageOpacity(), 1.0);
         QVERIFY(closeTo(pixelAt(view.get(), QPoint(50, 25)), Qt::blue));
 
-        auto cached = std::make_unique<NetworkImageView>(QStringLiteral("https://h/p.jpg"), ViewBox{100, 100}, BoxFit::cover, 0);
+        auto cached = std::make_unique<NetworkImageView>(QStringLiteral("https://h/p.jpg"), ViewBox{100, 100},
+                                                         BoxFit::cover, 0);
         cached->setImage(wide, true);
         QCOMPARE(cached->imageOpacity(), 1.0);
         // Cover crops the sides: blue edge to edge.
@@ -304,11 +319,12 @@ private Q_SLOTS:
 
     void assetViewsSizeByWidth()
     {
-        std::unique_ptr<AssetImageView> logo(ImageWidget::imageAssets(QStringLiteral("assets/images/png/logo.png"), 64));
+        std::unique_ptr<AssetImageView> logo(
+            ImageWidget::imageAssets(QStringLiteral("assets/images/png/logo.png"), 64));
         QVERIFY(!logo->isNull());
         QCOMPARE(logo->size(), QSize(64, 64));
-        std::unique_ptr<SvgIconView> icon(SvgWidget::svgAssets(QStringLiteral("assets/images/svg/bookmark-fill.svg"),
-                                                               AppColors::green1E, 30));
+        std::unique_ptr<SvgIconView> icon(
+            SvgWidget::svgAssets(QStringLiteral("assets/images/svg/bookmark-fill.svg"), AppColors::green1E, 30));
         QCOMPARE(icon->size(), QSize(30, 30));
         QVERIFY(closeTo(pixelAt(icon.get(), QPoint(15, 12)), AppColors::green1E));
         icon->setColor(AppColors::red3A);

@@ -25,8 +25,8 @@ QByteArray runToEnd(const QString& program, const QStringList& arguments, int ti
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(program, arguments);
-    if (!process.waitForFinished(timeoutMs) || process.exitStatus() != QProcess::NormalExit
-        || process.exitCode() != 0) {
+    if (!process.waitForFinished(timeoutMs) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
         qWarning().noquote() << program << arguments.join(u' ') << "failed:" << process.readAllStandardError();
         return {};
     }
@@ -48,7 +48,8 @@ QJsonObject candidate(const QString& host, const QString& client)
 // The names of the top-level windows on the X display.
 QString windowNames()
 {
-    return QString::fromUtf8(runToEnd(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")}, 10000));
+    return QString::fromUtf8(
+        runToEnd(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")}, 10000));
 }
 
 } // namespace
@@ -124,8 +125,8 @@ private Q_SLOTS:
         };
         QDir().mkpath(QFileInfo(path).path());
         QFile file(path);
-        return file.open(QIODevice::WriteOnly) && file.setPermissions(QFile::ReadOwner | QFile::WriteOwner)
-            && file.write(QJsonDocument(settings).toJson()) > 0;
+        return file.open(QIODevice::WriteOnly) && file.setPermissions(QFile::ReadOwner | QFile::WriteOwner) &&
+               file.write(QJsonDocument(settings).toJson()) > 0;
     }
 
     void runsFromTheUnpackedFolderToTheHomePage()
@@ -151,9 +152,10 @@ private Q_SLOTS:
         if (!client.waitForFinished(10000))
             client.kill();
         const QString console = QString::fromUtf8(client.readAllStandardError());
-        QVERIFY2(console.contains(QStringLiteral("Interface font Vazirmatn from %1/usr/share/tavora/fonts")
-                                      .arg(QDir::cleanPath(root))),
-                 qPrintable(console.left(2000)));
+        QVERIFY2(
+            console.contains(
+                QStringLiteral("Interface font Vazirmatn from %1/usr/share/tavora/fonts").arg(QDir::cleanPath(root))),
+            qPrintable(console.left(2000)));
     }
 
     // The desktop opens "tavora://" links with the packaged entry: with the entry in a private
@@ -178,7 +180,8 @@ private Q_SLOTS:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("XDG_DATA_HOME"), data);
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
-        environment.insert(QStringLiteral("PATH"), root + QStringLiteral("/usr/bin:") + environment.value(QStringLiteral("PATH")));
+        environment.insert(QStringLiteral("PATH"),
+                           root + QStringLiteral("/usr/bin:") + environment.value(QStringLiteral("PATH")));
         QProcess opener;
         opener.setProcessEnvironment(environment);
         opener.start(QStringLiteral("xdg-open"), {QStringLiteral("tavora://payment?status=ok")});

@@ -7,16 +7,16 @@
 //     no more memory than after the warm-up rounds (a reply, a decoder or an engine left behind
 //     shows up as growth);
 //   - under AddressSanitizer (scripts/test.sh --sanitize) nothing touched a closed page.
-#include "core/style/app_styles.h"
 #include "config/di/di.h"
 #include "config/router/app_router.h"
 #include "config/router/route_table.h"
 #include "core/images/image_loader.h"
 #include "core/network/unauthorized_hook.h"
-#include "features/home/data/player/post_player_arguments.h"
 #include "core/storage/app_data.h"
+#include "core/style/app_styles.h"
 #include "features/home/data/model/index_model.h"
 #include "features/home/data/model/post_details_model.h"
+#include "features/home/data/player/post_player_arguments.h"
 #include "features/home/presentation/page/post_details_page/post_details_page.h"
 #include "support/dev_service.h"
 #include "support/host_fixture.h"
@@ -77,12 +77,12 @@ struct PageVisit {
 
 PostDetailsModel film(const QString& pictureBase)
 {
-    const Json j = {{"id", 1001},
-                    {"post_type", "movies"},
-                    {"title", "فیلم"},
-                    {"image", QString(pictureBase + u"/images/backdrop-01.jpg"_s).toStdString()},
-                    {"link_download",
-                     {{"dub", Json::array({{{"title", "720"}, {"link", "http://127.0.0.1:1/film-720.mkv"}}})}}}};
+    const Json j = {
+        {"id", 1001},
+        {"post_type", "movies"},
+        {"title", "فیلم"},
+        {"image", QString(pictureBase + u"/images/backdrop-01.jpg"_s).toStdString()},
+        {"link_download", {{"dub", Json::array({{{"title", "720"}, {"link", "http://127.0.0.1:1/film-720.mkv"}}})}}}};
     return PostDetailsModel::fromJson(j);
 }
 

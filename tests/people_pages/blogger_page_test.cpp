@@ -1,15 +1,14 @@
 // The blog page against the stand-in service over real TLS and the real libmpv under Xvfb:
 // an entry opens in the video panel and plays, other titles open their page, an entry passed
 // by the route plays at once, and going back restores the list, also after a failed entry.
-#include "people_fixture.h"
-
 #include "core/player/mpv_player.h"
-#include "widgets/app_bar.h"
-#include "features/home/presentation/widgets/movie_style_widget.h"
 #include "features/home/presentation/page/see_all_blogger_page.h"
 #include "features/home/presentation/widgets/card_row_view.h"
+#include "features/home/presentation/widgets/movie_style_widget.h"
 #include "features/home/presentation/widgets/video_panel.h"
+#include "people_fixture.h"
 #include "ui/mpv_view.h"
+#include "widgets/app_bar.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -39,14 +38,17 @@ void tapEntry(SeeAllBloggerPage* page, int index)
 
 bool plays(SeeAllBloggerPage* page)
 {
-    const bool ok = QTest::qWaitFor([page] {
-        MpvPlayer* player = page->videoPanel() ? page->videoPanel()->player() : nullptr;
-        return player && player->isPlaying() && player->position() > 0.3;
-    }, 15000);
+    const bool ok = QTest::qWaitFor(
+        [page] {
+            MpvPlayer* player = page->videoPanel() ? page->videoPanel()->player() : nullptr;
+            return player && player->isPlaying() && player->position() > 0.3;
+        },
+        15000);
     if (!ok && page->videoPanel()) {
         MpvPlayer* player = page->videoPanel()->player();
-        qWarning() << "player (playing, paused, position, duration, message, path):" << player->isPlaying() << player->isPaused() << player->position() << player->duration()
-                   << page->videoPanel()->message() << player->propertyString(QStringLiteral("path"));
+        qWarning() << "player (playing, paused, position, duration, message, path):" << player->isPlaying()
+                   << player->isPaused() << player->position() << player->duration() << page->videoPanel()->message()
+                   << player->propertyString(QStringLiteral("path"));
     }
     return ok;
 }
@@ -82,7 +84,8 @@ private Q_SLOTS:
     void entryPlaysInThePanelAndBackRestoresTheList()
     {
         Shell shell({1400, 860});
-        auto* page = shell.open<SeeAllBloggerPage>(u"/see-all-trales"_s, QVariantList{QVariant::fromValue(blogSection(u"bloger"_s))});
+        auto* page = shell.open<SeeAllBloggerPage>(u"/see-all-trales"_s,
+                                                   QVariantList{QVariant::fromValue(blogSection(u"bloger"_s))});
         QVERIFY(page);
         QCOMPARE(targets(m_service, postsPath), QStringList{postsPath + u"?page=1&per_page=30&post_type=bloger"_s});
         QCOMPARE(page->appBarWidget()->title(), u"ویدیو بلاگ"_s);
@@ -132,7 +135,8 @@ private Q_SLOTS:
     void otherEntriesOpenTheTitlePage()
     {
         Shell shell({1400, 860});
-        auto* page = shell.open<SeeAllBloggerPage>(u"/see-all-trales"_s, QVariantList{QVariant::fromValue(blogSection(u"movies"_s))});
+        auto* page = shell.open<SeeAllBloggerPage>(u"/see-all-trales"_s,
+                                                   QVariantList{QVariant::fromValue(blogSection(u"movies"_s))});
         QVERIFY(page);
         QCOMPARE(targets(m_service, postsPath), QStringList{postsPath + u"?page=1&per_page=30&post_type=movies"_s});
         QVERIFY(page->items.size() > 1);
@@ -151,8 +155,8 @@ private Q_SLOTS:
         entry.id = 3101;
         entry.post_type = u"bloger"_s;
         entry._video_url = m_service.mediaUrl(u"/film-360.mkv"_s).toString();
-        shell.router.push(u"/see-all-trales"_s, QVariantList{QVariant::fromValue(blogSection(u"bloger"_s)),
-                                                               QVariant::fromValue(entry)});
+        shell.router.push(u"/see-all-trales"_s,
+                          QVariantList{QVariant::fromValue(blogSection(u"bloger"_s)), QVariant::fromValue(entry)});
         auto* page = qobject_cast<SeeAllBloggerPage*>(shell.router.currentPage());
         QVERIFY(page);
         QTRY_VERIFY(page->current.has_value());
@@ -187,7 +191,8 @@ private Q_SLOTS:
         QFETCH(QString, fault);
         QFETCH(bool, retry);
         Shell shell({1400, 860});
-        auto* page = shell.open<SeeAllBloggerPage>(u"/see-all-trales"_s, QVariantList{QVariant::fromValue(blogSection(u"bloger"_s))});
+        auto* page = shell.open<SeeAllBloggerPage>(u"/see-all-trales"_s,
+                                                   QVariantList{QVariant::fromValue(blogSection(u"bloger"_s))});
         QVERIFY(page);
         const QList<Post> list = page->items;
         QVERIFY(m_service.setFault(entryPath + u"*"_s, fault));

@@ -4,12 +4,12 @@
 // pointed at it, a window with the program's router in which the page under test is opened
 // by its route, stand-in pages that record where a tap led, and the request log read back.
 
-#include "core/style/app_styles.h"
 #include "config/di/di.h"
 #include "config/di/locator.h"
 #include "config/router/app_router.h"
 #include "config/router/route_page.h"
 #include "core/storage/app_data.h"
+#include "core/style/app_styles.h"
 #include "features/home/presentation/page/grid_listing_page.h"
 #include "features/home/repositories/main_repository.h"
 #include "support/dev_service.h"
@@ -43,8 +43,8 @@ public:
 inline QList<RouteDefinition> testRoutes()
 {
     QList<RouteDefinition> routes;
-    for (const char* path : {"/see-all-actors", "/see-all-directors", "/see-all-collection", "/see-all-mazmon",
-                             "/see-all-trales"})
+    for (const char* path :
+         {"/see-all-actors", "/see-all-directors", "/see-all-collection", "/see-all-mazmon", "/see-all-trales"})
         routes.append(*findRoute(QString::fromLatin1(path)));
     for (const char* path : {"/home", "/see-all", "/actor-details", "/movie-details"})
         routes.append({QString::fromLatin1(path), false, [] { return new RecorderPage; }});
@@ -60,8 +60,7 @@ struct Shell : testsupport::RouterShell {
     }
 
     // Opens `path` with `argument` and waits for its first answer.
-    template <class Page>
-    Page* open(const QString& path, const QVariant& argument)
+    template <class Page> Page* open(const QString& path, const QVariant& argument)
     {
         router.push(path, argument);
         auto* page = qobject_cast<Page*>(router.currentPage());

@@ -1,21 +1,20 @@
 // The people, collections and themes listings against the stand-in service over real TLS:
 // when pages are asked for, what the collections search sends and keeps, how portraits are
 // drawn, where taps lead, and what a page that cannot be read shows.
-#include "people_fixture.h"
-
-#include "widgets/app_bar.h"
-#include "widgets/input_widget/input_widget.h"
 #include "features/home/presentation/page/see_all_actors_page.h"
 #include "features/home/presentation/page/see_all_collection_page.h"
 #include "features/home/presentation/page/see_all_director_page.h"
 #include "features/home/presentation/page/see_all_mazmon_page.h"
 #include "features/home/presentation/widgets/card_row_view.h"
+#include "people_fixture.h"
+#include "widgets/app_bar.h"
+#include "widgets/input_widget/input_widget.h"
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QScrollBar>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSvgRenderer>
 #include <QUrl>
 
@@ -30,8 +29,8 @@ const QString collectionsPath = kApi + u"/list-all-collection"_s;
 
 bool near(QColor a, QColor b, int tolerance = 40)
 {
-    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
-        && qAbs(a.blue() - b.blue()) <= tolerance;
+    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance &&
+           qAbs(a.blue() - b.blue()) <= tolerance;
 }
 
 QString describe(QColor c)
@@ -81,7 +80,8 @@ private Q_SLOTS:
     void actorsAskTheNextPageOnlyNearTheEnd()
     {
         Shell shell({1280, 300});
-        auto* page = shell.open<SeeAllActorsPage>(u"/see-all-actors"_s, QVariant::fromValue(sectionTitled(u"بازیگران"_s)));
+        auto* page = shell.open<SeeAllActorsPage>(u"/see-all-actors"_s,
+                                                  QVariant::fromValue(sectionTitled(u"بازیگران"_s)));
         QVERIFY(page);
         QCOMPARE(targets(m_service, actorsPath), QStringList{actorsPath + u"?per_page=30&page=1&is_stars=true"_s});
         QCOMPARE(page->appBarWidget()->title(), u"بازیگران"_s);
@@ -97,9 +97,8 @@ private Q_SLOTS:
         QVERIFY(page->loading);
         bar->setValue(bar->maximum()); // while page 2 loads, nothing more is asked for
         QTRY_VERIFY(!page->loading);
-        QCOMPARE(targets(m_service, actorsPath),
-                 (QStringList{actorsPath + u"?per_page=30&page=1&is_stars=true"_s,
-                              actorsPath + u"?per_page=30&page=2&is_stars=true"_s}));
+        QCOMPARE(targets(m_service, actorsPath), (QStringList{actorsPath + u"?per_page=30&page=1&is_stars=true"_s,
+                                                              actorsPath + u"?per_page=30&page=2&is_stars=true"_s}));
         QCOMPARE(page->page, 2);
     }
 
@@ -108,7 +107,8 @@ private Q_SLOTS:
     void everyActorPortraitIsRound()
     {
         Shell shell({1280, 800});
-        auto* page = shell.open<SeeAllActorsPage>(u"/see-all-actors"_s, QVariant::fromValue(sectionTitled(u"بازیگران"_s)));
+        auto* page = shell.open<SeeAllActorsPage>(u"/see-all-actors"_s,
+                                                  QVariant::fromValue(sectionTitled(u"بازیگران"_s)));
         QVERIFY(page);
         QWidget* viewport = page->grid()->viewport();
         QList<QRect> squares; // in the window
@@ -124,23 +124,26 @@ private Q_SLOTS:
         QVERIFY(anyVector); // the fixture mixes both kinds
         QImage shot;
         QString fault;
-        const bool round = QTest::qWaitFor([&] {
-            shot = shell.window.grab().toImage();
-            fault.clear();
-            for (const QRect& sq : squares) {
-                const int in = 3;
-                for (const QPoint corner : {sq.topLeft() + QPoint(in, in), sq.topRight() + QPoint(-in, in),
-                                            sq.bottomLeft() + QPoint(in, -in), sq.bottomRight() + QPoint(-in, -in)}) {
-                    if (!near(shot.pixelColor(corner), AppColors::black12, 4))
-                        fault = u"corner %1 of the portrait at %2 is %3"_s.arg(
-                            QStringLiteral("(%1,%2)").arg(corner.x()).arg(corner.y()),
-                            QStringLiteral("(%1,%2)").arg(sq.x()).arg(sq.y()), describe(shot.pixelColor(corner)));
+        const bool round = QTest::qWaitFor(
+            [&] {
+                shot = shell.window.grab().toImage();
+                fault.clear();
+                for (const QRect& sq : squares) {
+                    const int in = 3;
+                    for (const QPoint corner :
+                         {sq.topLeft() + QPoint(in, in), sq.topRight() + QPoint(-in, in),
+                          sq.bottomLeft() + QPoint(in, -in), sq.bottomRight() + QPoint(-in, -in)}) {
+                        if (!near(shot.pixelColor(corner), AppColors::black12, 4))
+                            fault = u"corner %1 of the portrait at %2 is %3"_s.arg(
+                                QStringLiteral("(%1,%2)").arg(corner.x()).arg(corner.y()),
+                                QStringLiteral("(%1,%2)").arg(sq.x()).arg(sq.y()), describe(shot.pixelColor(corner)));
+                    }
+                    if (near(shot.pixelColor(sq.center()), AppColors::black12, 4))
+                        fault = u"the portrait at (%1,%2) shows no picture"_s.arg(sq.x()).arg(sq.y());
                 }
-                if (near(shot.pixelColor(sq.center()), AppColors::black12, 4))
-                    fault = u"the portrait at (%1,%2) shows no picture"_s.arg(sq.x()).arg(sq.y());
-            }
-            return fault.isEmpty();
-        }, 10000);
+                return fault.isEmpty();
+            },
+            10000);
         QVERIFY2(round, qPrintable(fault));
         saveForReview(&shell.window, u"actors"_s);
     }
@@ -150,9 +153,11 @@ private Q_SLOTS:
     void directorPortraitsAreVectorsOrRoundPhotos()
     {
         Shell shell({1280, 800});
-        auto* page = shell.open<SeeAllDirectorPage>(u"/see-all-directors"_s, QVariant::fromValue(sectionTitled(u"کارگردانان"_s)));
+        auto* page = shell.open<SeeAllDirectorPage>(u"/see-all-directors"_s,
+                                                    QVariant::fromValue(sectionTitled(u"کارگردانان"_s)));
         QVERIFY(page);
-        QCOMPARE(targets(m_service, directorsPath), QStringList{directorsPath + u"?page=1&per_page=30&is_featured=true"_s});
+        QCOMPARE(targets(m_service, directorsPath),
+                 QStringList{directorsPath + u"?page=1&per_page=30&is_featured=true"_s});
         QVERIFY(page->items.size() >= 2);
 
         for (int index : {0, 1}) {
@@ -183,10 +188,13 @@ private Q_SLOTS:
             const QPoint circlePoint = viewport->mapTo(&shell.window, inCircle);
             const QPoint cornerPoint = viewport->mapTo(&shell.window, inCorner);
             QImage shot;
-            const bool drawn = QTest::qWaitFor([&] {
-                shot = shell.window.grab().toImage();
-                return near(shot.pixelColor(circlePoint), wantCircle) && near(shot.pixelColor(cornerPoint), wantCorner, 12);
-            }, 10000);
+            const bool drawn = QTest::qWaitFor(
+                [&] {
+                    shot = shell.window.grab().toImage();
+                    return near(shot.pixelColor(circlePoint), wantCircle) &&
+                           near(shot.pixelColor(cornerPoint), wantCorner, 12);
+                },
+                10000);
             QVERIFY2(drawn, qPrintable(u"%1: circle %2 (want %3), corner %4 (want %5)"_s.arg(
                                 address, describe(shot.pixelColor(circlePoint)), describe(wantCircle),
                                 describe(shot.pixelColor(cornerPoint)), describe(wantCorner))));
@@ -197,7 +205,8 @@ private Q_SLOTS:
     void searchWaitsForASecondOfQuiet()
     {
         Shell shell({1280, 800});
-        auto* page = shell.open<SeeAllCollectionPage>(u"/see-all-collection"_s, QVariant::fromValue(sectionTitled(u"کالکشن ها"_s)));
+        auto* page = shell.open<SeeAllCollectionPage>(u"/see-all-collection"_s,
+                                                      QVariant::fromValue(sectionTitled(u"کالکشن ها"_s)));
         QVERIFY(page);
         QCOMPARE(targets(m_service, collectionsPath), QStringList{collectionsPath + u"?page=1&per_page=20"_s});
         QCOMPARE(page->items.size(), 6);
@@ -211,8 +220,10 @@ private Q_SLOTS:
         sinceLastKey.start();
         QTest::qWait(800);
         QVERIFY(targets(m_service, collectionsPath).isEmpty());
-        QTRY_COMPARE(targets(m_service, collectionsPath), QStringList{collectionsPath + u"?page=1&per_page=20&search=mat"_s});
-        QVERIFY2(sinceLastKey.elapsed() >= SeeAllCollectionPage::searchDelayMs, qPrintable(QString::number(sinceLastKey.elapsed()) + field->text()));
+        QTRY_COMPARE(targets(m_service, collectionsPath),
+                     QStringList{collectionsPath + u"?page=1&per_page=20&search=mat"_s});
+        QVERIFY2(sinceLastKey.elapsed() >= SeeAllCollectionPage::searchDelayMs,
+                 qPrintable(QString::number(sinceLastKey.elapsed()) + field->text()));
         QTRY_VERIFY(!page->loading);
         QCOMPARE(page->page, 1);
         QCOMPARE(names(page->items), QStringList{u"کالکشن ماتریکس"_s});
@@ -229,7 +240,8 @@ private Q_SLOTS:
     void aNewerSearchDropsAnOlderAnswer()
     {
         Shell shell({1280, 800});
-        auto* page = shell.open<SeeAllCollectionPage>(u"/see-all-collection"_s, QVariant::fromValue(sectionTitled(u"کالکشن ها"_s)));
+        auto* page = shell.open<SeeAllCollectionPage>(u"/see-all-collection"_s,
+                                                      QVariant::fromValue(sectionTitled(u"کالکشن ها"_s)));
         QVERIFY(page);
         QLineEdit* field = page->searchInput()->field();
 
@@ -309,10 +321,10 @@ private Q_SLOTS:
         const QByteArray both = R"({"id":401,"name":"کالکشن","title":"Collection"})";
         QTest::newRow("collection") << false << both << u"کالکشن"_s << u"collection"_s << QVariant(qint64(401));
         QTest::newRow("theme") << true << both << u"Collection"_s << u"mazmon"_s << QVariant(qint64(401));
-        QTest::newRow("collection without name") << false << QByteArray(R"({"title":"T"})") << QString()
-                                                 << u"collection"_s << QVariant();
-        QTest::newRow("theme without title") << true << QByteArray(R"({"id":7,"name":"N"})") << QString()
-                                             << u"mazmon"_s << QVariant(qint64(7));
+        QTest::newRow("collection without name")
+            << false << QByteArray(R"({"title":"T"})") << QString() << u"collection"_s << QVariant();
+        QTest::newRow("theme without title")
+            << true << QByteArray(R"({"id":7,"name":"N"})") << QString() << u"mazmon"_s << QVariant(qint64(7));
     }
 
     void listingArguments()
@@ -323,8 +335,8 @@ private Q_SLOTS:
         QFETCH(QString, type);
         QFETCH(QVariant, id);
         const Post post = Post::fromJson(nlohmann::ordered_json::parse(item.toStdString()));
-        const QVariantList args = (theme ? SeeAllMazmonPage::listingArguments(post)
-                                         : SeeAllCollectionPage::listingArguments(post)).toList();
+        const QVariantList args =
+            (theme ? SeeAllMazmonPage::listingArguments(post) : SeeAllCollectionPage::listingArguments(post)).toList();
         QCOMPARE(args.size(), 2);
         const IndexModel listing = args.at(0).value<IndexModel>();
         QCOMPARE(listing.title, std::optional<QString>(title));
@@ -348,7 +360,8 @@ private Q_SLOTS:
         QFETCH(bool, retry);
         QVERIFY(m_service.setFault(directorsPath, fault));
         Shell shell({1280, 800});
-        auto* page = shell.open<SeeAllDirectorPage>(u"/see-all-directors"_s, QVariant::fromValue(sectionTitled(u"کارگردانان"_s)));
+        auto* page = shell.open<SeeAllDirectorPage>(u"/see-all-directors"_s,
+                                                    QVariant::fromValue(sectionTitled(u"کارگردانان"_s)));
         QVERIFY(page);
         QVERIFY(page->items.isEmpty());
         QCOMPARE(page->pagedGrid()->showsFailure(), retry);
@@ -368,7 +381,8 @@ private Q_SLOTS:
     void backClosesThePage()
     {
         Shell shell({1280, 800});
-        auto* page = shell.open<SeeAllMazmonPage>(u"/see-all-mazmon"_s, QVariant::fromValue(sectionTitled(u"مضمون ها"_s)));
+        auto* page = shell.open<SeeAllMazmonPage>(u"/see-all-mazmon"_s,
+                                                  QVariant::fromValue(sectionTitled(u"مضمون ها"_s)));
         QVERIFY(page);
         QCOMPARE(targets(m_service, kApi + u"/get-mazmon"_s).size(), 1);
         QCOMPARE(page->appBarWidget()->title(), u"مضمون ها"_s);

@@ -4,15 +4,14 @@
 // they are shown at.
 #include "core/images/image_loader.h"
 #include "core/network/host_selection.h"
+#include "support/dev_service.h"
+#include "support/host_fixture.h"
 #include "widgets/image_views.h"
 #include "widgets/photo_widget.h"
 #include "widgets/svg_views.h"
-#include "support/dev_service.h"
-#include "support/host_fixture.h"
-
-#include <QTest>
 
 #include <QCoroTask>
+#include <QTest>
 
 using testsupport::DevService;
 
@@ -86,7 +85,8 @@ private Q_SLOTS:
 
     void svgPortraitRenders()
     {
-        std::unique_ptr<NetworkSvgView> view(SvgWidget::svgNetwork(service.baseUrl() + QStringLiteral("/images/logo.svg"), 120, 120));
+        std::unique_ptr<NetworkSvgView> view(
+            SvgWidget::svgNetwork(service.baseUrl() + QStringLiteral("/images/logo.svg"), 120, 120));
         QTRY_COMPARE(view->state(), NetworkSvgView::State::ready);
     }
 };

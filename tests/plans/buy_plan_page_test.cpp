@@ -2,25 +2,25 @@
 // the plan cards' prices, the discount code (sent only once applied, rejected with the
 // service's message), the back control that first returns to the list, the payment address
 // handed to the desktop only with a web scheme, and the payment's result link.
-#include "core/style/app_styles.h"
 #include "config/router/router.h"
-#include "features/profile/data/user_provider.h"
+#include "core/style/app_styles.h"
 #include "core/utils/app_links.h"
 #include "core/utils/snack_bar_queue.h"
+#include "features/authentication/repositories/auth_repository.h"
+#include "features/profile/data/user_provider.h"
+#include "features/profile/presentation/page/buy_plan_page.h"
+#include "features/profile/presentation/widgets/buy_plan_parts.h"
+#include "features/profile/presentation/widgets/plan_card.h"
+#include "features/profile/repositories/plan_repository.h"
+#include "features/profile/repositories/profile_repository.h"
+#include "services/service_fixture.h"
+#include "support/host_fixture.h"
+#include "support/router_shell.h"
 #include "widgets/app_bar.h"
 #include "widgets/button.h"
 #include "widgets/input_widget/input_widget.h"
 #include "widgets/loading_indicator.h"
 #include "widgets/snack_bar.h"
-#include "features/authentication/repositories/auth_repository.h"
-#include "features/profile/presentation/page/buy_plan_page.h"
-#include "features/profile/repositories/plan_repository.h"
-#include "features/profile/repositories/profile_repository.h"
-#include "features/profile/presentation/widgets/buy_plan_parts.h"
-#include "features/profile/presentation/widgets/plan_card.h"
-#include "services/service_fixture.h"
-#include "support/host_fixture.h"
-#include "support/router_shell.h"
 
 #include <QAbstractButton>
 #include <QDesktopServices>
@@ -132,8 +132,10 @@ private Q_SLOTS:
         for (const QString& scheme : m_schemes)
             QDesktopServices::setUrlHandler(scheme, &m_desktop, "open");
         m_shell = std::make_unique<RouterShell>(
-            QList<RouteDefinition>{{QStringLiteral("/home"), false, [] { return new QWidget; }},
-                                   {QStringLiteral("/buy-plan"), false, [] { return new BuyPlanPage(locator().get<PlanRepository>(), locator().get<ProfileRepository>()); }}},
+            QList<RouteDefinition>{
+                {QStringLiteral("/home"), false, [] { return new QWidget; }},
+                {QStringLiteral("/buy-plan"), false,
+                 [] { return new BuyPlanPage(locator().get<PlanRepository>(), locator().get<ProfileRepository>()); }}},
             QSize(1400, 900));
         m_shell->window.show();
     }
@@ -161,8 +163,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("price");
         QTest::addColumn<QString>("priceOff"); // empty: no discounted price shown
         QTest::addColumn<QString>("pays");
-        QTest::newRow("no discount") << plainPlan << "120,000" << "" << "120,000";
-        QTest::newRow("discounted") << discountedPlan << "120,000" << "90,000" << "90,000";
+        QTest::newRow("no discount") << plainPlan << "120,000"
+                                     << ""
+                                     << "120,000";
+        QTest::newRow("discounted") << discountedPlan << "120,000"
+                                    << "90,000"
+                                    << "90,000";
     }
 
     void cardsAndAmountToPay()
@@ -238,7 +244,8 @@ private Q_SLOTS:
         selectPlan(page, discountedPlan);
         applyCode(page, QStringLiteral("  TAVORA20 "));
         QCOMPARE(lastBody(QStringLiteral("/check-discount")),
-                 QJsonObject({{QStringLiteral("plan_id"), discountedPlan}, {QStringLiteral("code"), QStringLiteral("TAVORA20")}}));
+                 QJsonObject({{QStringLiteral("plan_id"), discountedPlan},
+                              {QStringLiteral("code"), QStringLiteral("TAVORA20")}}));
         QVERIFY(page->discount);
         QVERIFY(page->appliedLabel()->isVisible());
         QVERIFY(!page->codeController->isVisible());
@@ -248,8 +255,8 @@ private Q_SLOTS:
         QCOMPARE(page->payAmountLabel()->text(), QStringLiteral("72,000"));
 
         pressPay(page);
-        QCOMPARE(lastBody(QStringLiteral("/buy")),
-                 QJsonObject({{QStringLiteral("plan_id"), discountedPlan}, {QStringLiteral("code"), QStringLiteral("TAVORA20")}}));
+        QCOMPARE(lastBody(QStringLiteral("/buy")), QJsonObject({{QStringLiteral("plan_id"), discountedPlan},
+                                                                {QStringLiteral("code"), QStringLiteral("TAVORA20")}}));
     }
 
     void emptyCodeIsNotChecked()
@@ -327,8 +334,9 @@ private Q_SLOTS:
         QFETCH(QString, url);
         QFETCH(bool, opened);
         const QJsonObject answer{{QStringLiteral("url"), url}};
-        QVERIFY(m_service.setFault(kApi + "/buy", QStringLiteral("json:")
-                                                     + QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact))));
+        QVERIFY(m_service.setFault(kApi + "/buy",
+                                   QStringLiteral("json:") +
+                                       QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact))));
         BuyPlanPage* page = openPage();
         QVERIFY(page);
         QSignalSpy links(&AppLinks::instance(), &AppLinks::linkReceived);
@@ -405,8 +413,8 @@ private Q_SLOTS:
         QCOMPARE(lines.first(), QStringLiteral("آرشیو فوق العاده ای داره"));
         for (qsizetype i = 1; i < lines.size(); ++i)
             QVERIFY(lines[i].startsWith(QStringLiteral("  ")) && !lines[i].startsWith(QStringLiteral("   ")));
-        QCOMPARE(lines[4], QString(QStringLiteral("  پشتیبانی اپلیکیشن فوق") + QChar(0x200C) + QStringLiteral("العاده")
-                                   + QChar(0x200C) + QStringLiteral("س")));
+        QCOMPARE(lines[4], QString(QStringLiteral("  پشتیبانی اپلیکیشن فوق") + QChar(0x200C) +
+                                   QStringLiteral("العاده") + QChar(0x200C) + QStringLiteral("س")));
         QCOMPARE(lines[5], QStringLiteral("  هرفیلمی نبود هم کافیه درخواست بدی"));
     }
 

@@ -11,20 +11,34 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("grouped");
-        QTest::newRow("millions") << "1250000" << "1,250,000";
-        QTest::newRow("three digits") << "999" << "999";
-        QTest::newRow("four digits") << "1000" << "1,000";
-        QTest::newRow("six digits") << "120000" << "120,000";
-        QTest::newRow("one digit") << "0" << "0";
-        QTest::newRow("decimals kept") << "12.50" << "12.50";
-        QTest::newRow("decimals after a group") << "1234.5678" << "1,234.5678";
-        QTest::newRow("already grouped") << "1,250,000" << "1,250,000";
-        QTest::newRow("wrongly grouped") << "12,50,000" << "1,250,000";
-        QTest::newRow("negative") << "-1250000" << "-1,250,000";
-        QTest::newRow("negative small") << "-999" << "-999";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("not a number") << "free" << "free";
-        QTest::newRow("json real") << "90000.0" << "90,000.0";
+        QTest::newRow("millions") << "1250000"
+                                  << "1,250,000";
+        QTest::newRow("three digits") << "999"
+                                      << "999";
+        QTest::newRow("four digits") << "1000"
+                                     << "1,000";
+        QTest::newRow("six digits") << "120000"
+                                    << "120,000";
+        QTest::newRow("one digit") << "0"
+                                   << "0";
+        QTest::newRow("decimals kept") << "12.50"
+                                       << "12.50";
+        QTest::newRow("decimals after a group") << "1234.5678"
+                                                << "1,234.5678";
+        QTest::newRow("already grouped") << "1,250,000"
+                                         << "1,250,000";
+        QTest::newRow("wrongly grouped") << "12,50,000"
+                                         << "1,250,000";
+        QTest::newRow("negative") << "-1250000"
+                                  << "-1,250,000";
+        QTest::newRow("negative small") << "-999"
+                                        << "-999";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("not a number") << "free"
+                                      << "free";
+        QTest::newRow("json real") << "90000.0"
+                                   << "90,000.0";
     }
 
     void groups()

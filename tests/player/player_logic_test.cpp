@@ -1,6 +1,6 @@
+#include "core/player/track_choice.h"
 #include "features/home/data/player/post_player_arguments.h"
 #include "features/home/data/player/season_playlist.h"
-#include "core/player/track_choice.h"
 
 #include <QTest>
 
@@ -38,15 +38,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("subtitle"); // "" = left as it was
         const PlayerTracks tagged{{track("1", u"eng"_qs), track("2", u"per"_qs)},
                                   {track("3", u"per"_qs), track("4", u"eng"_qs)}};
-        QTest::newRow("dubbed: per audio, eng subtitle") << tagged << true << false << "2" << "4";
-        QTest::newRow("subtitled: eng audio, per subtitle") << tagged << false << false << "1" << "3";
+        QTest::newRow("dubbed: per audio, eng subtitle") << tagged << true << false << "2"
+                                                         << "4";
+        QTest::newRow("subtitled: eng audio, per subtitle") << tagged << false << false << "1"
+                                                            << "3";
         const PlayerTracks noPersianSub{{track("1", u"ENG"_qs)}, {track("2", u"eng"_qs), track("3", {})}};
-        QTest::newRow("subtitled without per subtitle: auto") << noPersianSub << false << false << "1" << "auto";
-        QTest::newRow("an earlier subtitle choice stays") << noPersianSub << false << true << "1" << "";
+        QTest::newRow("subtitled without per subtitle: auto") << noPersianSub << false << false << "1"
+                                                              << "auto";
+        QTest::newRow("an earlier subtitle choice stays") << noPersianSub << false << true << "1"
+                                                          << "";
         const PlayerTracks longNames{{track("1", u"Persian"_qs)}, {track("2", u"English"_qs)}};
-        QTest::newRow("long language names match") << longNames << true << false << "1" << "2";
+        QTest::newRow("long language names match") << longNames << true << false << "1"
+                                                   << "2";
         const PlayerTracks untagged{{track("1", {}), track("2", {})}, {track("3", {})}};
-        QTest::newRow("tracks without a language never match") << untagged << true << false << "" << "auto";
+        QTest::newRow("tracks without a language never match") << untagged << true << false << ""
+                                                               << "auto";
     }
 
     void automaticTrackChoice()
@@ -108,7 +114,8 @@ private Q_SLOTS:
         QCOMPARE(out->label, in.label);
 
         // A preview: four items, nothing for the record and the address.
-        const auto preview = PostPlayerArguments::fromRouteArgument(QVariantList{QVariantList{}, QVariant(), QVariant(), false});
+        const auto preview = PostPlayerArguments::fromRouteArgument(
+            QVariantList{QVariantList{}, QVariant(), QVariant(), false});
         QVERIFY(preview);
         QVERIFY(preview->address.isEmpty());
         // Wrong kinds at 0..3 leave the page without media; a non-integer episode is just absent.

@@ -3,9 +3,9 @@
 // crash), the home page loads it in the background, and a player made while it loads does what
 // it was asked once it is there. The order of the cases matters: the module, once loaded,
 // stays loaded for the rest of the process.
-#include "core/style/app_styles.h"
 #include "core/player/mpv_player.h"
 #include "core/player/player_module_loader.h"
+#include "core/style/app_styles.h"
 #include "features/home/data/player/post_player_arguments.h"
 #include "features/home/presentation/page/post_details_page/post_player_page.h"
 #include "features/home/presentation/widgets/video_panel.h"

@@ -1,9 +1,8 @@
 // The player page against the real libmpv, rendering through Mesa under Xvfb, on the
 // generated clips (local files, and the stand-in service's plain media port over HTTP).
-#include "core/style/app_styles.h"
 #include "core/player/mpv_player.h"
 #include "core/provider/tool_bar_provider.h"
-#include "widgets/snack_bar.h"
+#include "core/style/app_styles.h"
 #include "features/home/presentation/page/post_details_page/post_player_page.h"
 #include "features/home/presentation/widgets/post_details_widget/player_control_bar.h"
 #include "features/home/presentation/widgets/post_details_widget/player_controls.h"
@@ -13,6 +12,7 @@
 #include "support/player_page.h"
 #include "ui/mpv_view.h"
 #include "ui/screen_grab.h"
+#include "widgets/snack_bar.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -98,15 +98,13 @@ private Q_SLOTS:
     void initTestCase()
     {
         testsupport::preparePlayerPages();
-        QVERIFY2(QFile::exists(testsupport::mediaDir() + u"/film-360.mkv"_qs), "run scripts/setup.sh to make the clips");
+        QVERIFY2(QFile::exists(testsupport::mediaDir() + u"/film-360.mkv"_qs),
+                 "run scripts/setup.sh to make the clips");
         g_media = std::make_unique<testsupport::DevService>();
         QVERIFY2(g_media->start(), qPrintable(g_media->errorString()));
     }
 
-    void cleanupTestCase()
-    {
-        g_media.reset();
-    }
+    void cleanupTestCase() { g_media.reset(); }
 
     void previewPlaysOneAddressWithoutQualitiesOrPlaylistButtons()
     {
@@ -135,8 +133,13 @@ private Q_SLOTS:
         const QString e2 = clip(u"series-s01e02-720.mkv"_qs);
         const QString e3 = clip(u"series-s01e03-1080.mkv"_qs), e3low = clip(u"series-s01e03-720.mkv"_qs);
         const PostDetailsModel record = series({episode(e1, e1low), episode({}, e2), episode(e3, e3low)});
-        auto page = openPage({.qualities = {}, .record = record, .address = e2, .dubbed = true,
-                              .seasonIndex = 0, .episodeIndex = 1, .label = u"1080 Full HD"_qs});
+        auto page = openPage({.qualities = {},
+                              .record = record,
+                              .address = e2,
+                              .dubbed = true,
+                              .seasonIndex = 0,
+                              .episodeIndex = 1,
+                              .label = u"1080 Full HD"_qs});
         QVERIFY(page);
         QTRY_COMPARE(page->player()->playlist(), (QStringList{e1, e2, e3}));
         QTRY_COMPARE(page->player()->playlistPos(), 1);
@@ -165,8 +168,13 @@ private Q_SLOTS:
     void seasonOfOneEpisodeHasNoPlaylistButtons()
     {
         const QString e1 = clip(u"series-s01e01-360.mkv"_qs);
-        auto page = openPage({.qualities = {}, .record = series({episode({}, e1)}), .address = e1,
-                              .dubbed = true, .seasonIndex = 0, .episodeIndex = 0, .label = u"720"_qs});
+        auto page = openPage({.qualities = {},
+                              .record = series({episode({}, e1)}),
+                              .address = e1,
+                              .dubbed = true,
+                              .seasonIndex = 0,
+                              .episodeIndex = 0,
+                              .label = u"720"_qs});
         QVERIFY(page);
         QVERIFY(waitPlaying(*page));
         QCOMPARE(page->player()->playlist(), QStringList{e1});
@@ -247,8 +255,8 @@ private Q_SLOTS:
                 out << row->text() + (row->isCurrent() ? u"*"_qs : QString());
             return out;
         };
-        QTRY_COMPARE(rowTexts(), (QStringList{u"فارسی*"_qs, u"انگلیسی"_qs, u"غیرفعال"_qs, u"فارسی"_qs,
-                                              u"انگلیسی*"_qs, u"پیش فرض"_qs, u"غیرفعال"_qs}));
+        QTRY_COMPARE(rowTexts(), (QStringList{u"فارسی*"_qs, u"انگلیسی"_qs, u"غیرفعال"_qs, u"فارسی"_qs, u"انگلیسی*"_qs,
+                                              u"پیش فرض"_qs, u"غیرفعال"_qs}));
         page->setSubtitleSize(45);
         page->setSubtitleOpacity(0.0);
         page->setSubtitleFont(SubtitleFontEnum::vazir);
@@ -277,8 +285,8 @@ private Q_SLOTS:
         QVERIFY2(service.start(), qPrintable(service.errorString()));
         const QString low = service.mediaUrl(u"/film-360.mkv"_qs).toString();
         const QString high = service.mediaUrl(u"/film-720.mkv"_qs).toString();
-        auto page = openPage({.qualities = {{u"720"_qs, high}, {u"360"_qs, low}}, .record = film(),
-                              .address = low, .dubbed = false});
+        auto page = openPage(
+            {.qualities = {{u"720"_qs, high}, {u"360"_qs, low}}, .record = film(), .address = low, .dubbed = false});
         QVERIFY(page);
         QVERIFY(waitPlaying(*page));
         page->player()->seek(6);
@@ -331,8 +339,9 @@ private Q_SLOTS:
         QTest::qWait(200);
         const QColor shown = grabShown(page.get()).pixelColor(6, page->height() - 8);
         closeSnackBar();
-        QVERIFY2(qAbs(shown.red() - barColor.red()) + qAbs(shown.green() - barColor.green())
-                         + qAbs(shown.blue() - barColor.blue()) < 8,
+        QVERIFY2(qAbs(shown.red() - barColor.red()) + qAbs(shown.green() - barColor.green()) +
+                         qAbs(shown.blue() - barColor.blue()) <
+                     8,
                  qPrintable(shown.name()));
     }
 

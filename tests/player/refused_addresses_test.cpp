@@ -1,9 +1,9 @@
 // Service addresses that are not web addresses never reach libmpv: the player page and both
 // video panels show their failure message and the engine's playlist stays empty.
-#include "core/style/app_styles.h"
 #include "core/player/mpv_player.h"
-#include "features/home/data/player/post_player_arguments.h"
 #include "core/provider/tool_bar_provider.h"
+#include "core/style/app_styles.h"
+#include "features/home/data/player/post_player_arguments.h"
 #include "features/home/presentation/page/post_details_page/post_player_page.h"
 #include "features/home/presentation/widgets/video_panel.h"
 #include "support/player_page.h"
@@ -53,15 +53,9 @@ PostDetailsModel series(const QString& address)
 class RefusedAddressesTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        testsupport::preparePlayerPages();
-    }
+    void initTestCase() { testsupport::preparePlayerPages(); }
 
-    void panelsRefuse_data()
-    {
-        hostileAddresses();
-    }
+    void panelsRefuse_data() { hostileAddresses(); }
 
     void panelsRefuse()
     {
@@ -73,7 +67,7 @@ private Q_SLOTS:
             QVERIFY(panel.player()->isValid());
             kind == VideoPanel::Kind::youtube ? panel.openYoutube(address) : panel.openVideo(address);
             QCOMPARE(panel.message(), kind == VideoPanel::Kind::youtube ? VideoPanel::youtubeFailedText()
-                                                                          : VideoPanel::videoFailedText());
+                                                                        : VideoPanel::videoFailedText());
             // The engine starts once the video back end has loaded; what was asked for before
             // then runs as it starts, so a refused address would show here as one entry.
             QTRY_COMPARE_WITH_TIMEOUT(playlistCount(panel.player()), QStringLiteral("0"), 15000);
@@ -81,10 +75,7 @@ private Q_SLOTS:
         }
     }
 
-    void playerPageRefuses_data()
-    {
-        hostileAddresses();
-    }
+    void playerPageRefuses_data() { hostileAddresses(); }
 
     void playerPageRefuses()
     {
@@ -92,8 +83,13 @@ private Q_SLOTS:
         // A film, and a season (dubbed version) whose episode carries the address.
         const QList<PostPlayerArguments> cases{
             {.qualities = {}, .record = film(), .address = address, .dubbed = false},
-            {.qualities = {}, .record = series(address), .address = address, .dubbed = true,
-             .seasonIndex = 0, .episodeIndex = 0, .label = QStringLiteral("720")},
+            {.qualities = {},
+             .record = series(address),
+             .address = address,
+             .dubbed = true,
+             .seasonIndex = 0,
+             .episodeIndex = 0,
+             .label = QStringLiteral("720")},
         };
         for (const PostPlayerArguments& args : cases) {
             PostPlayerPage page(&testsupport::playerToolBar());

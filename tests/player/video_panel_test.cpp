@@ -1,7 +1,7 @@
 // The listing pages' video panel against the real libmpv under Xvfb, playing the generated
 // clips from the stand-in service's plain media port.
-#include "core/style/app_styles.h"
 #include "core/player/mpv_player.h"
+#include "core/style/app_styles.h"
 #include "features/home/presentation/widgets/post_details_widget/player_control_bar.h"
 #include "features/home/presentation/widgets/post_details_widget/player_controls.h"
 #include "features/home/presentation/widgets/video_panel.h"
@@ -214,8 +214,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("message");
         const QString missing = clip(u"/missing.mkv"_qs);
-        QTest::newRow("standard, missing file") << VideoPanel::Kind::standard << missing << VideoPanel::videoFailedText();
-        QTest::newRow("standard, no address") << VideoPanel::Kind::standard << QString() << VideoPanel::videoFailedText();
+        QTest::newRow("standard, missing file")
+            << VideoPanel::Kind::standard << missing << VideoPanel::videoFailedText();
+        QTest::newRow("standard, no address")
+            << VideoPanel::Kind::standard << QString() << VideoPanel::videoFailedText();
         QTest::newRow("youtube, no link") << VideoPanel::Kind::youtube << QString() << VideoPanel::youtubeFailedText();
         // A plain-http link never reaches yt-dlp.
         QTest::newRow("youtube, plain http") << VideoPanel::Kind::youtube << missing << VideoPanel::youtubeFailedText();

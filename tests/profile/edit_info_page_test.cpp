@@ -2,16 +2,15 @@
 // TLS: the inputs filled from the signed-in user, the avatar chooser raised from the bottom of
 // the window (closing on a choice, on Escape and on the veil), the order and bodies of what
 // "ذخیره" sends, and the cases where nothing is sent.
-#include "profile_fixture.h"
-
 #include "core/utils/snack_bar_queue.h"
+#include "features/profile/presentation/page/edit_info_page.h"
+#include "features/profile/presentation/widgets/avatar_chooser.h"
+#include "features/profile/presentation/widgets/round_avatar.h"
+#include "profile_fixture.h"
 #include "widgets/bottom_sheet.h"
 #include "widgets/button.h"
 #include "widgets/input_widget/input_widget.h"
 #include "widgets/snack_bar.h"
-#include "features/profile/presentation/page/edit_info_page.h"
-#include "features/profile/presentation/widgets/avatar_chooser.h"
-#include "features/profile/presentation/widgets/round_avatar.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>

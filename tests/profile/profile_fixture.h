@@ -5,13 +5,13 @@
 // window with the program's router holding the real profile page and stand-ins for where its
 // taps lead, and the request log read back.
 
-#include "core/style/app_styles.h"
 #include "config/di/di.h"
 #include "config/di/locator.h"
 #include "config/router/route_page.h"
-#include "features/profile/data/user_provider.h"
 #include "core/storage/app_data.h"
+#include "core/style/app_styles.h"
 #include "features/authentication/repositories/auth_repository.h"
+#include "features/profile/data/user_provider.h"
 #include "features/profile/presentation/page/profile_page.h"
 #include "features/profile/repositories/profile_repository.h"
 #include "support/dev_service.h"

@@ -2,13 +2,9 @@
 // and colours, the card drawn from the signed-in user, the menu's sub-pages and the entries
 // that navigate away, and sign-out (the token gone from the Secret Service, sign-in alone in
 // the history).
-#include "profile_fixture.h"
-
 #include "config/router/placeholder_page.h"
 #include "core/provider/page_provider.h"
 #include "core/utils/snack_bar_queue.h"
-#include "widgets/button.h"
-#include "widgets/snack_bar.h"
 #include "features/profile/data/subscription_days.h"
 #include "features/profile/presentation/page/edit_info_page.h"
 #include "features/profile/presentation/page/movie_request_page.h"
@@ -17,6 +13,9 @@
 #include "features/profile/presentation/widgets/profile_card.h"
 #include "features/profile/presentation/widgets/profile_menu_item.h"
 #include "features/profile/presentation/widgets/round_avatar.h"
+#include "profile_fixture.h"
+#include "widgets/button.h"
+#include "widgets/snack_bar.h"
 
 #include <QSignalSpy>
 
@@ -82,11 +81,15 @@ private Q_SLOTS:
         // Now is 2024-03-01 10:00, local time.
         QTest::newRow("subscriber without an end date") << 1 << QString() << daysText(0) << true;
         QTest::newRow("subscriber, 36 hours left") << 1 << QStringLiteral("2024-03-02 22:00:00") << daysText(1) << true;
-        QTest::newRow("subscriber, ten days left") << 1 << QStringLiteral("2024-03-11T10:00:00") << daysText(10) << true;
-        QTest::newRow("subscriber, ended an hour ago") << 1 << QStringLiteral("2024-03-01 09:00:00") << daysText(0) << true;
-        QTest::newRow("subscriber, ended 36 hours ago") << 1 << QStringLiteral("2024-02-28 22:00:00") << daysText(-1) << true;
+        QTest::newRow("subscriber, ten days left")
+            << 1 << QStringLiteral("2024-03-11T10:00:00") << daysText(10) << true;
+        QTest::newRow("subscriber, ended an hour ago")
+            << 1 << QStringLiteral("2024-03-01 09:00:00") << daysText(0) << true;
+        QTest::newRow("subscriber, ended 36 hours ago")
+            << 1 << QStringLiteral("2024-02-28 22:00:00") << daysText(-1) << true;
         QTest::newRow("subscriber, end not a date") << 1 << QStringLiteral("نامحدود") << daysText(0) << true;
-        QTest::newRow("not a subscriber, future end") << 0 << QStringLiteral("2099-01-01 00:00:00") << noSubscription << false;
+        QTest::newRow("not a subscriber, future end")
+            << 0 << QStringLiteral("2099-01-01 00:00:00") << noSubscription << false;
         QTest::newRow("no flag") << 2 << QStringLiteral("2099-01-01 00:00:00") << noSubscription << false;
         QTest::newRow("nobody signed in") << -1 << QString() << noSubscription << false;
     }
@@ -120,7 +123,7 @@ private Q_SLOTS:
 
 private:
     // What opening the profile page asks of the service: the user, then each sub-page's list.
-    const QStringList kOpeningFetches{QStringLiteral("/get-info"),          QStringLiteral("/list-avatar"),
+    const QStringList kOpeningFetches{QStringLiteral("/get-info"),           QStringLiteral("/list-avatar"),
                                       QStringLiteral("/list-movie-request"), QStringLiteral("/list-request"),
                                       QStringLiteral("/list-transaction"),   QStringLiteral("/text-plan")};
     QStringList sortedTargets()
@@ -190,7 +193,8 @@ private Q_SLOTS:
         QVERIFY(qobject_cast<TransactionsPage*>(page->pages.value(ProfilePageEnum::transactions)));
         QVERIFY(qobject_cast<SupportPage*>(page->pages.value(ProfilePageEnum::support)));
         QVERIFY(qobject_cast<MovieRequestPage*>(page->pages.value(ProfilePageEnum::movieRequest)));
-        for (ProfilePageEnum entry : {ProfilePageEnum::transactions, ProfilePageEnum::support, ProfilePageEnum::movieRequest}) {
+        for (ProfilePageEnum entry :
+             {ProfilePageEnum::transactions, ProfilePageEnum::support, ProfilePageEnum::movieRequest}) {
             tap(page->card()->menuItem(entry));
             QCOMPARE(toString(page->selected), toString(entry));
             QCOMPARE(page->currentSubPage(), page->pages.value(entry));
@@ -249,8 +253,10 @@ private Q_SLOTS:
     // page when there is nothing to go back to.
     void placeholderIsNoDeadEnd()
     {
-        QList<RouteDefinition> routes{{QStringLiteral("/home"), false, [] { return new RecorderPage; }},
-                                      {QStringLiteral("/later"), false, [] { return new PlaceholderPage(QStringLiteral("/later"), &locator().get<PageProvider>()); }}};
+        QList<RouteDefinition> routes{
+            {QStringLiteral("/home"), false, [] { return new RecorderPage; }},
+            {QStringLiteral("/later"), false,
+             [] { return new PlaceholderPage(QStringLiteral("/later"), &locator().get<PageProvider>()); }}};
         testsupport::RouterShell shell(routes, {1000, 700});
         shell.window.show();
         shell.router.replaceAll(QStringLiteral("/home"));

@@ -27,15 +27,19 @@ void AccountRecordsTest::wrongTypesFail_data()
     QTest::addColumn<QString>("named");
     QTest::newRow("user id as number") << "UserModel" << QByteArray(R"({"ID":17,"user_login":"ali"})") << "\"ID\"";
     QTest::newRow("user flag as text") << "UserModel" << QByteArray(R"({"is_vip":"true"})") << "\"is_vip\"";
-    QTest::newRow("registration as number") << "UserModel" << QByteArray(R"({"user_registered":1700000000})") << "\"user_registered\"";
+    QTest::newRow("registration as number")
+        << "UserModel" << QByteArray(R"({"user_registered":1700000000})") << "\"user_registered\"";
     QTest::newRow("plan price as text") << "PlanModel" << QByteArray(R"({"price":"300000"})") << "\"price\"";
     QTest::newRow("plan price fractional") << "PlanModel" << QByteArray(R"({"price_off":12.5})") << "\"price_off\"";
-    QTest::newRow("transaction price as number") << "TransactionModel" << QByteArray(R"({"price":250000})") << "\"price\"";
+    QTest::newRow("transaction price as number")
+        << "TransactionModel" << QByteArray(R"({"price":250000})") << "\"price\"";
     QTest::newRow("request id as text") << "MovieRequestModel" << QByteArray(R"({"id":"8"})") << "\"id\"";
     QTest::newRow("update title as number") << "UpdateModel" << QByteArray(R"({"title":2})") << "\"title\"";
-    QTest::newRow("update version as number") << "UpdateModel" << QByteArray(R"({"new_version":2})") << "\"new_version\"";
+    QTest::newRow("update version as number")
+        << "UpdateModel" << QByteArray(R"({"new_version":2})") << "\"new_version\"";
     QTest::newRow("buttons not objects") << "UpdateModel" << QByteArray(R"({"buttons":["دانلود"]})") << "\"buttons\"";
-    QTest::newRow("button colour as number") << "UpdateModel" << QByteArray(R"({"buttons":[{"textColor":16777215}]})") << "\"textColor\"";
+    QTest::newRow("button colour as number")
+        << "UpdateModel" << QByteArray(R"({"buttons":[{"textColor":16777215}]})") << "\"textColor\"";
 }
 
 void AccountRecordsTest::wrongTypesFail()

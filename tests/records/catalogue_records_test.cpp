@@ -35,22 +35,37 @@ void CatalogueRecordsTest::keyPrecedence_data()
     QTest::addColumn<QByteArray>("expected");
 
     QTest::newRow("post prefers id") << "Post" << QByteArray(R"({"term_id":5,"id":9})") << "id" << QByteArray("9");
-    QTest::newRow("post id null falls to term_id") << "Post" << QByteArray(R"({"id":null,"term_id":7})") << "id" << QByteArray("7");
-    QTest::newRow("post id absent falls to term_id") << "Post" << QByteArray(R"({"term_id":7})") << "id" << QByteArray("7");
+    QTest::newRow("post id null falls to term_id")
+        << "Post" << QByteArray(R"({"id":null,"term_id":7})") << "id" << QByteArray("7");
+    QTest::newRow("post id absent falls to term_id")
+        << "Post" << QByteArray(R"({"term_id":7})") << "id" << QByteArray("7");
     QTest::newRow("post without either id") << "Post" << QByteArray(R"({"ID":7})") << "id" << QByteArray("null");
-    QTest::newRow("terms prefers term_id") << "Terms" << QByteArray(R"({"term_id":5,"id":9})") << "term_id" << QByteArray("5");
-    QTest::newRow("terms term_id null falls to id") << "Terms" << QByteArray(R"({"term_id":null,"id":9})") << "term_id" << QByteArray("9");
-    QTest::newRow("post image null falls to profile") << "Post" << QByteArray(R"({"image":null,"profile":"p.jpg"})") << "image" << QByteArray(R"("p.jpg")");
-    QTest::newRow("post prefers image") << "Post" << QByteArray(R"({"profile":"p.jpg","image":"i.jpg"})") << "image" << QByteArray(R"("i.jpg")");
-    QTest::newRow("info prefers profile") << "Info" << QByteArray(R"({"image":"i.jpg","profile":"p.jpg"})") << "profile" << QByteArray(R"("p.jpg")");
-    QTest::newRow("info falls to image") << "Info" << QByteArray(R"({"image":"i.jpg"})") << "profile" << QByteArray(R"("i.jpg")");
-    QTest::newRow("terms title alone") << "Terms" << QByteArray(R"({"title":"اکشن"})") << "name" << QByteArray(R"("اکشن")");
-    QTest::newRow("terms prefers name") << "Terms" << QByteArray(R"({"title":"t","name":"n"})") << "name" << QByteArray(R"("n")");
-    QTest::newRow("terms image alone") << "Terms" << QByteArray(R"({"image":"i.png"})") << "term_image" << QByteArray(R"("i.png")");
-    QTest::newRow("terms prefers term_image") << "Terms" << QByteArray(R"({"image":"i.png","term_image":"t.png"})") << "term_image" << QByteArray(R"("t.png")");
-    QTest::newRow("filter item reads only term_id") << "FilterItemModel" << QByteArray(R"({"id":9})") << "term_id" << QByteArray("null");
-    QTest::newRow("filter item reads only term_image") << "FilterItemModel" << QByteArray(R"({"image":"i.png"})") << "term_image" << QByteArray("null");
-    QTest::newRow("daily pick reads only id") << "DailyPostModel" << QByteArray(R"({"term_id":3})") << "id" << QByteArray("null");
+    QTest::newRow("terms prefers term_id")
+        << "Terms" << QByteArray(R"({"term_id":5,"id":9})") << "term_id" << QByteArray("5");
+    QTest::newRow("terms term_id null falls to id")
+        << "Terms" << QByteArray(R"({"term_id":null,"id":9})") << "term_id" << QByteArray("9");
+    QTest::newRow("post image null falls to profile")
+        << "Post" << QByteArray(R"({"image":null,"profile":"p.jpg"})") << "image" << QByteArray(R"("p.jpg")");
+    QTest::newRow("post prefers image") << "Post" << QByteArray(R"({"profile":"p.jpg","image":"i.jpg"})") << "image"
+                                        << QByteArray(R"("i.jpg")");
+    QTest::newRow("info prefers profile")
+        << "Info" << QByteArray(R"({"image":"i.jpg","profile":"p.jpg"})") << "profile" << QByteArray(R"("p.jpg")");
+    QTest::newRow("info falls to image") << "Info" << QByteArray(R"({"image":"i.jpg"})") << "profile"
+                                         << QByteArray(R"("i.jpg")");
+    QTest::newRow("terms title alone") << "Terms" << QByteArray(R"({"title":"اکشن"})") << "name"
+                                       << QByteArray(R"("اکشن")");
+    QTest::newRow("terms prefers name") << "Terms" << QByteArray(R"({"title":"t","name":"n"})") << "name"
+                                        << QByteArray(R"("n")");
+    QTest::newRow("terms image alone") << "Terms" << QByteArray(R"({"image":"i.png"})") << "term_image"
+                                       << QByteArray(R"("i.png")");
+    QTest::newRow("terms prefers term_image") << "Terms" << QByteArray(R"({"image":"i.png","term_image":"t.png"})")
+                                              << "term_image" << QByteArray(R"("t.png")");
+    QTest::newRow("filter item reads only term_id")
+        << "FilterItemModel" << QByteArray(R"({"id":9})") << "term_id" << QByteArray("null");
+    QTest::newRow("filter item reads only term_image")
+        << "FilterItemModel" << QByteArray(R"({"image":"i.png"})") << "term_image" << QByteArray("null");
+    QTest::newRow("daily pick reads only id")
+        << "DailyPostModel" << QByteArray(R"({"term_id":3})") << "id" << QByteArray("null");
 }
 
 void CatalogueRecordsTest::keyPrecedence()
@@ -73,7 +88,8 @@ void CatalogueRecordsTest::wrongTypesFailTheWholeDecoding_data()
     QTest::newRow("id as string") << "Post" << QByteArray(R"({"id":"9"})") << "\"id\"";
     QTest::newRow("fractional integer") << "Post" << QByteArray(R"({"id":9.5})") << "\"id\"";
     QTest::newRow("integer beyond 64 bits") << "Post" << QByteArray(R"({"id":18446744073709551615})") << "\"id\"";
-    QTest::newRow("chosen fallback is checked") << "Post" << QByteArray(R"({"id":null,"term_id":"7"})") << "\"term_id\"";
+    QTest::newRow("chosen fallback is checked")
+        << "Post" << QByteArray(R"({"id":null,"term_id":"7"})") << "\"term_id\"";
     QTest::newRow("text as number") << "Post" << QByteArray(R"({"year":2021})") << "\"year\"";
     QTest::newRow("flag as string") << "Post" << QByteArray(R"({"dubble":"true"})") << "\"dubble\"";
     QTest::newRow("flag as number") << "Post" << QByteArray(R"({"subtitle":1})") << "\"subtitle\"";
@@ -83,8 +99,10 @@ void CatalogueRecordsTest::wrongTypesFailTheWholeDecoding_data()
     QTest::newRow("terms count as string") << "Terms" << QByteArray(R"({"count":"3"})") << "\"count\"";
     QTest::newRow("terms list as string") << "IndexModel" << QByteArray(R"({"terms":"none"})") << "\"terms\"";
     QTest::newRow("info as list") << "ActorModel" << QByteArray(R"({"info":[]})") << "\"info\"";
-    QTest::newRow("daily flag as string") << "DailyPostModel" << QByteArray(R"({"daily_post":"true"})") << "\"daily_post\"";
-    QTest::newRow("daily date as number") << "DailyPostModel" << QByteArray(R"({"created_at":1700000000})") << "\"created_at\"";
+    QTest::newRow("daily flag as string")
+        << "DailyPostModel" << QByteArray(R"({"daily_post":"true"})") << "\"daily_post\"";
+    QTest::newRow("daily date as number")
+        << "DailyPostModel" << QByteArray(R"({"created_at":1700000000})") << "\"created_at\"";
     QTest::newRow("not an object") << "Post" << QByteArray(R"([{"id":1}])") << "Post";
 }
 
@@ -127,11 +145,16 @@ void CatalogueRecordsTest::directorSection_data()
     QTest::addColumn<bool>("fails");
     using Ids = QList<qint64>;
 
-    QTest::newRow("people under director") << QByteArray(R"({"type":"director","director":[{"id":1},{"id":2}]})") << Ids{1, 2} << false;
-    QTest::newRow("posts null") << QByteArray(R"({"type":"director","posts":null,"director":[{"id":3}]})") << Ids{3} << false;
-    QTest::newRow("posts win when present") << QByteArray(R"({"type":"director","posts":[{"id":4}],"director":[{"id":5}]})") << Ids{4} << false;
-    QTest::newRow("empty posts still win") << QByteArray(R"({"type":"director","posts":[],"director":[{"id":5}]})") << Ids{} << false;
-    QTest::newRow("other type ignores director") << QByteArray(R"({"type":"category","director":[{"id":6}]})") << Ids{} << false;
+    QTest::newRow("people under director")
+        << QByteArray(R"({"type":"director","director":[{"id":1},{"id":2}]})") << Ids{1, 2} << false;
+    QTest::newRow("posts null") << QByteArray(R"({"type":"director","posts":null,"director":[{"id":3}]})") << Ids{3}
+                                << false;
+    QTest::newRow("posts win when present")
+        << QByteArray(R"({"type":"director","posts":[{"id":4}],"director":[{"id":5}]})") << Ids{4} << false;
+    QTest::newRow("empty posts still win")
+        << QByteArray(R"({"type":"director","posts":[],"director":[{"id":5}]})") << Ids{} << false;
+    QTest::newRow("other type ignores director")
+        << QByteArray(R"({"type":"category","director":[{"id":6}]})") << Ids{} << false;
     QTest::newRow("director without people") << QByteArray(R"({"type":"director"})") << Ids{} << true;
     QTest::newRow("director with null people") << QByteArray(R"({"type":"director","director":null})") << Ids{} << true;
 }

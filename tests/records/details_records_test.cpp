@@ -58,26 +58,33 @@ void DetailsRecordsTest::linkDownloadShapes_data()
 {
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<int>("seasons");
-    QTest::addColumn<int>("filmDub");  // -1: no film links
+    QTest::addColumn<int>("filmDub"); // -1: no film links
     QTest::addColumn<int>("filmSub");
     QTest::addColumn<bool>("fails");
 
     const QByteArray season = R"({"nameseason":"فصل ۱","id":1,"list":[{"id":11}]})";
-    QTest::newRow("film, empty array") << QByteArray(R"({"post_type":"movies","link_download":[]})") << 0 << -1 << -1 << false;
+    QTest::newRow("film, empty array") << QByteArray(R"({"post_type":"movies","link_download":[]})") << 0 << -1 << -1
+                                       << false;
     QTest::newRow("film, absent") << QByteArray(R"({"post_type":"movies"})") << 0 << -1 << -1 << false;
-    QTest::newRow("film, null") << QByteArray(R"({"post_type":"movies","link_download":null})") << 0 << -1 << -1 << false;
+    QTest::newRow("film, null") << QByteArray(R"({"post_type":"movies","link_download":null})") << 0 << -1 << -1
+                                << false;
     QTest::newRow("film, object with dub only")
         << QByteArray(R"({"post_type":"movies","link_download":{"dub":[{"title":"دوبله 1080","link":"https://d/1"}]}})")
         << 0 << 1 << 0 << false;
     QTest::newRow("film, array of seasons")
         << QByteArray(R"({"post_type":"movies","link_download":[)" + season + "]}") << 0 << -1 << -1 << false;
     QTest::newRow("film, text") << QByteArray(R"({"post_type":"movies","link_download":"x"})") << 0 << -1 << -1 << true;
-    QTest::newRow("film, bad row") << QByteArray(R"({"post_type":"movies","link_download":{"sub":["x"]}})") << 0 << -1 << -1 << true;
-    QTest::newRow("series, one season") << QByteArray(R"({"post_type":"series","link_download":[)" + season + "]}") << 1 << -1 << -1 << false;
+    QTest::newRow("film, bad row") << QByteArray(R"({"post_type":"movies","link_download":{"sub":["x"]}})") << 0 << -1
+                                   << -1 << true;
+    QTest::newRow("series, one season") << QByteArray(R"({"post_type":"series","link_download":[)" + season + "]}") << 1
+                                        << -1 << -1 << false;
     QTest::newRow("series, absent") << QByteArray(R"({"post_type":"series"})") << 0 << -1 << -1 << false;
-    QTest::newRow("series, object") << QByteArray(R"({"post_type":"series","link_download":{"dub":[]}})") << 0 << -1 << -1 << true;
-    QTest::newRow("series, array of numbers") << QByteArray(R"({"post_type":"series","link_download":[1]})") << 0 << -1 << -1 << true;
-    QTest::newRow("no kind, seasons") << QByteArray(R"({"link_download":[)" + season + "," + season + "]}") << 2 << -1 << -1 << false;
+    QTest::newRow("series, object") << QByteArray(R"({"post_type":"series","link_download":{"dub":[]}})") << 0 << -1
+                                    << -1 << true;
+    QTest::newRow("series, array of numbers")
+        << QByteArray(R"({"post_type":"series","link_download":[1]})") << 0 << -1 << -1 << true;
+    QTest::newRow("no kind, seasons") << QByteArray(R"({"link_download":[)" + season + "," + season + "]}") << 2 << -1
+                                      << -1 << false;
 }
 
 void DetailsRecordsTest::linkDownloadShapes()
@@ -122,11 +129,12 @@ void DetailsRecordsTest::qualityLadder_data()
     QTest::newRow("all six, highest first")
         << QByteArray(R"({"360":"a","480":"b","720":"c","1080":"d","4k":"e","1080FullHd":"f"})")
         << QStringList{"4K", "1080 Full HD", "1080", "720", "480", "360"} << QStringList{"e", "f", "d", "c", "b", "a"};
-    QTest::newRow("empty 4k is not offered")
-        << QByteArray(R"({"4k":"","1080FullHd":"f","720":"c"})") << QStringList{"1080 Full HD", "720"} << QStringList{"f", "c"};
+    QTest::newRow("empty 4k is not offered") << QByteArray(R"({"4k":"","1080FullHd":"f","720":"c"})")
+                                             << QStringList{"1080 Full HD", "720"} << QStringList{"f", "c"};
     QTest::newRow("nulls are not offered")
         << QByteArray(R"({"4k":null,"360":"a","1080":null})") << QStringList{"360"} << QStringList{"a"};
-    QTest::newRow("ends of the ladder") << QByteArray(R"({"360":"a","4k":"e"})") << QStringList{"4K", "360"} << QStringList{"e", "a"};
+    QTest::newRow("ends of the ladder") << QByteArray(R"({"360":"a","4k":"e"})") << QStringList{"4K", "360"}
+                                        << QStringList{"e", "a"};
     QTest::newRow("nothing") << QByteArray(R"({})") << QStringList{} << QStringList{};
 }
 
@@ -175,7 +183,8 @@ void DetailsRecordsTest::galleryAndRawListsKeepTheirElements()
 
 void DetailsRecordsTest::priceAndOtherLooseValuesStayAsSent()
 {
-    const Json input = parse(R"({"price":15000,"type_like":{"like":2},"link_download":[{"list":[{"dl_link_sub":[1,"x"]}]}]})");
+    const Json input = parse(
+        R"({"price":15000,"type_like":{"like":2},"link_download":[{"list":[{"dl_link_sub":[1,"x"]}]}]})");
     const PostDetailsModel m = PostDetailsModel::fromJson(input);
     QVERIFY(m.price.is_number_integer());
     QCOMPARE(dumped(m.toJson().at("price")), QStringLiteral("15000"));
@@ -188,7 +197,8 @@ void DetailsRecordsTest::priceAndOtherLooseValuesStayAsSent()
 void DetailsRecordsTest::commentIdsAreStrictAndRepliesNest()
 {
     QVERIFY_THROWS_EXCEPTION(DecodeError, PostDetailsModel::fromJson(parse(R"({"comments":[{"id":10}]})")));
-    QVERIFY_THROWS_EXCEPTION(DecodeError, PostDetailsModel::fromJson(parse(R"({"comments":[{"id":"10","children":[{"id":11}]}]})")));
+    QVERIFY_THROWS_EXCEPTION(DecodeError,
+                             PostDetailsModel::fromJson(parse(R"({"comments":[{"id":"10","children":[{"id":11}]}]})")));
     const PostDetailsModel m = PostDetailsModel::fromJson(canonicalRecords().at("PostDetailsModel"));
     QCOMPARE(m.comments.size(), 1);
     const Comment& top = m.comments.first();

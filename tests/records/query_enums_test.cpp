@@ -45,7 +45,8 @@ void QueryEnumsTest::postsQuery_data()
     example.minyear = 1990;
     example.maxyear = 2020;
     example.order = QStringLiteral("imdb");
-    QTest::newRow("genres, dubbing, years, order") << example
+    QTest::newRow("genres, dubbing, years, order")
+        << example
         << "/get-posts?page=2&per_page=30&genres[0]=12&genres[1]=40&dubble[0]=dub&maxyear=2020&minyear=1990&order=imdb";
 
     FilterParams every;
@@ -63,7 +64,8 @@ void QueryEnumsTest::postsQuery_data()
     every.collection = QStringLiteral("88");
     every.is_special = true;
     every.recent_view = true;
-    QTest::newRow("every part, in the service's order") << every
+    QTest::newRow("every part, in the service's order")
+        << every
         << "/get-posts?page=3&per_page=30&search=a&articles[0]=192267&countries[0]=5&countries[1]=6"
            "&genres[0]=1&genres[1]=2&genres[2]=3&dubble[0]=sub&maxyear=2026&minyear=1950&order=new"
            "&post_type=series&is_special=true&theme=77&collection=88&recent_view=true";
@@ -83,7 +85,8 @@ void QueryEnumsTest::postsQuery_data()
     FilterParams persian;
     persian.page = 1;
     persian.search = QStringLiteral("مرد عنکبوتی");
-    QTest::newRow("Persian search with a space") << persian
+    QTest::newRow("Persian search with a space")
+        << persian
         << "/get-posts?page=1&per_page=30&search=%D9%85%D8%B1%D8%AF%20%D8%B9%D9%86%DA%A9%D8%A8%D9%88%D8%AA%DB%8C";
 
     FilterParams typed;
@@ -91,7 +94,8 @@ void QueryEnumsTest::postsQuery_data()
     typed.search = QStringLiteral("a&b#c=d+e");
     typed.theme = QStringLiteral("5&x=1#y");
     typed.articles = {QStringLiteral("1&page=9")};
-    QTest::newRow("typed separators stay inside their values") << typed
+    QTest::newRow("typed separators stay inside their values")
+        << typed
         << "/get-posts?page=1&per_page=30&search=a%26b%23c%3Dd%2Be&articles[0]=1%26page%3D9&theme=5%26x%3D1%23y";
 
     FilterParams emptySearch;
@@ -114,9 +118,12 @@ void QueryEnumsTest::taxonomyPaging_data()
     QTest::addColumn<int>("page");    // 0: not given
     QTest::addColumn<QString>("path");
     QTest::newRow("filter panel genres") << "genres" << 1000 << 0 << "/get-all-categories/genres?page=1&per_page=1000";
-    QTest::newRow("filter panel countries") << "countries" << 1000 << 0 << "/get-all-categories/countries?page=1&per_page=1000";
-    QTest::newRow("categories page 3") << "articles?is_main=1" << 0 << 3 << "/get-all-categories/articles?is_main=1&page=3&per_page=15";
-    QTest::newRow("categories page 2") << "articles?is_main=1" << 0 << 2 << "/get-all-categories/articles?is_main=1&page=2&per_page=15";
+    QTest::newRow("filter panel countries")
+        << "countries" << 1000 << 0 << "/get-all-categories/countries?page=1&per_page=1000";
+    QTest::newRow("categories page 3") << "articles?is_main=1" << 0 << 3
+                                       << "/get-all-categories/articles?is_main=1&page=3&per_page=15";
+    QTest::newRow("categories page 2") << "articles?is_main=1" << 0 << 2
+                                       << "/get-all-categories/articles?is_main=1&page=2&per_page=15";
     QTest::newRow("page without a query") << "genres" << 0 << 2 << "/get-all-categories/genres?page=2&per_page=15";
     QTest::newRow("page wins over size") << "genres" << 1000 << 2 << "/get-all-categories/genres?page=2&per_page=15";
 }
@@ -151,10 +158,12 @@ void QueryEnumsTest::textForms_data()
     QTest::newRow("order yearold") << toString(OrderEnum::yearold) << "OrderEnum.yearold";
     QTest::newRow("search recentView") << toString(SearchEnum::recentView) << "SearchEnum.recentView";
     QTest::newRow("profile myInfom") << toString(ProfilePageEnum::myInfom) << "ProfilePageEnum.myInfom";
-    QTest::newRow("profile changePassword") << toString(ProfilePageEnum::changePassword) << "ProfilePageEnum.changePassword";
+    QTest::newRow("profile changePassword")
+        << toString(ProfilePageEnum::changePassword) << "ProfilePageEnum.changePassword";
     QTest::newRow("font iranSans") << toString(SubtitleFontEnum::iranSans) << "SubtitleFontEnum.iranSans";
     QTest::newRow("download inQueue") << toString(DownloadStateEnum::inQueue) << "DownloadStateEnum.inQueue";
-    QTest::newRow("download downloading") << toString(DownloadStateEnum::downloading) << "DownloadStateEnum.downloading";
+    QTest::newRow("download downloading")
+        << toString(DownloadStateEnum::downloading) << "DownloadStateEnum.downloading";
     QTest::newRow("order sent as new") << orderValue(OrderEnum::new_) << "new";
     QTest::newRow("order sent as yearnew") << orderValue(OrderEnum::yearnew) << "yearnew";
     QTest::newRow("font family dana") << fontFamily(SubtitleFontEnum::dana) << "dana";
@@ -175,14 +184,17 @@ void QueryEnumsTest::labels_data()
     const std::optional<QString> film = QStringLiteral("movies");
     const std::optional<QString> series = QStringLiteral("series");
     QTest::newRow("details of a film") << label(PostDetailsTabEnum::details, film) << QStringLiteral("جزئیات فیلم");
-    QTest::newRow("details of a series") << label(PostDetailsTabEnum::details, series) << QStringLiteral("جزئیات سریال");
-    QTest::newRow("details of an unknown kind") << label(PostDetailsTabEnum::details, std::nullopt) << QStringLiteral("جزئیات سریال");
+    QTest::newRow("details of a series") << label(PostDetailsTabEnum::details, series)
+                                         << QStringLiteral("جزئیات سریال");
+    QTest::newRow("details of an unknown kind")
+        << label(PostDetailsTabEnum::details, std::nullopt) << QStringLiteral("جزئیات سریال");
     QTest::newRow("comments tab") << label(PostDetailsTabEnum::comments, film) << QStringLiteral("نظرات شما");
     QTest::newRow("dubbed") << label(DubbleEnum::dubble) << QStringLiteral("دوبله فارسی");
     QTest::newRow("order by year, old first") << label(OrderEnum::yearold) << QStringLiteral("به ترتیب سال (نرولی)");
     QTest::newRow("order imdb") << label(OrderEnum::imdb) << QStringLiteral("IMDB");
     QTest::newRow("history tab") << label(SearchEnum::recentView) << QStringLiteral("تاریخچه");
-    QTest::newRow("download manager entry") << label(ProfilePageEnum::downloadManager) << QStringLiteral("دانلود منیجر");
+    QTest::newRow("download manager entry")
+        << label(ProfilePageEnum::downloadManager) << QStringLiteral("دانلود منیجر");
     QTest::newRow("sign-out entry") << label(ProfilePageEnum::exit) << QStringLiteral("خروج از حساب");
     QTest::newRow("font vazir") << label(SubtitleFontEnum::vazir) << QStringLiteral("وزیر متن");
 }

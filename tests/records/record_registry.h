@@ -13,7 +13,6 @@
 #include "features/profile/data/model/plan_model.h"
 #include "features/profile/data/model/transaction_model.h"
 #include "features/profile/data/model/user_model.h"
-
 #include "support/test_paths.h"
 
 #include <QFile>
@@ -33,8 +32,7 @@ struct RecordOps {
     std::function<bool(const Json&)> stableThroughJson;
 };
 
-template <class T>
-RecordOps opsFor()
+template <class T> RecordOps opsFor()
 {
     return {[](const Json& j) { return T::fromJson(j).toJson(); },
             [](const Json& j) {

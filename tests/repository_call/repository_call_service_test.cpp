@@ -1,11 +1,10 @@
 // The failure policies (core/network/repository_call.h) with calls made through the request
 // helper (core/network/service_request.h) to the stand-in service over real TLS: an answer, a
 // refusal with the service's reason, an error status and an answer of the wrong shape.
-#include "services/service_fixture.h"
-
-#include "core/style/app_colors.h"
 #include "core/network/repository_call.h"
 #include "core/network/service_request.h"
+#include "core/style/app_colors.h"
+#include "services/service_fixture.h"
 
 using namespace servicetest;
 using jsonio::Json;
@@ -16,10 +15,9 @@ const QString kApi = QStringLiteral("/wp-json/api/v1");
 // The themes as JSON objects, under `policy`.
 QCoro::Task<jsonio::JsonList> themes(FailurePolicy policy)
 {
-    return repositoryCall(serviceGet(QStringLiteral("/get-mazmon")), policy, "/get-mazmon",
-                          [](const HttpResponse& response) {
-                              return jsonio::objectListAnswer(response.data, "/get-mazmon");
-                          });
+    return repositoryCall(
+        serviceGet(QStringLiteral("/get-mazmon")), policy, "/get-mazmon",
+        [](const HttpResponse& response) { return jsonio::objectListAnswer(response.data, "/get-mazmon"); });
 }
 } // namespace
 
@@ -60,8 +58,7 @@ private Q_SLOTS:
 
     void refusalIsToldToTheViewer()
     {
-        QVERIFY(m_service.setFault(kApi + "/get-mazmon",
-                                   QStringLiteral(R"(answer:422:{"message":"کد نامعتبر است"})")));
+        QVERIFY(m_service.setFault(kApi + "/get-mazmon", QStringLiteral(R"(answer:422:{"message":"کد نامعتبر است"})")));
         MessageRecorder told;
         QVERIFY(wait(themes(FailurePolicy::TellViewer)).isEmpty());
         QCOMPARE(told.messages.size(), 1);

@@ -2,11 +2,11 @@
 // policy and each way a call can end, what the repository method gives (the value, the neutral
 // result, or the failure passed on unchanged), whether a line is logged and what the viewer is
 // told. The calls are tasks that answer or fail after a real suspension, without a network.
-#include "core/style/app_colors.h"
 #include "core/json/answer_bounds.h"
 #include "core/network/gateway_failure.h"
 #include "core/network/log_text.h"
 #include "core/network/repository_call.h"
+#include "core/style/app_colors.h"
 #include "core/utils/user_message.h"
 #include "gateway/message_capture.h"
 #include "gateway/task_runner.h"
@@ -134,7 +134,7 @@ private Q_SLOTS:
         QTest::addColumn<Ending>("ending");
         QTest::addColumn<Outcome>("outcome");
         QTest::addColumn<bool>("logged");
-        QTest::addColumn<QString>("told");      // kNotTold: nothing shown
+        QTest::addColumn<QString>("told"); // kNotTold: nothing shown
         QTest::addColumn<QColor>("toldColor");
 
         const QColor none;
@@ -260,7 +260,8 @@ private Q_SLOTS:
         using P = FailurePolicy;
         MessageCapture console;
         QCOMPARE(runTask(acceptedCall(call(Ending::Answer), P::ServiceFailureOnly, "/w")).value.value_or(false), true);
-        QCOMPARE(runTask(acceptedCall(call(Ending::NoNetwork), P::ServiceFailureOnly, "/w")).value.value_or(true), false);
+        QCOMPARE(runTask(acceptedCall(call(Ending::NoNetwork), P::ServiceFailureOnly, "/w")).value.value_or(true),
+                 false);
         // Any successful answer is accepted, whatever its body.
         QCOMPARE(runTask(acceptedCall(call(Ending::WrongShape), P::LogEverything, "/w")).value.value_or(false), true);
 

@@ -116,8 +116,8 @@ QStringList searchRequests(const QList<Secret>& secrets, const QJsonArray& reque
         }
         for (auto it = headers.constBegin(); it != headers.constEnd(); ++it)
             raw += '\n' + it.value().toString().toUtf8();
-        const QString where = request.value(QStringLiteral("method")).toString() + u' '
-            + request.value(QStringLiteral("path")).toString();
+        const QString where = request.value(QStringLiteral("method")).toString() + u' ' +
+                              request.value(QStringLiteral("path")).toString();
         for (const Secret& secret : secrets) {
             if (findIn(secret, raw))
                 hits.append(QStringLiteral("%1 in the request %2").arg(secret.name, where));

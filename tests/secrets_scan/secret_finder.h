@@ -12,8 +12,8 @@
 namespace secretscan {
 
 struct Secret {
-    QString name;              // "gate pass", "client private key", ...
-    QList<QByteArray> forms;   // any of these bytes found is a hit
+    QString name;            // "gate pass", "client private key", ...
+    QList<QByteArray> forms; // any of these bytes found is a hit
 };
 
 // A PEM private key as the forms a leak could take: the whole block, each base64 line of its

@@ -5,21 +5,21 @@
 // request the service received outside the header each belongs in.
 #include "config/router/app_router.h"
 #include "config/router/router.h"
-#include "core/network/http_handler.h"
 #include "core/network/constants.h"
+#include "core/network/http_handler.h"
 #include "core/settings/app_settings.h"
 #include "core/storage/app_data.h"
 #include "features/authentication/presentation/page/register_page.h"
 #include "features/home/presentation/page/feed_page.h"
 #include "features/home/presentation/page/post_details_page/post_details_page.h"
 #include "features/home/presentation/widgets/moive_widget.h"
-#include "widgets/button.h"
-#include "widgets/input_widget/input_widget.h"
 #include "secret_finder.h"
 #include "support/dev_service.h"
 #include "support/test_paths.h"
 #include "ui/app_start.h"
 #include "ui/my_app.h"
+#include "widgets/button.h"
+#include "widgets/input_widget/input_widget.h"
 
 #include <QApplication>
 #include <QCoroTask>
@@ -54,9 +54,8 @@ void keepConsoleLine(QtMsgType type, const QMessageLogContext& context, const QS
 
 QString randomText(const char* prefix)
 {
-    return QString::fromLatin1(prefix)
-        + QString::number(QRandomGenerator::global()->generate64(), 36)
-        + QString::number(QRandomGenerator::global()->generate64(), 36);
+    return QString::fromLatin1(prefix) + QString::number(QRandomGenerator::global()->generate64(), 36) +
+           QString::number(QRandomGenerator::global()->generate64(), 36);
 }
 
 // The test home of scripts/test.sh (build/test-home); a home of its own inside the build
@@ -105,7 +104,8 @@ private:
     QStringList allowedPlaces() const
     {
         const QString home = envFolder("HOME", QDir::homePath());
-        return {settingsPath, envFolder("XDG_DATA_HOME", home + QStringLiteral("/.local/share")) + QStringLiteral("/keyrings")};
+        return {settingsPath,
+                envFolder("XDG_DATA_HOME", home + QStringLiteral("/.local/share")) + QStringLiteral("/keyrings")};
     }
 
     QList<secretscan::Secret> secrets(const QString& token) const
@@ -122,15 +122,13 @@ private:
         const QList<secretscan::Secret> all = secrets(token);
         QStringList hits = secretscan::searchLines(all, consoleLines());
         hits += secretscan::searchFiles(all, homeFolders(), allowedPlaces(), filesScanned);
-        hits += secretscan::searchRequests(
-            all, service.requests(),
-            {{QStringLiteral("x-gate-pass"), written.gatePass},
-             {QStringLiteral("authorization"), QStringLiteral("Bearer ") + token}});
+        hits += secretscan::searchRequests(all, service.requests(),
+                                           {{QStringLiteral("x-gate-pass"), written.gatePass},
+                                            {QStringLiteral("authorization"), QStringLiteral("Bearer ") + token}});
         return hits;
     }
 
-    template <class Page>
-    Page* currentPageAs() const
+    template <class Page> Page* currentPageAs() const
     {
         return qobject_cast<Page*>(window->root().router().currentPage());
     }
@@ -141,10 +139,12 @@ private:
         nextRoute(QStringLiteral("/movie-details"), QVariant(id));
         if (!QTest::qWaitFor([&] { return currentRoute() == QStringLiteral("/movie-details"); }, 5000))
             return false;
-        return QTest::qWaitFor([&] {
-            auto* page = currentPageAs<PostDetailsPage>();
-            return page && page->details && !page->loading;
-        }, 15000);
+        return QTest::qWaitFor(
+            [&] {
+                auto* page = currentPageAs<PostDetailsPage>();
+                return page && page->details && !page->loading;
+            },
+            15000);
     }
 
 private Q_SLOTS:
@@ -160,15 +160,14 @@ private Q_SLOTS:
             {QStringLiteral("privateKey"), QString::fromLatin1(testsupport::readPem(client + QStringLiteral(".key")))},
             {QStringLiteral("caCertificate"), QString::fromLatin1(testsupport::readPem(QStringLiteral("ca.pem")))}};
         candidate.insert(QStringLiteral("certificateChain"),
-                         QString(QString::fromLatin1(testsupport::readPem(client + QStringLiteral(".pem")))
-                                 + candidate.value(QStringLiteral("privateKey")).toString()));
-        const QJsonObject settings{
-            {QStringLiteral("candidates"), QJsonArray{candidate}},
-            {QStringLiteral("probeHost"), QStringLiteral("localhost")},
-            {QStringLiteral("ingressMarker"), service.config().marker},
-            {QStringLiteral("gatePass"), service.config().gatePass},
-            {QStringLiteral("googleClientId"), QStringLiteral("tavora-desktop.apps.example")},
-            {QStringLiteral("googleClientSecret"), randomText("google-secret-")}};
+                         QString(QString::fromLatin1(testsupport::readPem(client + QStringLiteral(".pem"))) +
+                                 candidate.value(QStringLiteral("privateKey")).toString()));
+        const QJsonObject settings{{QStringLiteral("candidates"), QJsonArray{candidate}},
+                                   {QStringLiteral("probeHost"), QStringLiteral("localhost")},
+                                   {QStringLiteral("ingressMarker"), service.config().marker},
+                                   {QStringLiteral("gatePass"), service.config().gatePass},
+                                   {QStringLiteral("googleClientId"), QStringLiteral("tavora-desktop.apps.example")},
+                                   {QStringLiteral("googleClientSecret"), randomText("google-secret-")}};
         const QString configDir = envFolder("XDG_CONFIG_HOME", QDir::homePath() + QStringLiteral("/.config"));
         settingsPath = configDir + QStringLiteral("/tavora-secrets-scan/settings.json");
         QVERIFY(QDir().mkpath(QFileInfo(settingsPath).path()));
@@ -206,14 +205,15 @@ private Q_SLOTS:
         QVERIFY(feed);
         std::optional<qint64> filmId;
         QTRY_VERIFY_WITH_TIMEOUT(([&] {
-            for (MoiveWidget* w : feed->findChildren<MoiveWidget*>()) {
-                for (const Post& post : w->section().posts) {
-                    if (post.post_type == QStringLiteral("movies") && post.id && !filmId)
-                        filmId = post.id;
-                }
-            }
-            return filmId.has_value();
-        }()), 20000);
+                                     for (MoiveWidget* w : feed->findChildren<MoiveWidget*>()) {
+                                         for (const Post& post : w->section().posts) {
+                                             if (post.post_type == QStringLiteral("movies") && post.id && !filmId)
+                                                 filmId = post.id;
+                                         }
+                                     }
+                                     return filmId.has_value();
+                                 }()),
+                                 20000);
         QVERIFY(openTitle(*filmId));
 
         // Sign-in with the demo account, typed into the sign-in page.
@@ -252,8 +252,8 @@ private Q_SLOTS:
         QVERIFY2(files > 0, "the test home holds no files: the scan looks in the wrong place");
 
         qWarning().noquote() << "planted:" << canary;
-        const QString cacheFile = envFolder("XDG_CACHE_HOME", QDir::homePath() + QStringLiteral("/.cache"))
-            + QStringLiteral("/planted-secret.txt");
+        const QString cacheFile = envFolder("XDG_CACHE_HOME", QDir::homePath() + QStringLiteral("/.cache")) +
+                                  QStringLiteral("/planted-secret.txt");
         QFile file(cacheFile);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("x=" + canary.toUtf8());

@@ -28,25 +28,27 @@ const QString kProbePath = QStringLiteral("/wp-json/api/v1/p/windows/checkversio
 struct Answer {
     bool finished = false; // false: still unanswered when the wait ended, and aborted
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
-    int status = 0;        // 0: no HTTP answer at all
+    int status = 0; // 0: no HTTP answer at all
     QByteArray body;
-    QNetworkReply *reply = nullptr; // for headers; owned by the Answer's holder
+    QNetworkReply* reply = nullptr; // for headers; owned by the Answer's holder
 };
 
 // Sends one request and waits at most `waitMs` for it to finish.
 class Exchange {
 public:
-    explicit Exchange(QNetworkAccessManager *network = nullptr)
-        : network_(network ? network : &own_) {}
+    explicit Exchange(QNetworkAccessManager* network = nullptr)
+        : network_(network ? network : &own_)
+    {
+    }
 
-    Answer send(const QUrl &url, const QSslConfiguration &tls = {},
-                const QList<std::pair<QByteArray, QByteArray>> &headers = {},
-                const QByteArray &verb = "GET", const QByteArray &body = {}, int waitMs = 10000)
+    Answer send(const QUrl& url, const QSslConfiguration& tls = {},
+                const QList<std::pair<QByteArray, QByteArray>>& headers = {}, const QByteArray& verb = "GET",
+                const QByteArray& body = {}, int waitMs = 10000)
     {
         QNetworkRequest request(url);
         if (!tls.isNull())
             request.setSslConfiguration(tls);
-        for (const auto &[name, value] : headers)
+        for (const auto& [name, value] : headers)
             request.setRawHeader(name, value);
         reply_.reset(network_->sendCustomRequest(request, verb, body));
         QEventLoop loop;
@@ -68,11 +70,11 @@ public:
 
 private:
     QNetworkAccessManager own_;
-    QNetworkAccessManager *network_;
+    QNetworkAccessManager* network_;
     std::unique_ptr<QNetworkReply> reply_;
 };
 
-QByteArray fileBytes(const QString &path)
+QByteArray fileBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -151,8 +153,7 @@ void ServiceInfraTest::handshake()
     QFETCH(QString, client);
     QFETCH(bool, accepted);
     Exchange exchange;
-    const auto answer = exchange.send(QUrl(service_->baseUrl() + kProbePath),
-                                      testsupport::clientTls(client));
+    const auto answer = exchange.send(QUrl(service_->baseUrl() + kProbePath), testsupport::clientTls(client));
     QVERIFY(answer.finished);
     if (accepted) {
         QCOMPARE(answer.error, QNetworkReply::NoError);
@@ -178,8 +179,7 @@ void ServiceInfraTest::probe()
     QFETCH(bool, decoy);
     Exchange exchange;
     const auto base = decoy ? service_->decoyBaseUrl() : service_->baseUrl();
-    const auto answer = exchange.send(QUrl(base + kProbePath),
-                                      testsupport::clientTls(QStringLiteral("client-1")));
+    const auto answer = exchange.send(QUrl(base + kProbePath), testsupport::clientTls(QStringLiteral("client-1")));
     QCOMPARE(answer.status, 200);
     QVERIFY(answer.reply->hasRawHeader("x-ingress-pool"));
     const auto pool = QString::fromLatin1(answer.reply->rawHeader("x-ingress-pool"));
@@ -236,8 +236,7 @@ void ServiceInfraTest::pictures_data()
     QTest::newRow("svg") << "/images/logo.svg" << 200 << QByteArray("image/svg+xml");
     QTest::newRow("missing") << "/images/none.png" << 404 << QByteArray("application/json");
     // Encoded slashes are decoded by the server; the path must still not leave the folder.
-    QTest::newRow("escape attempt") << "/images/..%2F..%2Fsubtitles%2Fper.srt" << 404
-                                    << QByteArray("application/json");
+    QTest::newRow("escape attempt") << "/images/..%2F..%2Fsubtitles%2Fper.srt" << 404 << QByteArray("application/json");
 }
 
 void ServiceInfraTest::pictures()
@@ -305,12 +304,12 @@ void ServiceInfraTest::mediaRange_data()
     const auto film = fileBytes(testsupport::mediaDir() + QStringLiteral("/film-360.mkv"));
     QVERIFY(film.size() > 10000);
     const qint64 size = film.size();
-    QTest::newRow("file, middle") << "/film-360.mkv" << QByteArray("bytes=1000-1999") << qint64(1000)
-                                  << qint64(1999) << film.mid(1000, 1000);
+    QTest::newRow("file, middle") << "/film-360.mkv" << QByteArray("bytes=1000-1999") << qint64(1000) << qint64(1999)
+                                  << film.mid(1000, 1000);
     QTest::newRow("file, open end") << "/film-360.mkv" << QByteArray("bytes=" + QByteArray::number(size - 300) + "-")
                                     << size - 300 << size - 1 << film.right(300);
-    QTest::newRow("generated") << "/generated/100000.bin" << QByteArray("bytes=70000-70499")
-                               << qint64(70000) << qint64(70499) << generatedBytes(70000, 500);
+    QTest::newRow("generated") << "/generated/100000.bin" << QByteArray("bytes=70000-70499") << qint64(70000)
+                               << qint64(70499) << generatedBytes(70000, 500);
 }
 
 void ServiceInfraTest::mediaRange()
@@ -324,8 +323,8 @@ void ServiceInfraTest::mediaRange()
     const auto answer = exchange.send(service_->mediaUrl(path), {}, {{"Range", range}});
     QCOMPARE(answer.status, 206);
     const auto total = path.startsWith(QStringLiteral("/generated/"))
-        ? QByteArray("100000")
-        : QByteArray::number(QFileInfo(testsupport::mediaDir() + path).size());
+                           ? QByteArray("100000")
+                           : QByteArray::number(QFileInfo(testsupport::mediaDir() + path).size());
     QCOMPARE(answer.reply->rawHeader("Content-Range"),
              "bytes " + QByteArray::number(first) + '-' + QByteArray::number(last) + '/' + total);
     QCOMPARE(answer.reply->rawHeader("Accept-Ranges"), QByteArray("bytes"));
@@ -350,8 +349,8 @@ void ServiceInfraTest::faults_data()
                                << QByteArray(R"({"url":"file:///etc/passwd"})") << 0;
     QTest::newRow("delay") << exact << "delay:400" << true << 200 << QByteArray("{") << 400;
     QTest::newRow("hang") << exact << "hang" << false << 0 << QByteArray() << 0;
-    QTest::newRow("other path untouched") << QStringLiteral("/wp-json/api/v1/other") << "hang" << true
-                                          << 200 << QByteArray("{") << 0;
+    QTest::newRow("other path untouched")
+        << QStringLiteral("/wp-json/api/v1/other") << "hang" << true << 200 << QByteArray("{") << 0;
 }
 
 void ServiceInfraTest::faults()
@@ -378,7 +377,9 @@ void ServiceInfraTest::faults()
         QCOMPARE(answer.body.isEmpty(), bodyStart.isEmpty());
     }
     if (fault == QStringLiteral("html"))
-        QVERIFY(answer.reply->header(QNetworkRequest::ContentTypeHeader).toString().startsWith(QStringLiteral("text/html")));
+        QVERIFY(answer.reply->header(QNetworkRequest::ContentTypeHeader)
+                    .toString()
+                    .startsWith(QStringLiteral("text/html")));
 
     // Once the faults are lifted the same path answers normally again.
     QVERIFY(service_->clearFaults());

@@ -1,14 +1,13 @@
 // Sign-in and the account service classes against the stand-in service over real TLS: the
 // bodies sent (digits normalised), the token stored, the answers decoded, the messages told
 // to the viewer, and the plain results on failures.
-#include "service_fixture.h"
-
 #include "core/style/app_colors.h"
-#include "features/profile/data/user_provider.h"
 #include "features/authentication/repositories/auth_repository.h"
 #include "features/bookmark_page/repositories/bookmark_repository.h"
+#include "features/profile/data/user_provider.h"
 #include "features/profile/repositories/plan_repository.h"
 #include "features/profile/repositories/profile_repository.h"
+#include "service_fixture.h"
 
 #include <QSignalSpy>
 
@@ -64,8 +63,10 @@ private Q_SLOTS:
         // Persian digits in the name, Arabic-Indic digits in the password.
         QVERIFY(wait(auth().register_(QStringLiteral("reza۱۲@tavora.local"), QStringLiteral("reza۱۲۳"),
                                       QStringLiteral("pass٤٥٦"), QStringLiteral("pass٤٥٦"))));
-        QCOMPARE(lastBody(m_service),
-                 QStringLiteral(R"({"email":"reza12@tavora.local","username":"reza123","password":"pass456","re-password":"pass456"})"));
+        QCOMPARE(
+            lastBody(m_service),
+            QStringLiteral(
+                R"({"email":"reza12@tavora.local","username":"reza123","password":"pass456","re-password":"pass456"})"));
         wait(AppData::saveAccessToken(QString()));
 
         QVERIFY(wait(auth().login(QStringLiteral("reza۱۲۳"), QStringLiteral("pass٤٥٦"))));

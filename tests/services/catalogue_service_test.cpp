@@ -1,12 +1,11 @@
 // The catalogue service against the stand-in service over real TLS: what each operation asks
 // for (as the service received it), how the answers decode, and which failures give the
 // neutral result and which reach the caller.
-#include "service_fixture.h"
-
 #include "core/network/gateway_timeouts.h"
 #include "core/params/filter_params.h"
 #include "features/authentication/repositories/auth_repository.h"
 #include "features/home/repositories/main_repository.h"
+#include "service_fixture.h"
 
 #include <QTemporaryDir>
 
@@ -94,8 +93,8 @@ private Q_SLOTS:
         FilterParams threeGenres;
         threeGenres.page = 1;
         threeGenres.genres = {QStringLiteral("44"), QStringLiteral("12"), QStringLiteral("40")};
-        QTest::newRow("three genres")
-            << threeGenres << kApi + "/get-posts?page=1&per_page=30&genres[0]=44&genres[1]=12&genres[2]=40";
+        QTest::newRow("three genres") << threeGenres
+                                      << kApi + "/get-posts?page=1&per_page=30&genres[0]=44&genres[1]=12&genres[2]=40";
         FilterParams search;
         search.page = 1;
         search.search = QStringLiteral("راز گم&x");
@@ -174,14 +173,30 @@ private Q_SLOTS:
         QFETCH(int, which);
         QFETCH(QString, target);
         switch (which) {
-        case 0: QCOMPARE(wait(repo().getAllTaxonomy(QStringLiteral("genres"), 1000)).size(), 12); break;
-        case 1: wait(repo().getAllTaxonomy(QStringLiteral("articles?is_main=1"), std::nullopt, 2)); break;
-        case 2: QCOMPARE(wait(repo().getAllColection(1, QString())).size(), 6); break;
-        case 3: wait(repo().getAllColection(2, QStringLiteral("ab"))); break;
-        case 4: wait(repo().allActors(2)); break;
-        case 5: QCOMPARE(wait(repo().getAllMazmon()).size(), 6); break;
-        case 6: QVERIFY(wait(repo().getActor(QStringLiteral("5003")))); break;
-        case 7: QVERIFY(wait(repo().getPostData(QStringLiteral("1001")))); break;
+        case 0:
+            QCOMPARE(wait(repo().getAllTaxonomy(QStringLiteral("genres"), 1000)).size(), 12);
+            break;
+        case 1:
+            wait(repo().getAllTaxonomy(QStringLiteral("articles?is_main=1"), std::nullopt, 2));
+            break;
+        case 2:
+            QCOMPARE(wait(repo().getAllColection(1, QString())).size(), 6);
+            break;
+        case 3:
+            wait(repo().getAllColection(2, QStringLiteral("ab")));
+            break;
+        case 4:
+            wait(repo().allActors(2));
+            break;
+        case 5:
+            QCOMPARE(wait(repo().getAllMazmon()).size(), 6);
+            break;
+        case 6:
+            QVERIFY(wait(repo().getActor(QStringLiteral("5003"))));
+            break;
+        case 7:
+            QVERIFY(wait(repo().getPostData(QStringLiteral("1001"))));
+            break;
         }
         QCOMPARE(onlyTarget(*m_service), target);
     }
@@ -195,7 +210,8 @@ private Q_SLOTS:
         for (const char* kind : {"category", "special", "mazmon_post", "stars", "bloger", "mazmon", "trales",
                                  "all_category", "youtube", "collection", "movie_introduction_box", "director"})
             QVERIFY2(kinds.contains(QLatin1String(kind)), kind);
-        const auto director = std::find_if(home.begin(), home.end(), [](const IndexModel& s) { return s.type == "director"; });
+        const auto director = std::find_if(home.begin(), home.end(),
+                                           [](const IndexModel& s) { return s.type == "director"; });
         QVERIFY(!director->posts.isEmpty()); // read from "director"
         QVERIFY(!wait(repo().movie()).isEmpty());
         QVERIFY(!wait(repo().series()).isEmpty());
@@ -246,9 +262,11 @@ private Q_SLOTS:
     void directorsComeFromResults()
     {
         // Without the fixture the generated answer wraps the people in "results".
-        QFile::rename(m_fixtures.filePath(QStringLiteral("director.json")), m_fixtures.filePath(QStringLiteral("off.json")));
+        QFile::rename(m_fixtures.filePath(QStringLiteral("director.json")),
+                      m_fixtures.filePath(QStringLiteral("off.json")));
         const QList<Post> people = wait(repo().allDirector(1));
-        QFile::rename(m_fixtures.filePath(QStringLiteral("off.json")), m_fixtures.filePath(QStringLiteral("director.json")));
+        QFile::rename(m_fixtures.filePath(QStringLiteral("off.json")),
+                      m_fixtures.filePath(QStringLiteral("director.json")));
         QCOMPARE(onlyTarget(*m_service), kApi + "/director?page=1&per_page=30&is_featured=true");
         QCOMPARE(people.size(), 8);
         QCOMPARE(people.first().id, 5101);
@@ -270,8 +288,10 @@ private Q_SLOTS:
              R"({"post_id":1001,"message":"عالی بود"})"},
             {[](MainRepository& r) { return r.sendComment(1001, QStringLiteral("موافقم"), QStringLiteral("9001")); },
              "/send-comment", R"({"post_id":1001,"message":"موافقم","parent_comment":"9001"})"},
-            {[](MainRepository& r) { return r.addWatchList(1004, true); }, "/add-watch-list", R"({"post":1004,"add":1})"},
-            {[](MainRepository& r) { return r.addWatchList(1004, false); }, "/add-watch-list", R"({"post":1004,"add":0})"},
+            {[](MainRepository& r) { return r.addWatchList(1004, true); }, "/add-watch-list",
+             R"({"post":1004,"add":1})"},
+            {[](MainRepository& r) { return r.addWatchList(1004, false); }, "/add-watch-list",
+             R"({"post":1004,"add":0})"},
             {[](MainRepository& r) { return r.seeSeries(2001, 20011, 200111, QStringLiteral("add")); }, "/see-series",
              R"({"product_id":2001,"id_season":20011,"id_part":200111,"type":"add"})"},
             {[](MainRepository& r) { return r.seeSeries(2001, 20011, std::nullopt, QStringLiteral("remove")); },

@@ -15,15 +15,14 @@
 #include "support/dev_service.h"
 
 #include <QCoreApplication>
+#include <QCoroTask>
 #include <QEventLoop>
-#include <QTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpServer>
 #include <QTest>
-
-#include <QCoroTask>
+#include <QTimer>
 
 #include <exception>
 #include <optional>
@@ -86,8 +85,7 @@ inline QString lastBody(DevService& service)
 inline QString lastHeader(DevService& service, const QString& name)
 {
     const QJsonArray log = service.requests();
-    return log.isEmpty() ? QString()
-                         : log.last().toObject()[QStringLiteral("headers")].toObject()[name].toString();
+    return log.isEmpty() ? QString() : log.last().toObject()[QStringLiteral("headers")].toObject()[name].toString();
 }
 
 // What the service classes told the viewer.
@@ -140,8 +138,7 @@ inline QCoro::Task<> driveVoid(QCoro::Task<> task, std::exception_ptr* error, bo
 
 // Runs the event loop until the task ends and returns its value, or rethrows what it threw
 // (a task still running after a minute throws).
-template <class T>
-T wait(QCoro::Task<T> task)
+template <class T> T wait(QCoro::Task<T> task)
 {
     std::optional<T> value;
     std::exception_ptr error;

@@ -8,14 +8,14 @@
 #include "core/provider/tool_bar_provider.h"
 #include "core/storage/app_data.h"
 #include "core/utils/window_manager_helper.h"
-#include "widgets/desktop_custom_title_bar.h"
-#include "widgets/side_menu_widget.h"
 #include "ui/my_app.h"
 #include "ui/widget_window_handle.h"
+#include "widgets/desktop_custom_title_bar.h"
+#include "widgets/side_menu_widget.h"
 
 #include <QAbstractButton>
-#include <QLabel>
 #include <QCoroTask>
+#include <QLabel>
 #include <QStackedWidget>
 #include <QTest>
 

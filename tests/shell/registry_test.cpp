@@ -4,8 +4,8 @@
 #include "config/di/locator.h"
 #include "core/provider/page_provider.h"
 #include "core/provider/tool_bar_provider.h"
-#include "features/profile/data/user_provider.h"
 #include "core/utils/window_manager_helper.h"
+#include "features/profile/data/user_provider.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -14,7 +14,7 @@ namespace {
 struct FakeClient {
     int generation = 0;
 };
-}
+} // namespace
 
 class RegistryTest : public QObject {
     Q_OBJECT
@@ -43,7 +43,8 @@ private Q_SLOTS:
     {
         Locator registry;
         registry.registerSingleton(std::make_unique<FakeClient>(FakeClient{1}));
-        QVERIFY_THROWS_EXCEPTION(std::logic_error, registry.registerSingleton(std::make_unique<FakeClient>(FakeClient{9})));
+        QVERIFY_THROWS_EXCEPTION(std::logic_error,
+                                 registry.registerSingleton(std::make_unique<FakeClient>(FakeClient{9})));
         registry.unregister<FakeClient>();
         QVERIFY(!registry.isRegistered<FakeClient>());
         registry.registerSingleton(std::make_unique<FakeClient>(FakeClient{2}));

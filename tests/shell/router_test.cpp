@@ -37,9 +37,11 @@ QList<RouteDefinition> testRoutes()
 {
     QList<RouteDefinition> routes;
     for (const char* path : {"/splash", "/post-player"})
-        routes.append({QString::fromLatin1(path), true, [p = QString::fromLatin1(path)] { return new ArgumentPage(p); }});
+        routes.append(
+            {QString::fromLatin1(path), true, [p = QString::fromLatin1(path)] { return new ArgumentPage(p); }});
     for (const char* path : {"/home", "/movie-details", "/movies", "/buy-plan"})
-        routes.append({QString::fromLatin1(path), false, [p = QString::fromLatin1(path)] { return new ArgumentPage(p); }});
+        routes.append(
+            {QString::fromLatin1(path), false, [p = QString::fromLatin1(path)] { return new ArgumentPage(p); }});
     return routes;
 }
 

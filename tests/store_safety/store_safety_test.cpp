@@ -3,7 +3,6 @@
 // lock and the picture cache are readable by their owner only.
 
 #include "../downloads/store_bytes.h"
-
 #include "core/downloads/record_store.h"
 #include "core/images/image_disk_cache.h"
 
@@ -32,7 +31,7 @@ QByteArray readFile(const QString& path)
 // The permission bits of a path (0600, 0700, ...).
 int modeOf(const QString& path)
 {
-    struct stat info {};
+    struct stat info { };
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return -1;
     return int(info.st_mode & 07777);
@@ -56,7 +55,8 @@ private Q_SLOTS:
         QByteArray good;
         QByteArray rest;
         for (std::uint32_t key = 0; key < 100; ++key) {
-            QByteArray bytes = frame(key, recordWithUrl(QStringLiteral("f%1").arg(key), QStringLiteral("https://h/%1").arg(key)));
+            QByteArray bytes = frame(
+                key, recordWithUrl(QStringLiteral("f%1").arg(key), QStringLiteral("https://h/%1").arg(key)));
             if (key == 1)
                 bytes[12] = char(bytes[12] ^ 0x01);
             (key == 0 ? good : rest) += bytes;
@@ -68,11 +68,12 @@ private Q_SLOTS:
             QCOMPARE(file.write(good + rest), good.size() + rest.size());
         }
 
-        QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression(QStringLiteral("^video-storage: .*cut the file back to %1 bytes \\(%2 bytes "
-                                                               "dropped, kept in video-storage\\.damaged-[0-9-]+\\)")
-                                                    .arg(good.size())
-                                                    .arg(rest.size())));
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            QRegularExpression(QStringLiteral("^video-storage: .*cut the file back to %1 bytes \\(%2 bytes "
+                                              "dropped, kept in video-storage\\.damaged-[0-9-]+\\)")
+                                   .arg(good.size())
+                                   .arg(rest.size())));
         auto opened = RecordStore::open(dir.path(), storeName);
         QVERIFY(opened.store);
         QCOMPARE(opened.store->entries().size(), size_t(1));

@@ -16,7 +16,7 @@
 namespace testsupport {
 namespace {
 
-QString fromEnvOr(const char *variable, const QString &fallback)
+QString fromEnvOr(const char* variable, const QString& fallback)
 {
     const auto value = qEnvironmentVariable(variable);
     return value.isEmpty() ? fallback : value;
@@ -29,18 +29,18 @@ QString certsDir()
     return fromEnvOr("TAVORA_TEST_CERTS", sourceDir() + QStringLiteral("/.local/certs"));
 }
 
-QString certPath(const QString &fileName)
+QString certPath(const QString& fileName)
 {
     return certsDir() + u'/' + fileName;
 }
 
-QByteArray readPem(const QString &fileName)
+QByteArray readPem(const QString& fileName)
 {
     QFile file(certPath(fileName));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QSslConfiguration clientTls(const QString &clientName)
+QSslConfiguration clientTls(const QString& clientName)
 {
     auto tls = QSslConfiguration::defaultConfiguration();
     tls.addCaCertificates(QSslCertificate::fromData(readPem(QStringLiteral("ca.pem"))));
@@ -56,9 +56,13 @@ QString mediaDir()
     return fromEnvOr("TAVORA_MEDIA_DIR", sourceDir() + QStringLiteral("/.local/media"));
 }
 
-DevService::DevService() : DevService(Config{}) {}
+DevService::DevService()
+    : DevService(Config{})
+{
+}
 
-DevService::DevService(Config config) : config_(std::move(config))
+DevService::DevService(Config config)
+    : config_(std::move(config))
 {
     // Stdout carries the ports line; the service's complaints go to the test's stderr.
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -79,18 +83,17 @@ bool DevService::start()
 {
     const auto program = fromEnvOr("TAVORA_DEV_SERVICE",
                                    buildDir() + QStringLiteral("/tools/dev_service/tavora-dev-service"));
-    const auto dataDir = config_.dataDir.isEmpty()
-        ? sourceDir() + QStringLiteral("/tools/dev_service/fixtures")
-        : config_.dataDir;
+    const auto dataDir = config_.dataDir.isEmpty() ? sourceDir() + QStringLiteral("/tools/dev_service/fixtures")
+                                                   : config_.dataDir;
     QStringList arguments = {
-        QStringLiteral("--port"), QStringLiteral("0"),
+        QStringLiteral("--port"),       QStringLiteral("0"),
         QStringLiteral("--media-port"), QStringLiteral("0"),
-        QStringLiteral("--cert"), certPath(QStringLiteral("server.pem")),
-        QStringLiteral("--key"), certPath(QStringLiteral("server.key")),
-        QStringLiteral("--ca"), certPath(QStringLiteral("ca.pem")),
-        QStringLiteral("--data"), dataDir,
-        QStringLiteral("--media"), mediaDir(),
-        QStringLiteral("--marker"), config_.marker,
+        QStringLiteral("--cert"),       certPath(QStringLiteral("server.pem")),
+        QStringLiteral("--key"),        certPath(QStringLiteral("server.key")),
+        QStringLiteral("--ca"),         certPath(QStringLiteral("ca.pem")),
+        QStringLiteral("--data"),       dataDir,
+        QStringLiteral("--media"),      mediaDir(),
+        QStringLiteral("--marker"),     config_.marker,
     };
     if (config_.decoy)
         arguments << QStringLiteral("--decoy-port") << QStringLiteral("0");
@@ -106,10 +109,9 @@ bool DevService::start()
     // The first stdout line is {"port":..,"decoyPort":..,"mediaPort":..}, printed once listening.
     const QDeadlineTimer deadline(10000);
     while (!process_.canReadLine()) {
-        if (process_.state() == QProcess::NotRunning || deadline.hasExpired()
-            || !process_.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
-            error_ = QStringLiteral("the service did not report its ports (exit code %1)")
-                         .arg(process_.exitCode());
+        if (process_.state() == QProcess::NotRunning || deadline.hasExpired() ||
+            !process_.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
+            error_ = QStringLiteral("the service did not report its ports (exit code %1)").arg(process_.exitCode());
             return false;
         }
     }
@@ -144,13 +146,12 @@ QString DevService::decoyBaseUrl() const
     return QStringLiteral("https://") + decoyHost();
 }
 
-QUrl DevService::mediaUrl(const QString &path) const
+QUrl DevService::mediaUrl(const QString& path) const
 {
     return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(mediaPort_).arg(path));
 }
 
-std::optional<QByteArray> DevService::control(const QByteArray &verb, const QString &path,
-                                              const QByteArray &body) const
+std::optional<QByteArray> DevService::control(const QByteArray& verb, const QString& path, const QByteArray& body) const
 {
     QNetworkAccessManager network;
     QNetworkRequest request(mediaUrl(path));
@@ -165,7 +166,7 @@ std::optional<QByteArray> DevService::control(const QByteArray &verb, const QStr
     return reply->readAll();
 }
 
-bool DevService::setFault(const QString &path, const QString &fault)
+bool DevService::setFault(const QString& path, const QString& fault)
 {
     const QJsonObject entry{{QStringLiteral("path"), path}, {QStringLiteral("fault"), fault}};
     return control("POST", QStringLiteral("/__control/faults"),
@@ -180,8 +181,7 @@ bool DevService::clearFaults()
 
 QJsonArray DevService::requests()
 {
-    return QJsonDocument::fromJson(control("GET", QStringLiteral("/__control/requests")).value_or(""))
-        .array();
+    return QJsonDocument::fromJson(control("GET", QStringLiteral("/__control/requests")).value_or("")).array();
 }
 
 bool DevService::clearRequests()
@@ -191,8 +191,7 @@ bool DevService::clearRequests()
 
 QJsonObject DevService::stats()
 {
-    return QJsonDocument::fromJson(control("GET", QStringLiteral("/__control/stats")).value_or(""))
-        .object();
+    return QJsonDocument::fromJson(control("GET", QStringLiteral("/__control/stats")).value_or("")).object();
 }
 
 bool DevService::resetStats()

@@ -17,12 +17,12 @@ namespace testsupport {
 // Names: "ca", "server", "client-1", "client-2", "foreign-ca", "foreign-client", each with
 // ".pem" (certificate) and ".key" (PKCS#8 private key).
 QString certsDir();
-QString certPath(const QString &fileName);
+QString certPath(const QString& fileName);
 // The PEM text of a file in certsDir(); empty when it cannot be read.
-QByteArray readPem(const QString &fileName);
+QByteArray readPem(const QString& fileName);
 // A client TLS configuration that trusts our CA (besides the system roots) and, unless
 // `clientName` is empty, presents that client certificate ("client-2", "foreign-client").
-QSslConfiguration clientTls(const QString &clientName);
+QSslConfiguration clientTls(const QString& clientName);
 
 // Generated media: $TAVORA_MEDIA_DIR, else <source>/.local/media.
 QString mediaDir();
@@ -33,22 +33,22 @@ class DevService {
 public:
     struct Config {
         QString marker = QStringLiteral("lotus");
-        QString gatePass;             // empty: the gate pass is not checked
-        QString dataDir;              // empty: the fixtures of the source tree
-        bool decoy = true;            // also open the decoy port
-        QStringList extraArguments;   // e.g. {"--fault", "/x=hang", "--bandwidth", "100000"}
+        QString gatePass;           // empty: the gate pass is not checked
+        QString dataDir;            // empty: the fixtures of the source tree
+        bool decoy = true;          // also open the decoy port
+        QStringList extraArguments; // e.g. {"--fault", "/x=hang", "--bandwidth", "100000"}
     };
 
     DevService();
     explicit DevService(Config config);
     ~DevService();
-    DevService(const DevService &) = delete;
-    DevService &operator=(const DevService &) = delete;
+    DevService(const DevService&) = delete;
+    DevService& operator=(const DevService&) = delete;
 
     // Starts the service and waits for its ports; false (see errorString) when it did not start.
     bool start();
     QString errorString() const { return error_; }
-    const Config &config() const { return config_; }
+    const Config& config() const { return config_; }
 
     int httpsPort() const { return httpsPort_; }
     int decoyPort() const { return decoyPort_; }
@@ -60,11 +60,11 @@ public:
     QString baseUrl() const;
     QString decoyBaseUrl() const;
     // "http://127.0.0.1:<media port>" + path
-    QUrl mediaUrl(const QString &path) const;
+    QUrl mediaUrl(const QString& path) const;
 
     // The control endpoints on the plain port (synchronous; false or empty on failure).
     // `fault`: "status:500", "delay:300", "hang", "html" or "empty"; `path` exact or ending in '*'.
-    bool setFault(const QString &path, const QString &fault);
+    bool setFault(const QString& path, const QString& fault);
     bool clearFaults();
     QJsonArray requests();
     bool clearRequests();
@@ -73,11 +73,9 @@ public:
 
     // One control call on the plain port (any `/__control/...` path): the answer's body, or
     // nothing when it failed or was not a 2xx.
-    std::optional<QByteArray> control(const QByteArray &verb, const QString &path,
-                                      const QByteArray &body = {}) const;
+    std::optional<QByteArray> control(const QByteArray& verb, const QString& path, const QByteArray& body = {}) const;
 
 private:
-
     Config config_;
     QProcess process_;
     QString error_;

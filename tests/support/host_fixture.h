@@ -18,4 +18,4 @@ HostCandidate hostCandidate(const QString& host, const QString& client);
 // Makes `candidate` the selected host (`hostSelection()`), as the splash does, and registers
 // an HTTP client presenting its certificate.
 void selectHost(const HostCandidate& candidate);
-}
+} // namespace testsupport

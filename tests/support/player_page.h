@@ -3,10 +3,10 @@
 // The full player page as the player tests open it. (Header only: the tests that use it link
 // the widgets library.)
 
-#include "core/style/app_styles.h"
-#include "features/home/data/player/post_player_arguments.h"
 #include "core/provider/tool_bar_provider.h"
+#include "core/style/app_styles.h"
 #include "features/home/data/model/post_details_model.h"
+#include "features/home/data/player/post_player_arguments.h"
 #include "features/home/presentation/page/post_details_page/post_player_page.h"
 
 #include <QSize>

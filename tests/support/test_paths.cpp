@@ -12,4 +12,4 @@ QString buildDir()
 {
     return qEnvironmentVariable("TAVORA_BUILD_DIR");
 }
-}
+} // namespace testsupport

@@ -6,4 +6,4 @@ namespace testsupport {
 // The source tree and build tree of the project (set by CTest for every test).
 QString sourceDir();
 QString buildDir();
-}
+} // namespace testsupport

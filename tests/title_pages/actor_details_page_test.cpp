@@ -2,18 +2,18 @@
 // through the fall-back from the actor lookup, an unknown key, the tabs that follow the kinds
 // of the person's titles, the biography as rich text that loads nothing remote and follows no
 // link, and the portrait drawn as SVG or as a picture cut to a circle.
-#include "core/style/app_styles.h"
 #include "config/di/di.h"
 #include "config/di/locator.h"
-#include "widgets/app_bar.h"
-#include "widgets/image_views.h"
-#include "features/home/presentation/widgets/movie_style_widget.h"
-#include "widgets/svg_views.h"
+#include "core/style/app_styles.h"
 #include "features/home/presentation/page/actor_details_page/actor_details_page.h"
-#include "features/home/repositories/main_repository.h"
+#include "features/home/presentation/widgets/movie_style_widget.h"
 #include "features/home/presentation/widgets/post_details/title_page_widgets.h"
+#include "features/home/repositories/main_repository.h"
 #include "support/dev_service.h"
 #include "support/host_fixture.h"
+#include "widgets/app_bar.h"
+#include "widgets/image_views.h"
+#include "widgets/svg_views.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -89,15 +89,19 @@ private:
 
     Json post(int id, const char* type) const
     {
-        return {{"id", id}, {"post_type", type}, {"title", "عنوان " + std::to_string(id)},
+        return {{"id", id},
+                {"post_type", type},
+                {"title", "عنوان " + std::to_string(id)},
                 {"image", image(QStringLiteral("poster-01.jpg")).toStdString()}};
     }
 
     void writePerson(int id, const Json& movies, const QString& profile, const QString& description)
     {
-        const Json answer = {{"info", {{"id", id}, {"name", "شخص " + std::to_string(id)},
-                                       {"description", description.toStdString()},
-                                       {"profile", profile.toStdString()}}},
+        const Json answer = {{"info",
+                              {{"id", id},
+                               {"name", "شخص " + std::to_string(id)},
+                               {"description", description.toStdString()},
+                               {"profile", profile.toStdString()}}},
                              {"movies", movies}};
         QFile file(data.filePath(QStringLiteral("data-actor_%1.json").arg(id)));
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -151,16 +155,16 @@ private Q_SLOTS:
         testsupport::selectHost(testsupport::hostCandidate(service->host(), QStringLiteral("client-1")));
 
         writePerson(kOnlySeries, Json::array({post(2001, "series"), post(2002, "series")}),
-                    image(QStringLiteral("person-02.png")),
-                    QStringLiteral("<p>بازیگر سریال.</p>"));
+                    image(QStringLiteral("person-02.png")), QStringLiteral("<p>بازیگر سریال.</p>"));
         // Films and series mixed, with a biography of two paragraphs that names a remote
         // picture and a link.
-        writePerson(kMixed, Json::array({post(1001, "movies"), post(2003, "series"), post(1003, "movies"),
-                                         post(3001, "trales_box")}),
-                    image(QStringLiteral("portrait-02.svg")),
-                    QStringLiteral("<p>بند <b>نخست</b> زندگی‌نامه.</p><p>بند دوم <img src=\"")
-                        + image(QStringLiteral("never-fetched.png"))
-                        + QStringLiteral("\"> و <a href=\"https://example.org/more\">بیشتر</a></p>"));
+        writePerson(
+            kMixed,
+            Json::array({post(1001, "movies"), post(2003, "series"), post(1003, "movies"), post(3001, "trales_box")}),
+            image(QStringLiteral("portrait-02.svg")),
+            QStringLiteral("<p>بند <b>نخست</b> زندگی‌نامه.</p><p>بند دوم <img src=\"") +
+                image(QStringLiteral("never-fetched.png")) +
+                QStringLiteral("\"> و <a href=\"https://example.org/more\">بیشتر</a></p>"));
     }
 
     void init() { service->clearRequests(); }
@@ -179,9 +183,10 @@ private Q_SLOTS:
             << QStringList{kFilms, kSeries, kBiography};
         QTest::newRow("only series") << kOnlySeries << QStringList{QStringLiteral("data-actor/%1").arg(kOnlySeries)}
                                      << true << QStringList{kSeries, kBiography};
-        QTest::newRow("unknown to both")
-            << 9999 << QStringList{QStringLiteral("data-actor/9999"), QStringLiteral("data-director/9999")} << false
-            << QStringList{kBiography};
+        QTest::newRow("unknown to both") << 9999
+                                         << QStringList{QStringLiteral("data-actor/9999"),
+                                                        QStringLiteral("data-director/9999")}
+                                         << false << QStringList{kBiography};
     }
 
     void personByKey()

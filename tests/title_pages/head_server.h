@@ -25,8 +25,8 @@ public:
                         return;
                     requests.append(buffer);
                     buffer.clear();
-                    socket->write("HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Length: 0\r\n"
-                                  + extraHeaders + "Connection: close\r\n\r\n");
+                    socket->write("HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Length: 0\r\n" +
+                                  extraHeaders + "Connection: close\r\n\r\n");
                     socket->disconnectFromHost();
                 });
                 connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);

@@ -2,16 +2,15 @@
 // button that flips at once, the collapsed description, the tabs and the comment form's send
 // rule. (The comments' dates: title_rules/comment_dates_test.)
 #include "core/style/app_styles.h"
+#include "features/home/data/rules/post_details_rules.h"
+#include "features/home/presentation/page/post_details_page/post_details_page.h"
+#include "features/home/presentation/widgets/post_details_widget/post_details_widget.h"
 #include "features/profile/data/user_provider.h"
 #include "widgets/button.h"
 #include "widgets/input_widget/input_widget.h"
-#include "features/home/presentation/page/post_details_page/post_details_page.h"
-#include "features/home/data/rules/post_details_rules.h"
-#include "features/home/presentation/widgets/post_details_widget/post_details_widget.h"
 
 #include <QLabel>
 #include <QTest>
-
 
 namespace {
 
@@ -46,7 +45,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("token");
         QTest::addColumn<QByteArray>("title"); // JSON of the record's keys, or "none"
-        QTest::addColumn<int>("userVip");     // -1 no user, 0 not a subscriber, 1 subscriber
+        QTest::addColumn<int>("userVip");      // -1 no user, 0 not a subscriber, 1 subscriber
         QTest::addColumn<QString>("button");
         const QString signIn = QStringLiteral("ورود به حساب");
         const QString buy = QStringLiteral("خرید اشتراک");
@@ -58,10 +57,13 @@ private Q_SLOTS:
         QTest::newRow("no record, user without plan") << QStringLiteral("t") << QByteArray("none") << 0 << buy;
         QTest::newRow("subscriber, series with seasons")
             << QStringLiteral("t") << QByteArray("{\"link_download\":[{\"id\":1,\"list\":[]}]}") << 1 << watch;
-        QTest::newRow("subscriber, series without seasons") << QStringLiteral("t") << QByteArray("{}") << 1 << QString();
+        QTest::newRow("subscriber, series without seasons")
+            << QStringLiteral("t") << QByteArray("{}") << 1 << QString();
         QTest::newRow("subscriber, film with links")
-            << QStringLiteral("t") << QByteArray("{\"post_type\":\"movies\",\"link_download\":{\"dub\":[]}}") << 1 << watch;
-        QTest::newRow("free title without links") << QStringLiteral("t") << QByteArray("{\"is_vip\":false}") << -1 << watch;
+            << QStringLiteral("t") << QByteArray("{\"post_type\":\"movies\",\"link_download\":{\"dub\":[]}}") << 1
+            << watch;
+        QTest::newRow("free title without links")
+            << QStringLiteral("t") << QByteArray("{\"is_vip\":false}") << -1 << watch;
     }
 
     void mainButtonTable()

@@ -2,22 +2,23 @@
 // button's three levels, the seen marks, adding a link to the real download store (duplicate,
 // file name from the address, from the HEAD answer or from the time), the player's arguments
 // and the report dialog.
-#include "core/style/app_styles.h"
 #include "core/downloads/content_disposition.h"
 #include "core/downloads/download_engine.h"
 #include "core/downloads/download_manager_provider.h"
 #include "core/downloads/download_store.h"
 #include "core/downloads/link_download_adder.h"
 #include "core/network/host_selection.h"
+#include "core/style/app_styles.h"
 #include "core/utils/snack_bar_queue.h"
-#include "widgets/app_bar.h"
-#include "widgets/snack_bar.h"
 #include "features/home/presentation/page/post_details_page/post_link_page.h"
 #include "features/home/presentation/widgets/post_details/title_page_widgets.h"
 #include "features/home/presentation/widgets/post_details_widget/post_link_widget.h"
 #include "head_server.h"
+#include "widgets/app_bar.h"
+#include "widgets/snack_bar.h"
 
 #include <QAbstractButton>
+#include <QCoroTask>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -26,8 +27,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <QCoroTask>
 
 namespace {
 
@@ -43,7 +42,8 @@ PostDetailsModel film(Json links)
 
 PostDetailsModel series()
 {
-    const Json j = Json::parse("{\n      \"id\": 9, \"post_type\": \"series\", \"title\": \"Show\",\n      \"link_download\": [\n        {\"nameseason\": \"S1\", \"id\": 101, \"list\": [\n          {\"id\": 1001, \"title\": \"E1\", \"dub\": {\"720\": \"http://m/e1-720.mkv\", \"4k\": \"http://m/e1-4k.mkv\"}},\n          {\"id\": 1002, \"title\": \"E2\", \"sub\": {\"1080\": \"http://m/e2-1080.mkv\", \"480\": \"http://m/e2-480.mkv\"},\n                                       \"dub\": {\"360\": \"http://m/e2-360-dub.mkv\"}},\n          {\"id\": 1003, \"title\": \"E3\", \"sub\": {\"720\": \"http://m/e3-720.mkv\"}}\n        ]},\n        {\"nameseason\": \"S2\", \"id\": 102, \"see\": true, \"list\": []}\n      ]}");
+    const Json j = Json::parse(
+        "{\n      \"id\": 9, \"post_type\": \"series\", \"title\": \"Show\",\n      \"link_download\": [\n        {\"nameseason\": \"S1\", \"id\": 101, \"list\": [\n          {\"id\": 1001, \"title\": \"E1\", \"dub\": {\"720\": \"http://m/e1-720.mkv\", \"4k\": \"http://m/e1-4k.mkv\"}},\n          {\"id\": 1002, \"title\": \"E2\", \"sub\": {\"1080\": \"http://m/e2-1080.mkv\", \"480\": \"http://m/e2-480.mkv\"},\n                                       \"dub\": {\"360\": \"http://m/e2-360-dub.mkv\"}},\n          {\"id\": 1003, \"title\": \"E3\", \"sub\": {\"720\": \"http://m/e3-720.mkv\"}}\n        ]},\n        {\"nameseason\": \"S2\", \"id\": 102, \"see\": true, \"list\": []}\n      ]}");
     return PostDetailsModel::fromJson(j);
 }
 
@@ -55,8 +55,7 @@ QStringList rowLabels(const PostLinkPage& page)
     return out;
 }
 
-template <class T>
-T* child(const PostLinkPage& page, const char* name)
+template <class T> T* child(const PostLinkPage& page, const char* name)
 {
     return page.content()->findChild<T*>(QString::fromLatin1(name));
 }
@@ -126,7 +125,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("subTab");
         QTest::addColumn<bool>("dubbedSelected");
         QTest::addColumn<QStringList>("rows");
-        QTest::newRow("only subtitled") << QByteArray("{\"sub\":[{\"title\":\"کیفیت 720\",\"link\":\"http://m/a.mkv\"}]}")
+        QTest::newRow("only subtitled") << QByteArray(
+                                               "{\"sub\":[{\"title\":\"کیفیت 720\",\"link\":\"http://m/a.mkv\"}]}")
                                         << false << true << false << QStringList{QStringLiteral("کیفیت 720")};
         QTest::newRow("only dubbed") << QByteArray("{\"dub\":[{\"title\":\"کیفیت 1080\",\"link\":\"http://m/b.mkv\"}]}")
                                      << true << false << true << QStringList{QStringLiteral("کیفیت 1080")};
@@ -207,9 +207,10 @@ private Q_SLOTS:
         page->openEpisode(1);
         page->selectDubbed(false);
         save(*page, "rows");
-        auto filmPage = open(film(Json::parse("{\"sub\":[{\"title\":\"زیرنویس چسبیده کیفیت 1080\",\"link\":\"http://m/a\"},"
-                                              "{\"title\":\"زیرنویس چسبیده کیفیت 720\",\"link\":\"http://m/b\"}],"
-                                              "\"dub\":[{\"title\":\"دوبله فارسی کیفیت 720\",\"link\":\"http://m/c\"}]}")));
+        auto filmPage = open(
+            film(Json::parse("{\"sub\":[{\"title\":\"زیرنویس چسبیده کیفیت 1080\",\"link\":\"http://m/a\"},"
+                             "{\"title\":\"زیرنویس چسبیده کیفیت 720\",\"link\":\"http://m/b\"}],"
+                             "\"dub\":[{\"title\":\"دوبله فارسی کیفیت 720\",\"link\":\"http://m/c\"}]}")));
         filmPage->show();
         save(*filmPage, "film");
     }
@@ -267,8 +268,9 @@ private Q_SLOTS:
         const QVariantList args = page->state.playArgument(0).toList();
         QCOMPARE(args.size(), 7);
         const QVariantList qualities = args[0].toList();
-        QCOMPARE(qualities, (QVariantList{QVariantMap{{QStringLiteral("1080"), QStringLiteral("http://m/e2-1080.mkv")}},
-                                          QVariantMap{{QStringLiteral("480"), QStringLiteral("http://m/e2-480.mkv")}}}));
+        QCOMPARE(qualities,
+                 (QVariantList{QVariantMap{{QStringLiteral("1080"), QStringLiteral("http://m/e2-1080.mkv")}},
+                               QVariantMap{{QStringLiteral("480"), QStringLiteral("http://m/e2-480.mkv")}}}));
         QCOMPARE(args[1].value<PostDetailsModel>().id, 9);
         QCOMPARE(args[2].toString(), QStringLiteral("http://m/e2-1080.mkv"));
         QCOMPARE(args[3].toBool(), false);
@@ -279,17 +281,20 @@ private Q_SLOTS:
 
     void playArgumentsOfAFilmRow()
     {
-        auto page = open(film(Json::parse("{\"dub\":[{\"title\":\"دوبله 720\",\"link\":\"http://m/f.mkv\"},{\"link\":\"http://m/g.mkv\"}]}")));
+        auto page = open(film(Json::parse(
+            "{\"dub\":[{\"title\":\"دوبله 720\",\"link\":\"http://m/f.mkv\"},{\"link\":\"http://m/g.mkv\"}]}")));
         const QVariantList args = page->state.playArgument(0).toList();
         QCOMPARE(args.size(), 4);
-        QCOMPARE(args[0].toList(), (QVariantList{QVariantMap{{QStringLiteral("720"), QStringLiteral("http://m/f.mkv")}}, QVariantMap{}}));
+        QCOMPARE(args[0].toList(),
+                 (QVariantList{QVariantMap{{QStringLiteral("720"), QStringLiteral("http://m/f.mkv")}}, QVariantMap{}}));
         QCOMPARE(args[2].toString(), QStringLiteral("http://m/f.mkv"));
         QCOMPARE(args[3].toBool(), true);
     }
 
     void addingTheSameLinkTwice()
     {
-        auto page = open(film(Json::parse("{\"dub\":[{\"title\":\"720\",\"link\":\"http://127.0.0.1:1/twice/Film.720p.mkv\"}]}")));
+        auto page = open(
+            film(Json::parse("{\"dub\":[{\"title\":\"720\",\"link\":\"http://127.0.0.1:1/twice/Film.720p.mkv\"}]}")));
         QSignalSpy listed(downloads.get(), &DownloadManagerProvider::recordsChanged);
         const auto first = addRow(*page, 0);
         QCOMPARE(first.first, QStringLiteral("به لیست دانلود ها اضافه شد."));
@@ -317,10 +322,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("headers");
         QTest::addColumn<QString>("namePattern");
-        QTest::newRow("filename*") << QByteArray("Content-Disposition: attachment; filename=\"x.bin\"; filename*=UTF-8''%D9%81%DB%8C%D9%84%D9%85.mkv\r\n")
-                                   << QStringLiteral("^فیلم-[0-9a-f]{8}\\.mkv$");
-        QTest::newRow("quoted with a path") << QByteArray("Content-Disposition: attachment; filename=\"../../evil.sh\"\r\n")
-                                            << QStringLiteral("^_\\._evil-[0-9a-f]{8}\\.sh$");
+        QTest::newRow("filename*")
+            << QByteArray(
+                   "Content-Disposition: attachment; filename=\"x.bin\"; filename*=UTF-8''%D9%81%DB%8C%D9%84%D9%85.mkv\r\n")
+            << QStringLiteral("^فیلم-[0-9a-f]{8}\\.mkv$");
+        QTest::newRow("quoted with a path")
+            << QByteArray("Content-Disposition: attachment; filename=\"../../evil.sh\"\r\n")
+            << QStringLiteral("^_\\._evil-[0-9a-f]{8}\\.sh$");
         QTest::newRow("no header") << QByteArray() << QStringLiteral("^[0-9]{16,}-[0-9a-f]{8}$");
     }
 
@@ -330,7 +338,8 @@ private Q_SLOTS:
         QFETCH(QString, namePattern);
         HeadServer server;
         server.extraHeaders = headers;
-        const QString url = server.url(QStringLiteral("/dl/") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-') + u'/');
+        const QString url = server.url(QStringLiteral("/dl/") +
+                                       QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-') + u'/');
         auto page = open(film(Json{{"dub", Json::array({Json{{"title", "720"}, {"link", url.toStdString()}}})}}));
         QCOMPARE(addRow(*page, 0).first, QStringLiteral("به لیست دانلود ها اضافه شد."));
         QCOMPARE(server.requests.size(), 1);
@@ -368,7 +377,8 @@ private Q_SLOTS:
     void headHeadersOnlyForTheServiceHost()
     {
         hostSelection().domain = QStringLiteral("service.example:8443");
-        QVERIFY(headRequestHeaders(QStringLiteral("https://service.example:8443/f/"), QStringLiteral("t")).contains(QStringLiteral("Authorization")));
+        QVERIFY(headRequestHeaders(QStringLiteral("https://service.example:8443/f/"), QStringLiteral("t"))
+                    .contains(QStringLiteral("Authorization")));
         QVERIFY(headRequestHeaders(QStringLiteral("https://files.example/f/"), QStringLiteral("t")).isEmpty());
         QVERIFY(headRequestHeaders(QStringLiteral("http://service.example:8443/f/"), QStringLiteral("t")).isEmpty());
         hostSelection().domain.clear();
@@ -379,9 +389,12 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("header");
         QTest::addColumn<QString>("name");
         QTest::newRow("token") << QByteArray("attachment; filename=a.mkv") << QStringLiteral("a.mkv");
-        QTest::newRow("quoted, escapes, semicolon") << QByteArray("attachment; filename=\"a \\\"b\\\"; c.mkv\"") << QStringLiteral("a \"b\"; c.mkv");
-        QTest::newRow("extended wins") << QByteArray("attachment; filename*=UTF-8''%E2%82%AC.mkv; filename=e.mkv") << QStringLiteral("€.mkv");
-        QTest::newRow("unknown charset falls back") << QByteArray("attachment; filename*=KOI8-R''%E1.mkv; filename=e.mkv") << QStringLiteral("e.mkv");
+        QTest::newRow("quoted, escapes, semicolon")
+            << QByteArray("attachment; filename=\"a \\\"b\\\"; c.mkv\"") << QStringLiteral("a \"b\"; c.mkv");
+        QTest::newRow("extended wins") << QByteArray("attachment; filename*=UTF-8''%E2%82%AC.mkv; filename=e.mkv")
+                                       << QStringLiteral("€.mkv");
+        QTest::newRow("unknown charset falls back")
+            << QByteArray("attachment; filename*=KOI8-R''%E1.mkv; filename=e.mkv") << QStringLiteral("e.mkv");
         QTest::newRow("none") << QByteArray("inline") << QString();
     }
 

@@ -1,30 +1,29 @@
 // The links page's fault report, from its red button to the stand-in service over real TLS:
 // the dialog covers the window under a dark veil, sends the trimmed text with the viewer's
 // token and closes; spaces only send nothing and keep it open; "برگشت" closes it unsent.
-#include "core/style/app_colors.h"
-#include "core/style/app_styles.h"
 #include "config/di/di.h"
 #include "config/di/locator.h"
-#include "core/storage/app_data.h"
 #include "core/downloads/download_manager_provider.h"
-#include "widgets/button.h"
+#include "core/storage/app_data.h"
+#include "core/style/app_colors.h"
+#include "core/style/app_styles.h"
 #include "features/authentication/repositories/auth_repository.h"
 #include "features/home/presentation/page/post_details_page/post_link_page.h"
 #include "features/home/presentation/widgets/post_details_widget/post_link_widget.h"
 #include "support/dev_service.h"
 #include "support/host_fixture.h"
+#include "widgets/button.h"
 
+#include <QCoroTask>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
-#include <QTest>
-
-#include <QCoroTask>
 
 using testsupport::DevService;
 
@@ -67,9 +66,10 @@ private:
             const QJsonObject request = entry.toObject();
             if (request[QStringLiteral("path")].toString() != kReportPath)
                 continue;
-            const QJsonObject body =
-                QJsonDocument::fromJson(request[QStringLiteral("body")].toString().toUtf8()).object();
-            out.append({body, request[QStringLiteral("headers")].toObject()[QStringLiteral("authorization")].toString()});
+            const QJsonObject body = QJsonDocument::fromJson(request[QStringLiteral("body")].toString().toUtf8())
+                                         .object();
+            out.append(
+                {body, request[QStringLiteral("headers")].toObject()[QStringLiteral("authorization")].toString()});
         }
         return out;
     }
@@ -79,8 +79,11 @@ private:
         auto page = std::make_unique<PostLinkPage>(locator().get<DownloadManagerProvider>());
         page->resize(1280, 800);
         page->setRouteArgument(QVariant::fromValue(PostDetailsModel::fromJson(
-            {{"id", 1001}, {"post_type", "movies"}, {"title", "Film"},
-             {"link_download", {{"dub", nlohmann::ordered_json::array({{{"title", "720"}, {"link", "http://m/a.mkv"}}})}}}})));
+            {{"id", 1001},
+             {"post_type", "movies"},
+             {"title", "Film"},
+             {"link_download",
+              {{"dub", nlohmann::ordered_json::array({{{"title", "720"}, {"link", "http://m/a.mkv"}}})}}}})));
         page->show();
         if (!QTest::qWaitForWindowExposed(page.get()))
             return nullptr;
@@ -95,7 +98,8 @@ private Q_SLOTS:
         registerAppFonts();
         setupLocator();
         testsupport::selectHost(testsupport::hostCandidate(service->host(), QStringLiteral("client-1")));
-        QVERIFY(QCoro::waitFor(locator().get<AuthRepository>().login(QStringLiteral("demo"), QStringLiteral("demo1234"))));
+        QVERIFY(
+            QCoro::waitFor(locator().get<AuthRepository>().login(QStringLiteral("demo"), QStringLiteral("demo1234"))));
         token = QCoro::waitFor(AppData::getAccessToken());
         QVERIFY(!token.isEmpty());
     }
@@ -128,7 +132,8 @@ private Q_SLOTS:
         // A black veil of opacity 0.8 dims what is under it to a fifth.
         QTest::qWait(50);
         const QColor after = page->grab().toImage().pixelColor(onButton);
-        QVERIFY2(qAbs(after.red() - before.red() / 5) <= 3, qPrintable(QStringLiteral("%1 → %2").arg(before.name(), after.name())));
+        QVERIFY2(qAbs(after.red() - before.red() / 5) <= 3,
+                 qPrintable(QStringLiteral("%1 → %2").arg(before.name(), after.name())));
         // The caret waits at the right; typed text runs from there, right to left.
         QPlainTextEdit* input = dialog->input();
         QVERIFY(input->cursorRect().center().x() > input->viewport()->width() * 3 / 4);

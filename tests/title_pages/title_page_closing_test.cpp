@@ -2,12 +2,12 @@
 // (the time bound of a request that hangs, an answer the page cannot read) must not touch the
 // page. Run under AddressSanitizer this catches a write into the freed page; without it, the
 // event loop still has to run on without a crash.
-#include "core/style/app_styles.h"
 #include "config/di/di.h"
 #include "config/di/locator.h"
 #include "core/network/gateway_timeouts.h"
 #include "core/network/http_client.h"
 #include "core/storage/app_data.h"
+#include "core/style/app_styles.h"
 #include "features/home/presentation/page/post_details_page/post_details_page.h"
 #include "features/home/repositories/main_repository.h"
 #include "features/profile/data/user_provider.h"

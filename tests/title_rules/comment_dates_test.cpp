@@ -18,8 +18,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::newRow("second 0, UTC") << QByteArray("UTC") << qint64(0) << QStringLiteral("۱۱ دی  ۱۳۴۸");
         QTest::newRow("second 0, Tehran") << QByteArray("Asia/Tehran") << qint64(0) << QStringLiteral("۱۱ دی  ۱۳۴۸");
-        QTest::newRow("second 0, New York") << QByteArray("America/New_York") << qint64(0) << QStringLiteral("۱۰ دی  ۱۳۴۸");
-        QTest::newRow("Nowruz 2024, UTC") << QByteArray("UTC") << qint64(1710892800) << QStringLiteral("۰۱ فروردین  ۱۴۰۳");
+        QTest::newRow("second 0, New York")
+            << QByteArray("America/New_York") << qint64(0) << QStringLiteral("۱۰ دی  ۱۳۴۸");
+        QTest::newRow("Nowruz 2024, UTC")
+            << QByteArray("UTC") << qint64(1710892800) << QStringLiteral("۰۱ فروردین  ۱۴۰۳");
     }
 
     void solarHijriDates()

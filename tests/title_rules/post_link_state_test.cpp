@@ -31,17 +31,17 @@ PostDetailsModel film(const char* links)
 // a null address), E3 subtitled only, E4 nothing playable. S2 arrives seen and has no episodes.
 PostDetailsModel series()
 {
-    return PostDetailsModel::fromJson(parse(
-        "{'id': 9, 'post_type': 'series', 'title': 'Show', 'link_download': ["
-        "  {'nameseason': 'S1', 'id': 101, 'list': ["
-        "    {'id': 1001, 'title': 'E1', 'dub': {'720': 'http://m/e1-720', '4k': 'http://m/e1-4k'}},"
-        "    {'id': 1002, 'title': 'E2',"
-        "     'dub': {'360': 'http://m/e2-360', '720': '', '480': null, '1080': 'http://m/e2-1080',"
-        "             '4k': 'http://m/e2-4k', '1080FullHd': 'http://m/e2-fhd'},"
-        "     'sub': {'480': 'http://m/e2-480-sub'}},"
-        "    {'id': 1003, 'title': 'E3', 'sub': {'720': 'http://m/e3-720'}},"
-        "    {'id': 1004, 'title': 'E4', 'dub': {'720': ''}, 'see': false}]},"
-        "  {'nameseason': 'S2', 'id': 102, 'see': true, 'list': []}]}"));
+    return PostDetailsModel::fromJson(
+        parse("{'id': 9, 'post_type': 'series', 'title': 'Show', 'link_download': ["
+              "  {'nameseason': 'S1', 'id': 101, 'list': ["
+              "    {'id': 1001, 'title': 'E1', 'dub': {'720': 'http://m/e1-720', '4k': 'http://m/e1-4k'}},"
+              "    {'id': 1002, 'title': 'E2',"
+              "     'dub': {'360': 'http://m/e2-360', '720': '', '480': null, '1080': 'http://m/e2-1080',"
+              "             '4k': 'http://m/e2-4k', '1080FullHd': 'http://m/e2-fhd'},"
+              "     'sub': {'480': 'http://m/e2-480-sub'}},"
+              "    {'id': 1003, 'title': 'E3', 'sub': {'720': 'http://m/e3-720'}},"
+              "    {'id': 1004, 'title': 'E4', 'dub': {'720': ''}, 'see': false}]},"
+              "  {'nameseason': 'S2', 'id': 102, 'see': true, 'list': []}]}"));
 }
 
 PostLinkState stateOf(const PostDetailsModel& record)
@@ -60,12 +60,11 @@ QStringList describe(const QList<LinkRow>& rows)
     return out;
 }
 
-const char* kFilmLinks =
-    "{'dub': [{'title': 'دوبله فارسی 720', 'link': 'http://m/d720'},"
-    "         {'title': 'دوبله فارسی کیفیت 1080', 'link': 'http://m/d1080'},"
-    "         {'link': 'http://m/untitled'}],"
-    " 'sub': [{'title': 'زیرنویس چسبیده 480', 'link': 'http://m/s480'},"
-    "         {'title': 'بدون لینک 360'}]}";
+const char* kFilmLinks = "{'dub': [{'title': 'دوبله فارسی 720', 'link': 'http://m/d720'},"
+                         "         {'title': 'دوبله فارسی کیفیت 1080', 'link': 'http://m/d1080'},"
+                         "         {'link': 'http://m/untitled'}],"
+                         " 'sub': [{'title': 'زیرنویس چسبیده 480', 'link': 'http://m/s480'},"
+                         "         {'title': 'بدون لینک 360'}]}";
 
 } // namespace
 
@@ -98,8 +97,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("subTab");
         QTest::addColumn<bool>("dubbedSelected");
         QTest::newRow("both") << QByteArray(kFilmLinks) << true << true << true;
-        QTest::newRow("only subtitled") << QByteArray("{'sub': [{'title': '720', 'link': 'http://m/a'}]}")
-                                        << false << true << false;
+        QTest::newRow("only subtitled") << QByteArray("{'sub': [{'title': '720', 'link': 'http://m/a'}]}") << false
+                                        << true << false;
         QTest::newRow("only dubbed") << QByteArray("{'dub': [{'title': '720', 'link': 'http://m/a'}], 'sub': []}")
                                      << true << false << true;
         QTest::newRow("neither") << QByteArray("{'dub': [], 'sub': []}") << false << false << true;
@@ -264,21 +263,25 @@ private Q_SLOTS:
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("label");
         // The untitled film link offers no quality to the player, but is still playable.
-        QTest::newRow("film, second dubbed row") << true << -1 << true << 1 << 4
+        QTest::newRow("film, second dubbed row")
+            << true << -1 << true << 1 << 4
             << QStringList{QStringLiteral("720=http://m/d720"), QStringLiteral("1080=http://m/d1080")}
             << QStringLiteral("http://m/d1080") << QString();
-        QTest::newRow("film, untitled row") << true << -1 << true << 2 << 4
+        QTest::newRow("film, untitled row")
+            << true << -1 << true << 2 << 4
             << QStringList{QStringLiteral("720=http://m/d720"), QStringLiteral("1080=http://m/d1080")}
             << QStringLiteral("http://m/untitled") << QString();
-        QTest::newRow("film, subtitled row without address") << true << -1 << false << 1 << 4
-            << QStringList{QStringLiteral("480=http://m/s480"), QStringLiteral("360=")} << QString() << QString();
-        QTest::newRow("episode, 1080 Full HD") << false << 1 << true << 1 << 7
+        QTest::newRow("film, subtitled row without address")
+            << true << -1 << false << 1 << 4 << QStringList{QStringLiteral("480=http://m/s480"), QStringLiteral("360=")}
+            << QString() << QString();
+        QTest::newRow("episode, 1080 Full HD")
+            << false << 1 << true << 1 << 7
             << QStringList{QStringLiteral("4K=http://m/e2-4k"), QStringLiteral("1080 Full HD=http://m/e2-fhd"),
                            QStringLiteral("1080=http://m/e2-1080"), QStringLiteral("360=http://m/e2-360")}
             << QStringLiteral("http://m/e2-fhd") << QStringLiteral("1080 Full HD");
-        QTest::newRow("episode, subtitled") << false << 2 << false << 0 << 7
-            << QStringList{QStringLiteral("720=http://m/e3-720")} << QStringLiteral("http://m/e3-720")
-            << QStringLiteral("720");
+        QTest::newRow("episode, subtitled")
+            << false << 2 << false << 0 << 7 << QStringList{QStringLiteral("720=http://m/e3-720")}
+            << QStringLiteral("http://m/e3-720") << QStringLiteral("720");
     }
 
     void playArgument()

@@ -1,15 +1,15 @@
 // The update notice's buttons hand their address to the desktop only as a web address: a
 // "file:" link from the service never reaches the desktop's handler, a web link does.
-#include "core/style/app_styles.h"
 #include "config/di/di.h"
 #include "config/di/locator.h"
 #include "core/network/http_client.h"
 #include "core/storage/app_data.h"
-#include "widgets/button.h"
+#include "core/style/app_styles.h"
 #include "features/home/presentation/page/update_page.h"
 #include "features/home/repositories/main_repository.h"
 #include "support/dev_service.h"
 #include "support/host_fixture.h"
+#include "widgets/button.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -47,9 +47,10 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::WriteOnly));
         using Json = nlohmann::ordered_json;
         const Json notice = {{"title", "t"},
-                             {"buttons", {{{"label", "file"}, {"link", "file:///etc/passwd"}},
-                                          {{"label", "own scheme"}, {"link", "tavora-evil:run"}},
-                                          {{"label", "web"}, {"link", "https://example.org/download"}}}}};
+                             {"buttons",
+                              {{{"label", "file"}, {"link", "file:///etc/passwd"}},
+                               {{"label", "own scheme"}, {"link", "tavora-evil:run"}},
+                               {{"label", "web"}, {"link", "https://example.org/download"}}}}};
         file.write(QByteArray::fromStdString(notice.dump()));
         file.close();
         m_service = std::make_unique<DevService>(DevService::Config{.dataDir = m_fixtures.path(), .decoy = false});

@@ -2,15 +2,13 @@
 // when the service announces a newer version, and the notice shows the service's record
 // (title, text, buttons in their colours, links opened by the desktop) or, when the record
 // cannot be fetched, the fallback picture and no record at all.
-#include "core/style/app_styles.h"
 #include "config/di/di.h"
 #include "config/di/locator.h"
 #include "config/router/app_router.h"
 #include "config/router/router.h"
 #include "core/network/http_client.h"
 #include "core/storage/app_data.h"
-#include "widgets/button.h"
-#include "widgets/image_views.h"
+#include "core/style/app_styles.h"
 #include "features/home/presentation/page/home_page.h"
 #include "features/home/presentation/page/update_page.h"
 #include "features/home/repositories/main_repository.h"
@@ -18,6 +16,8 @@
 #include "support/dev_service.h"
 #include "support/host_fixture.h"
 #include "support/router_shell.h"
+#include "widgets/button.h"
+#include "widgets/image_views.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -84,7 +84,10 @@ public Q_SLOTS:
 QList<RouteDefinition> shellRoutes()
 {
     QList<RouteDefinition> routes;
-    routes.append({u"/home"_s, false, [] { return new HomePage(FeedSources{locator().get<MainRepository>(), locator().get<ProfileRepository>()}); }});
+    routes.append(
+        {u"/home"_s, false, [] {
+             return new HomePage(FeedSources{locator().get<MainRepository>(), locator().get<ProfileRepository>()});
+         }});
     routes.append({u"/update"_s, true, [] { return new QLabel(u"notice"_s); }});
     return routes;
 }
@@ -205,17 +208,15 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("labels");
         QTest::addColumn<QList<uint>>("backgrounds");
         QTest::addColumn<QList<uint>>("texts");
-        QTest::newRow("service's record")
-            << QByteArray() << u"نسخه جدید تاورا"_s
-            << u"نسخه جدید برنامه با پخش روان تر و رفع اشکال ها آماده دریافت است."_s
-            << QStringList{u"دانلود مستقیم"_s, u"کانال تلگرام"_s} << QList<uint>{0xFFF5B70A, 0xFF229ED9}
-            << QList<uint>{0xFF000000, 0xFFFFFFFF};
-        QTest::newRow("no buttons key")
-            << QByteArray(R"({"title":"عنوان","description":"  متن نسخه  \n"})") << u"عنوان"_s << u"متن نسخه"_s
-            << QStringList{} << QList<uint>{} << QList<uint>{};
-        QTest::newRow("null buttons, no title or text")
-            << QByteArray(R"({"buttons":null})") << QString() << QString() << QStringList{} << QList<uint>{}
-            << QList<uint>{};
+        QTest::newRow("service's record") << QByteArray() << u"نسخه جدید تاورا"_s
+                                          << u"نسخه جدید برنامه با پخش روان تر و رفع اشکال ها آماده دریافت است."_s
+                                          << QStringList{u"دانلود مستقیم"_s, u"کانال تلگرام"_s}
+                                          << QList<uint>{0xFFF5B70A, 0xFF229ED9} << QList<uint>{0xFF000000, 0xFFFFFFFF};
+        QTest::newRow("no buttons key") << QByteArray(R"({"title":"عنوان","description":"  متن نسخه  \n"})")
+                                        << u"عنوان"_s << u"متن نسخه"_s << QStringList{} << QList<uint>{}
+                                        << QList<uint>{};
+        QTest::newRow("null buttons, no title or text") << QByteArray(R"({"buttons":null})") << QString() << QString()
+                                                        << QStringList{} << QList<uint>{} << QList<uint>{};
         QTest::newRow("colours unreadable or absent")
             << QByteArray(R"({"title":"t","buttons":[{"label":"a","backgroundColor":"zz"},)"
                           "{\"label\":\"b\",\"backgroundColor\":\"#102030\"},{\"link\":\"https://x.example\"}]}")
@@ -264,7 +265,8 @@ private Q_SLOTS:
         QVERIFY(first.left() >= 600);
         QCOMPARE(second.top() - first.bottom() - 1, 12);
         // One alignment: the title, the text and the buttons are flush with the column's right.
-        const int textRight = page->descriptionLabel()->mapTo(page.get(), QPoint(page->descriptionLabel()->width(), 0)).x();
+        const int textRight =
+            page->descriptionLabel()->mapTo(page.get(), QPoint(page->descriptionLabel()->width(), 0)).x();
         const int titleRight = page->titleLabel()->mapTo(page.get(), QPoint(page->titleLabel()->width(), 0)).x();
         QCOMPARE(first.right() + 1, textRight);
         QCOMPARE(second.right() + 1, textRight);

@@ -1,10 +1,9 @@
 #include "checker.h"
 
-#include "generated_bytes.h"
-#include "journal.h"
-
 #include "core/downloads/download_engine.h"
 #include "core/downloads/download_store.h"
+#include "generated_bytes.h"
+#include "journal.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,14 +21,14 @@ namespace {
 struct Expected {
     QString url;
     QString title;
-    qsizetype order = 0;  // position among the journal's additions
+    qsizetype order = 0; // position among the journal's additions
 };
 
 // What the journal says must hold.
 struct Promises {
-    QHash<QString, Expected> records;  // added and not being deleted
+    QHash<QString, Expected> records; // added and not being deleted
     QSet<QString> deleted;
-    QSet<QString> downloaded;          // complete files of records still kept
+    QSet<QString> downloaded; // complete files of records still kept
 };
 
 Promises readPromises(const QString& journalPath)
@@ -56,7 +55,12 @@ Promises readPromises(const QString& journalPath)
 
 class Check {
 public:
-    explicit Check(const Paths& paths) : m_paths(paths), m_storage(paths.storeFolder), m_manager(paths.downloadFolder) {}
+    explicit Check(const Paths& paths)
+        : m_paths(paths)
+        , m_storage(paths.storeFolder)
+        , m_manager(paths.downloadFolder)
+    {
+    }
 
     QCoro::Task<int> run()
     {
@@ -82,7 +86,7 @@ private:
 
     void checkRecords(const Promises& promises, const QList<DownloadsModel>& stored)
     {
-        QHash<QString, qsizetype> position;  // id -> position in key order
+        QHash<QString, qsizetype> position; // id -> position in key order
         for (qsizetype i = 0; i < stored.size(); ++i) {
             const DownloadsModel& record = stored[i];
             const QString id = record.id.value_or(QString());
@@ -105,8 +109,8 @@ private:
                 continue;
             }
             const DownloadsModel& got = stored[position[id]];
-            if (got.downloadUrl != want.url || got.title != want.title || got.fileName != id + QStringLiteral(".bin")
-                || got.reserved)
+            if (got.downloadUrl != want.url || got.title != want.title || got.fileName != id + QStringLiteral(".bin") ||
+                got.reserved)
                 fail(QStringLiteral("record %1 does not read back as written").arg(id));
             // Additions keep their order (ascending keys).
             if (position[id] < lastPosition)
@@ -134,7 +138,10 @@ private:
             }
             if (const auto at = firstDifference(file.readAll(), *size))
                 fail(QStringLiteral("%1 differs from the served file at byte %2 (%3 bytes on disk, %4 served)")
-                         .arg(name).arg(*at).arg(file.size()).arg(*size));
+                         .arg(name)
+                         .arg(*at)
+                         .arg(file.size())
+                         .arg(*size));
         }
         for (const QString& id : promises.downloaded) {
             if (!complete.contains(id + QStringLiteral(".bin")))
@@ -155,7 +162,7 @@ private:
     qsizetype m_files = 0;
 };
 
-}  // namespace
+} // namespace
 
 int check(const Paths& paths)
 {
@@ -171,4 +178,4 @@ int check(const Paths& paths)
     return result;
 }
 
-}  // namespace crashloop
+} // namespace crashloop

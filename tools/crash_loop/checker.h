@@ -8,4 +8,4 @@ namespace crashloop {
 // journal. Prints one line per failure and a summary; 0 when everything held, 1 otherwise.
 int check(const Paths& paths);
 
-}  // namespace crashloop
+} // namespace crashloop

@@ -1,18 +1,16 @@
 #include "driver.h"
 
-#include "generated_bytes.h"
-#include "journal.h"
-
 #include "core/downloads/download_engine.h"
 #include "core/downloads/download_manager_provider.h"
 #include "core/downloads/download_store.h"
+#include "generated_bytes.h"
+#include "journal.h"
 
 #include <QCoreApplication>
-#include <QRandomGenerator>
-#include <QTimer>
-
 #include <QCoroSignal>
 #include <QCoroTimer>
+#include <QRandomGenerator>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -38,12 +36,12 @@ void say(const QString& line)
 class Run {
 public:
     Run(const Paths& paths, const DriveOptions& options)
-        : m_options(options),
-          m_journal(paths.journal),
-          m_storage(paths.storeFolder),
-          m_manager(paths.downloadFolder, DownloadEngine::Options{10000, 200, 5}),
-          m_provider(m_storage, m_manager),
-          m_random(options.seed)
+        : m_options(options)
+        , m_journal(paths.journal)
+        , m_storage(paths.storeFolder)
+        , m_manager(paths.downloadFolder, DownloadEngine::Options{10000, 200, 5})
+        , m_provider(m_storage, m_manager)
+        , m_random(options.seed)
     {
         QObject::connect(&m_provider, &DownloadManagerProvider::downloadFinished, &m_provider,
                          [this](const QString& id, const QString& path) { onFinished(id, path); });
@@ -73,7 +71,7 @@ public:
             co_await trim();
         }
         say(QStringLiteral("idle"));
-        co_return 0;  // the caller idles until the kill
+        co_return 0; // the caller idles until the kill
     }
 
 private:
@@ -89,7 +87,7 @@ private:
             record.downloadUrl = m_options.mediaBase + generatedPath(size);
             const StoreWriteResult result = co_await m_provider.addRecord(record);
             if (result.status == StoreWriteResult::alreadyStored)
-                continue;  // that size is stored already: pick another
+                continue; // that size is stored already: pick another
             if (!result.ok()) {
                 say(QStringLiteral("add failed: ") + result.error);
                 co_return;
@@ -117,8 +115,8 @@ private:
                 co_return;
             m_journal.append({QStringLiteral("deleting"), victim->id.value_or(QString())});
             bool failed = false;
-            auto connection = QObject::connect(&m_provider, &DownloadManagerProvider::errorMessage,
-                                               &m_provider, [&failed](const QString&) { failed = true; });
+            auto connection = QObject::connect(&m_provider, &DownloadManagerProvider::errorMessage, &m_provider,
+                                               [&failed](const QString&) { failed = true; });
             co_await m_provider.deleteDownload(*victim);
             QObject::disconnect(connection);
             if (failed)
@@ -146,7 +144,7 @@ private:
     QRandomGenerator m_random;
 };
 
-}  // namespace
+} // namespace
 
 int drive(const Paths& paths, const DriveOptions& options)
 {
@@ -162,4 +160,4 @@ int drive(const Paths& paths, const DriveOptions& options)
     return QCoreApplication::exec();
 }
 
-}  // namespace crashloop
+} // namespace crashloop

@@ -41,4 +41,4 @@ inline std::optional<qint64> firstDifference(const QByteArray& bytes, qint64 exp
     return std::nullopt;
 }
 
-}  // namespace crashloop
+} // namespace crashloop

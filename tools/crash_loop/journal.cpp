@@ -51,4 +51,4 @@ QList<QStringList> Journal::read(const QString& path)
     return lines;
 }
 
-}  // namespace crashloop
+} // namespace crashloop

@@ -31,4 +31,4 @@ private:
     int m_fd = -1;
 };
 
-}  // namespace crashloop
+} // namespace crashloop

@@ -7,15 +7,21 @@
 namespace devservice {
 namespace {
 
-AccountStore &accounts(const RequestContext &ctx) { return ctx.state.accounts; }
-std::string authorization(const httplib::Request &req) { return req.get_header_value("Authorization"); }
+AccountStore& accounts(const RequestContext& ctx)
+{
+    return ctx.state.accounts;
+}
+std::string authorization(const httplib::Request& req)
+{
+    return req.get_header_value("Authorization");
+}
 
-void sendToken(httplib::Response &res, const std::string &token, const std::string &message)
+void sendToken(httplib::Response& res, const std::string& token, const std::string& message)
 {
     setOrderedJson(res, 200, Json{{"token", token}, {"message", message}});
 }
 
-Json userJson(const User &u, const RenderContext &rc)
+Json userJson(const User& u, const RenderContext& rc)
 {
     return {{"ID", std::to_string(u.id)},
             {"user_login", u.login},
@@ -35,8 +41,7 @@ Json userJson(const User &u, const RenderContext &rc)
 }
 
 // Runs `f` for the signed-in viewer, or answers 401.
-template <class F>
-bool signedIn(const RequestContext &ctx, const httplib::Request &req, httplib::Response &res, F &&f)
+template <class F> bool signedIn(const RequestContext& ctx, const httplib::Request& req, httplib::Response& res, F&& f)
 {
     if (accounts(ctx).withUser(authorization(req), std::forward<F>(f)))
         return true;
@@ -44,16 +49,16 @@ bool signedIn(const RequestContext &ctx, const httplib::Request &req, httplib::R
     return false;
 }
 
-long long userId(const RequestContext &ctx, const httplib::Request &req, httplib::Response &res)
+long long userId(const RequestContext& ctx, const httplib::Request& req, httplib::Response& res)
 {
     long long id = 0;
-    signedIn(ctx, req, res, [&](User &u) { id = u.id; });
+    signedIn(ctx, req, res, [&](User& u) { id = u.id; });
     return id;
 }
 
 } // namespace
 
-void handleLogin(const RequestContext &ctx, const httplib::Request &req, httplib::Response &res)
+void handleLogin(const RequestContext& ctx, const httplib::Request& req, httplib::Response& res)
 {
     const auto body = objectBody(req, res);
     const auto username = body ? textField(*body, "username", res) : std::nullopt;
@@ -66,7 +71,7 @@ void handleLogin(const RequestContext &ctx, const httplib::Request &req, httplib
         setMessage(res, 400, "نام کاربری یا رمز عبور اشتباه است");
 }
 
-void handleRegister(const RequestContext &ctx, const httplib::Request &req, httplib::Response &res)
+void handleRegister(const RequestContext& ctx, const httplib::Request& req, httplib::Response& res)
 {
     const auto body = objectBody(req, res);
     if (!body)
@@ -85,7 +90,7 @@ void handleRegister(const RequestContext &ctx, const httplib::Request &req, http
         setMessage(res, 400, refusal);
 }
 
-void handleLoginGoogle(const RequestContext &ctx, const httplib::Request &req, httplib::Response &res)
+void handleLoginGoogle(const RequestContext& ctx, const httplib::Request& req, httplib::Response& res)
 {
     const auto body = objectBody(req, res);
     const auto idToken = body ? textField(*body, "token", res) : std::nullopt;
@@ -97,7 +102,7 @@ void handleLoginGoogle(const RequestContext &ctx, const httplib::Request &req, h
         setMessage(res, 400, "ورود با گوگل انجام نشد");
 }
 
-void handleSendRecoveryCode(const RequestContext &ctx, const httplib::Request &req, httplib::Response &res)
+void handleSendRecoveryCode(const RequestContext& ctx, const httplib::Request& req, httplib::Response& res)
 {
     const auto body = objectBody(req, res);
     const auto email = body ? textField(*body, "email", res) : std::nullopt;
@@ -109,7 +114,7 @@ void handleSendRecoveryCode(const RequestContext &ctx, const httplib::Request &r
         setMessage(res, 400, "کاربری با این ایمیل پیدا نشد");
 }
 
-void handleChangePassword(const RequestContext &ctx, const httplib::Request &req, httplib::Response &res)
+void handleChangePassword(const RequestContext& ctx, const httplib::Request& req, httplib::Response& res)
 {
     const auto body = objectBody(req, res);
     if (!body)
@@ -128,15 +133,15 @@ void handleChangePassword(const RequestContext &ctx, const httplib::Request &req
         setMessage(res, 400, refusal);
 }
 
-void handleGetInfo(const RequestContext &ctx, const httplib::Request &req, httplib::Response &res)
+void handleGetInfo(const RequestContext& ctx, const httplib::Request& req, httplib::Response& res)
 {
     const RenderContext rc = contextOf(ctx, req);
     Json user;
-    if (signedIn(ctx, req, res, [&](User &u) { user = userJson(u, rc); }))
+    if (signedIn(ctx, req, res, [&](User& u) { user = userJson(u, rc); }))
         setOrderedJson(res, 200, Json{{"data", user}});
 }
 
-void handleChangeInfo(const RequestContext &ctx, const httplib::Request &req, httplib::Response &res)
+void handleChangeInfo(const RequestContext& ctx, const httplib::Request& req, httplib::Response& res)
 {
     const auto body = objectBody(req, res);
     if (!body)
@@ -150,7 +155,7 @@ void handleChangeInfo(const RequestContext &ctx, const httplib::Request &req, ht
     std::optional<std::string> phone;
     if (body->contains("phone") && !(phone = textField(*body, "phone", res)))
         return;
-    if (signedIn(ctx, req, res, [&](User &u) {
+    if (signedIn(ctx, req, res, [&](User& u) {
             u.firstName = *first;
             u.lastName = *last;
             u.displayName = *display;
@@ -161,11 +166,11 @@ void handleChangeInfo(const RequestContext &ctx, const httplib::Request &req, ht
         setMessage(res, 200, "اطلاعات شما ذخیره شد");
 }
 
-void handleSetAvatar(const RequestContext &ctx, const httplib::Request &req, httplib::Response &res)
+void handleSetAvatar(const RequestContext& ctx, const httplib::Request& req, httplib::Response& res)
 {
     const std::string id = req.get_param_value("id");
     std::string file;
-    for (const auto &a : avatars(RenderContext{})) {
+    for (const auto& a : avatars(RenderContext{})) {
         if (a["id"] == id)
             file = a["url"].get<std::string>();
     }
@@ -173,17 +178,17 @@ void handleSetAvatar(const RequestContext &ctx, const httplib::Request &req, htt
         setMessage(res, 400, "آواتار انتخاب شده وجود ندارد");
         return;
     }
-    if (signedIn(ctx, req, res, [&](User &u) { u.avatar = file; }))
+    if (signedIn(ctx, req, res, [&](User& u) { u.avatar = file; }))
         setMessage(res, 200, "آواتار تغییر کرد");
 }
 
-void handleListAvatar(const RequestContext &ctx, const httplib::Request &req, httplib::Response &res)
+void handleListAvatar(const RequestContext& ctx, const httplib::Request& req, httplib::Response& res)
 {
     if (userId(ctx, req, res))
         setOrderedJson(res, 200, avatars(contextOf(ctx, req)));
 }
 
-void handleSendRequest(const RequestContext &ctx, const httplib::Request &req, httplib::Response &res)
+void handleSendRequest(const RequestContext& ctx, const httplib::Request& req, httplib::Response& res)
 {
     const auto body = objectBody(req, res);
     if (!body)
@@ -204,19 +209,23 @@ void handleSendRequest(const RequestContext &ctx, const httplib::Request &req, h
     }
 }
 
-void handleListRequest(const RequestContext &ctx, const httplib::Request &req, httplib::Response &res)
+void handleListRequest(const RequestContext& ctx, const httplib::Request& req, httplib::Response& res)
 {
     const long long id = userId(ctx, req, res);
     if (!id)
         return;
     Json out = Json::array();
-    for (const auto &r : accounts(ctx).requests(id))
-        out.push_back({{"id", r.id}, {"type", r.type}, {"name_en", r.nameEn}, {"name_fa", r.nameFa},
-                       {"year", r.year}, {"status", r.status}});
+    for (const auto& r : accounts(ctx).requests(id))
+        out.push_back({{"id", r.id},
+                       {"type", r.type},
+                       {"name_en", r.nameEn},
+                       {"name_fa", r.nameFa},
+                       {"year", r.year},
+                       {"status", r.status}});
     setOrderedJson(res, 200, out);
 }
 
-void handleListMovieRequest(const RequestContext &ctx, const httplib::Request &req, httplib::Response &res)
+void handleListMovieRequest(const RequestContext& ctx, const httplib::Request& req, httplib::Response& res)
 {
     if (!userId(ctx, req, res))
         return;
@@ -228,7 +237,7 @@ void handleListMovieRequest(const RequestContext &ctx, const httplib::Request &r
     setOrderedJson(res, 200, out);
 }
 
-void handleRemoveRequest(const RequestContext &ctx, const httplib::Request &req, httplib::Response &res)
+void handleRemoveRequest(const RequestContext& ctx, const httplib::Request& req, httplib::Response& res)
 {
     const auto requestId = queryNumber(req, "id", -1);
     const long long id = userId(ctx, req, res);
@@ -240,24 +249,24 @@ void handleRemoveRequest(const RequestContext &ctx, const httplib::Request &req,
         setMessage(res, 404, "درخواستی با این شناسه پیدا نشد");
 }
 
-void handleListTransaction(const RequestContext &ctx, const httplib::Request &req, httplib::Response &res)
+void handleListTransaction(const RequestContext& ctx, const httplib::Request& req, httplib::Response& res)
 {
     if (const long long id = userId(ctx, req, res))
         setOrderedJson(res, 200, Json(accounts(ctx).transactions(id)));
 }
 
-void handleTextPlan(const RequestContext &, const httplib::Request &, httplib::Response &res)
+void handleTextPlan(const RequestContext&, const httplib::Request&, httplib::Response& res)
 {
     setOrderedJson(res, 200, textPlan());
 }
 
-void handlePlanBuy(const RequestContext &ctx, const httplib::Request &req, httplib::Response &res)
+void handlePlanBuy(const RequestContext& ctx, const httplib::Request& req, httplib::Response& res)
 {
     if (userId(ctx, req, res))
         setOrderedJson(res, 200, plans());
 }
 
-void handleCheckDiscount(const RequestContext &ctx, const httplib::Request &req, httplib::Response &res)
+void handleCheckDiscount(const RequestContext& ctx, const httplib::Request& req, httplib::Response& res)
 {
     const auto body = objectBody(req, res);
     const auto plan = body ? intField(*body, "plan_id", res) : std::nullopt;
@@ -270,7 +279,7 @@ void handleCheckDiscount(const RequestContext &ctx, const httplib::Request &req,
         setMessage(res, 400, "کد تخفیف معتبر نیست");
 }
 
-void handleBuy(const RequestContext &ctx, const httplib::Request &req, httplib::Response &res)
+void handleBuy(const RequestContext& ctx, const httplib::Request& req, httplib::Response& res)
 {
     const auto body = objectBody(req, res);
     const auto plan = body ? intField(*body, "plan_id", res) : std::nullopt;
@@ -301,7 +310,7 @@ void handleBuy(const RequestContext &ctx, const httplib::Request &req, httplib::
     setOrderedJson(res, 200, Json{{"url", host + "payment?order=" + std::to_string(order)}});
 }
 
-void handleWatchList(const RequestContext &ctx, const httplib::Request &req, httplib::Response &res)
+void handleWatchList(const RequestContext& ctx, const httplib::Request& req, httplib::Response& res)
 {
     const auto page = queryNumber(req, "page", 1);
     const auto perPage = queryNumber(req, "per_page", 20);
@@ -310,7 +319,7 @@ void handleWatchList(const RequestContext &ctx, const httplib::Request &req, htt
         return;
     }
     std::vector<long long> ids;
-    if (!signedIn(ctx, req, res, [&](User &u) { ids = u.watchList; }))
+    if (!signedIn(ctx, req, res, [&](User& u) { ids = u.watchList; }))
         return;
     const RenderContext rc = contextOf(ctx, req);
     Json all = Json::array();
@@ -319,7 +328,7 @@ void handleWatchList(const RequestContext &ctx, const httplib::Request &req, htt
     setOrderedJson(res, 200, pageOf(all, *page, *perPage));
 }
 
-void handlePaymentPage(const RequestContext &, const httplib::Request &req, httplib::Response &res)
+void handlePaymentPage(const RequestContext&, const httplib::Request& req, httplib::Response& res)
 {
     const std::string order = req.get_param_value("order");
     std::string digits;
@@ -329,9 +338,14 @@ void handlePaymentPage(const RequestContext &, const httplib::Request &req, http
     }
     res.status = 200;
     res.set_content("<!doctype html><html lang=\"fa\" dir=\"rtl\"><meta charset=\"utf-8\"><title>پرداخت</title>"
-                    "<body><h1>درگاه پرداخت آزمایشی</h1><p>سفارش " + digits + "</p>"
-                    "<p><a href=\"tavora://payment?status=ok&order=" + digits + "\">پرداخت موفق</a></p>"
-                    "<p><a href=\"tavora://payment?status=error&order=" + digits + "\">انصراف</a></p></body></html>",
+                    "<body><h1>درگاه پرداخت آزمایشی</h1><p>سفارش " +
+                        digits +
+                        "</p>"
+                        "<p><a href=\"tavora://payment?status=ok&order=" +
+                        digits +
+                        "\">پرداخت موفق</a></p>"
+                        "<p><a href=\"tavora://payment?status=error&order=" +
+                        digits + "\">انصراف</a></p></body></html>",
                     "text/html; charset=utf-8");
 }
 

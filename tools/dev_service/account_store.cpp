@@ -17,12 +17,18 @@ std::string randomHex(std::size_t n)
 }
 
 // The request statuses as the service writes them (several with Arabic yeh letters).
-const std::vector<std::string> &statuses()
+const std::vector<std::string>& statuses()
 {
     static const std::vector<std::string> texts = {
-        "فیلم شما قرار گرفت",        "سریال شما قرار گرفت",       "سريال درخواستى وجود داشت",
-        "فيلم درخواستى وجود داشت",   "فيلم درخواستى موجود نبود",  "سریال درخواستى موجود نبود",
-        "در انتظار بررسی",           "رفت براى بررسى",            "بررسی شد",
+        "فیلم شما قرار گرفت",
+        "سریال شما قرار گرفت",
+        "سريال درخواستى وجود داشت",
+        "فيلم درخواستى وجود داشت",
+        "فيلم درخواستى موجود نبود",
+        "سریال درخواستى موجود نبود",
+        "در انتظار بررسی",
+        "رفت براى بررسى",
+        "بررسی شد",
         // The words of a known status written with other yeh letters: not a known status.
         "\u062F\u0631 \u0627\u0646\u062A\u0638\u0627\u0631 \u0628\u0631\u0631\u0633\u0649",
     };
@@ -78,23 +84,23 @@ AccountStore::AccountStore()
     comments_.push_back({"9006", 2001, "9005", "پشتیبانی", "به زودی قرار می گیرد.", 1730203600});
 }
 
-User *AccountStore::findByLogin(const std::string &loginOrEmail)
+User* AccountStore::findByLogin(const std::string& loginOrEmail)
 {
-    for (auto &user : users_) {
+    for (auto& user : users_) {
         if (user.login == loginOrEmail || (!user.email.empty() && user.email == loginOrEmail))
             return &user;
     }
     return nullptr;
 }
 
-std::string AccountStore::issueToken(const User &user)
+std::string AccountStore::issueToken(const User& user)
 {
     std::string token = "tv" + std::to_string(user.id) + "." + std::to_string(++tokenCounter_) + "." + randomHex(24);
     tokens_[token] = user.id;
     return token;
 }
 
-User *AccountStore::userForAuthorization(const std::string &authorization)
+User* AccountStore::userForAuthorization(const std::string& authorization)
 {
     constexpr std::string_view prefix = "Bearer ";
     if (authorization.compare(0, prefix.size(), prefix) != 0)
@@ -102,24 +108,24 @@ User *AccountStore::userForAuthorization(const std::string &authorization)
     const auto it = tokens_.find(authorization.substr(prefix.size()));
     if (it == tokens_.end())
         return nullptr;
-    for (auto &user : users_) {
+    for (auto& user : users_) {
         if (user.id == it->second)
             return &user;
     }
     return nullptr;
 }
 
-std::optional<std::string> AccountStore::login(const std::string &loginOrEmail, const std::string &password)
+std::optional<std::string> AccountStore::login(const std::string& loginOrEmail, const std::string& password)
 {
     std::lock_guard lock(mutex_);
-    User *user = findByLogin(loginOrEmail);
+    User* user = findByLogin(loginOrEmail);
     if (!user || user->password != password)
         return std::nullopt;
     return issueToken(*user);
 }
 
-std::string AccountStore::registerUser(const std::string &email, const std::string &login, const std::string &password,
-                                       const std::string &rePassword, std::string &token)
+std::string AccountStore::registerUser(const std::string& email, const std::string& login, const std::string& password,
+                                       const std::string& rePassword, std::string& token)
 {
     std::lock_guard lock(mutex_);
     if (login.empty() || password.empty())
@@ -139,7 +145,7 @@ std::string AccountStore::registerUser(const std::string &email, const std::stri
     return {};
 }
 
-std::optional<std::string> AccountStore::loginGoogle(const std::string &idToken)
+std::optional<std::string> AccountStore::loginGoogle(const std::string& idToken)
 {
     const std::string accepted = kTestGoogleToken;
     if (idToken.compare(0, accepted.size(), accepted) != 0)
@@ -151,7 +157,7 @@ std::optional<std::string> AccountStore::loginGoogle(const std::string &idToken)
         email = idToken.substr(accepted.size() + 1);
     }
     std::lock_guard lock(mutex_);
-    User *user = findByLogin(email);
+    User* user = findByLogin(email);
     if (!user) {
         User created;
         created.id = nextUserId_++;
@@ -165,7 +171,7 @@ std::optional<std::string> AccountStore::loginGoogle(const std::string &idToken)
     return issueToken(*user);
 }
 
-bool AccountStore::sendRecoveryCode(const std::string &email)
+bool AccountStore::sendRecoveryCode(const std::string& email)
 {
     std::lock_guard lock(mutex_);
     if (email.empty() || !findByLogin(email))
@@ -174,11 +180,11 @@ bool AccountStore::sendRecoveryCode(const std::string &email)
     return true;
 }
 
-std::string AccountStore::changePassword(const std::string &email, const std::string &code, const std::string &password,
-                                         const std::string &rePassword, std::string &token)
+std::string AccountStore::changePassword(const std::string& email, const std::string& code, const std::string& password,
+                                         const std::string& rePassword, std::string& token)
 {
     std::lock_guard lock(mutex_);
-    User *user = findByLogin(email);
+    User* user = findByLogin(email);
     if (!user || !recoveryAsked_.contains(email) || code != kRecoveryCode)
         return "کد وارد شده صحیح نیست";
     if (password.empty() || password != rePassword)
@@ -206,9 +212,9 @@ void AccountStore::addRequest(long long userId, TitleRequest request)
 bool AccountStore::removeRequest(long long userId, long long requestId)
 {
     std::lock_guard lock(mutex_);
-    auto &list = requests_[userId];
+    auto& list = requests_[userId];
     const auto before = list.size();
-    std::erase_if(list, [&](const TitleRequest &r) { return r.id == requestId; });
+    std::erase_if(list, [&](const TitleRequest& r) { return r.id == requestId; });
     return list.size() != before;
 }
 
@@ -223,11 +229,13 @@ long long AccountStore::newOrder(long long userId, long long, long long price)
 {
     std::lock_guard lock(mutex_);
     const long long order = nextOrder_++;
-    auto &list = transactions_[userId];
+    auto& list = transactions_[userId];
     if (!list.is_array())
         list = nlohmann::json::array();
-    list.push_back({{"price", std::to_string(price)}, {"refid", "B" + std::to_string(order)},
-                    {"date", "1403/09/01 12:00"}, {"status", "در انتظار پرداخت"}});
+    list.push_back({{"price", std::to_string(price)},
+                    {"refid", "B" + std::to_string(order)},
+                    {"date", "1403/09/01 12:00"},
+                    {"status", "در انتظار پرداخت"}});
     return order;
 }
 
@@ -242,7 +250,7 @@ std::vector<StoredComment> AccountStore::comments(long long postId)
 {
     std::lock_guard lock(mutex_);
     std::vector<StoredComment> out;
-    for (const auto &c : comments_) {
+    for (const auto& c : comments_) {
         if (c.postId == postId)
             out.push_back(c);
     }

@@ -6,12 +6,11 @@
 
 #include <map>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace devservice {
 
@@ -28,8 +27,8 @@ struct User {
     std::string registered = "2024-03-01 10:20:30";
     std::string expireLicence; // "" without a subscription
     bool vip = false;
-    std::vector<long long> watchList;      // newest first
-    std::vector<long long> recentViews;    // newest first
+    std::vector<long long> watchList;   // newest first
+    std::vector<long long> recentViews; // newest first
     std::set<long long> seenSeasons;
     std::set<long long> seenEpisodes;
 };
@@ -53,31 +52,30 @@ public:
     AccountStore();
 
     // The seeded accounts: "demo" / "demo1234" (subscribed) and "guest" / "guest1234".
-    static constexpr const char *kDemoLogin = "demo";
-    static constexpr const char *kDemoPassword = "demo1234";
+    static constexpr const char* kDemoLogin = "demo";
+    static constexpr const char* kDemoPassword = "demo1234";
     // The code every recovery e-mail "sends".
-    static constexpr const char *kRecoveryCode = "246810";
+    static constexpr const char* kRecoveryCode = "246810";
     // The Google ID token accepted in tests, optionally followed by ":" and an e-mail.
-    static constexpr const char *kTestGoogleToken = "test-google-id-token";
+    static constexpr const char* kTestGoogleToken = "test-google-id-token";
 
     // A new token for the user with that login (or e-mail) and password; nothing otherwise.
-    std::optional<std::string> login(const std::string &loginOrEmail, const std::string &password);
+    std::optional<std::string> login(const std::string& loginOrEmail, const std::string& password);
     // Creates the account and signs it in; a Persian reason when it cannot.
-    std::string registerUser(const std::string &email, const std::string &login, const std::string &password,
-                             const std::string &rePassword, std::string &token);
+    std::string registerUser(const std::string& email, const std::string& login, const std::string& password,
+                             const std::string& rePassword, std::string& token);
     // Signs in (creating the account on first use) the owner of a Google ID token.
-    std::optional<std::string> loginGoogle(const std::string &idToken);
-    bool sendRecoveryCode(const std::string &email);
+    std::optional<std::string> loginGoogle(const std::string& idToken);
+    bool sendRecoveryCode(const std::string& email);
     // A Persian reason when the change is refused; the new token in `token` otherwise.
-    std::string changePassword(const std::string &email, const std::string &code, const std::string &password,
-                               const std::string &rePassword, std::string &token);
+    std::string changePassword(const std::string& email, const std::string& code, const std::string& password,
+                               const std::string& rePassword, std::string& token);
 
     // Runs `f` on the user the "Authorization" header names; false when nobody is signed in.
-    template <class F>
-    bool withUser(const std::string &authorization, F &&f)
+    template <class F> bool withUser(const std::string& authorization, F&& f)
     {
         std::lock_guard lock(mutex_);
-        User *user = userForAuthorization(authorization);
+        User* user = userForAuthorization(authorization);
         if (!user)
             return false;
         f(*user);
@@ -95,9 +93,9 @@ public:
     std::vector<StoredComment> comments(long long postId);
 
 private:
-    User *userForAuthorization(const std::string &authorization);
-    User *findByLogin(const std::string &loginOrEmail);
-    std::string issueToken(const User &user);
+    User* userForAuthorization(const std::string& authorization);
+    User* findByLogin(const std::string& loginOrEmail);
+    std::string issueToken(const User& user);
 
     std::mutex mutex_;
     std::vector<User> users_;

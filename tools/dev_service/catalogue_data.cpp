@@ -8,18 +8,18 @@ namespace devservice {
 namespace {
 
 // Word lists the titles and names are built from.
-const std::array<const char *, 12> kNounsFa = {"سایه", "راز", "شب", "جاده", "رود", "قلعه",
-                                               "آینه", "باران", "ستاره", "کوهستان", "شهر", "دریا"};
-const std::array<const char *, 12> kNounsEn = {"Shadow", "Secret", "Night", "Road", "River", "Castle",
-                                               "Mirror", "Rain", "Star", "Mountain", "City", "Sea"};
-const std::array<const char *, 7> kAdjFa = {"خاموش", "گمشده", "آخر", "سرخ", "پنهان", "بی‌پایان", "طلایی"};
-const std::array<const char *, 7> kAdjEn = {"Silent", "Lost", "Last", "Red", "Hidden", "Endless", "Golden"};
-const std::array<const char *, 8> kFirstFa = {"علی", "سارا", "مریم", "رضا", "نیما", "لیلا", "کاوه", "شیرین"};
-const std::array<const char *, 8> kFirstEn = {"Ali", "Sara", "Maryam", "Reza", "Nima", "Leila", "Kaveh", "Shirin"};
-const std::array<const char *, 6> kLastFa = {"کریمی", "رحمانی", "احمدی", "نوری", "صالحی", "مرادی"};
-const std::array<const char *, 6> kLastEn = {"Karimi", "Rahmani", "Ahmadi", "Nouri", "Salehi", "Moradi"};
+const std::array<const char*, 12> kNounsFa = {"سایه", "راز",   "شب",    "جاده",    "رود", "قلعه",
+                                              "آینه", "باران", "ستاره", "کوهستان", "شهر", "دریا"};
+const std::array<const char*, 12> kNounsEn = {"Shadow", "Secret", "Night", "Road",     "River", "Castle",
+                                              "Mirror", "Rain",   "Star",  "Mountain", "City",  "Sea"};
+const std::array<const char*, 7> kAdjFa = {"خاموش", "گمشده", "آخر", "سرخ", "پنهان", "بی‌پایان", "طلایی"};
+const std::array<const char*, 7> kAdjEn = {"Silent", "Lost", "Last", "Red", "Hidden", "Endless", "Golden"};
+const std::array<const char*, 8> kFirstFa = {"علی", "سارا", "مریم", "رضا", "نیما", "لیلا", "کاوه", "شیرین"};
+const std::array<const char*, 8> kFirstEn = {"Ali", "Sara", "Maryam", "Reza", "Nima", "Leila", "Kaveh", "Shirin"};
+const std::array<const char*, 6> kLastFa = {"کریمی", "رحمانی", "احمدی", "نوری", "صالحی", "مرادی"};
+const std::array<const char*, 6> kLastEn = {"Karimi", "Rahmani", "Ahmadi", "Nouri", "Salehi", "Moradi"};
 
-std::string numbered(const char *stem, int n, const char *ext)
+std::string numbered(const char* stem, int n, const char* ext)
 {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%s-%02d.%s", stem, n, ext);
@@ -28,10 +28,19 @@ std::string numbered(const char *stem, int n, const char *ext)
 
 std::vector<Term> genres()
 {
-    const std::array<std::pair<const char *, const char *>, 12> names = {{
-        {"اکشن", "Action"}, {"درام", "Drama"}, {"کمدی", "Comedy"}, {"علمی تخیلی", "Sci-Fi"},
-        {"جنایی", "Crime"}, {"ترسناک", "Horror"}, {"انیمیشن", "Animation"}, {"ماجراجویی", "Adventure"},
-        {"عاشقانه", "Romance"}, {"هیجان انگیز", "Thriller"}, {"تاریخی", "History"}, {"خانوادگی", "Family"},
+    const std::array<std::pair<const char*, const char*>, 12> names = {{
+        {"اکشن", "Action"},
+        {"درام", "Drama"},
+        {"کمدی", "Comedy"},
+        {"علمی تخیلی", "Sci-Fi"},
+        {"جنایی", "Crime"},
+        {"ترسناک", "Horror"},
+        {"انیمیشن", "Animation"},
+        {"ماجراجویی", "Adventure"},
+        {"عاشقانه", "Romance"},
+        {"هیجان انگیز", "Thriller"},
+        {"تاریخی", "History"},
+        {"خانوادگی", "Family"},
     }};
     // The first two ids are the ones the filtered-list examples use (12 and 40).
     const std::array<long long, 12> ids = {12, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50};
@@ -43,13 +52,22 @@ std::vector<Term> genres()
 
 std::vector<Term> countries()
 {
-    const std::array<std::pair<const char *, const char *>, 10> names = {{
-        {"آمریکا", "USA"}, {"ایران", "Iran"}, {"انگلیس", "UK"}, {"فرانسه", "France"}, {"کره جنوبی", "South Korea"},
-        {"ژاپن", "Japan"}, {"آلمان", "Germany"}, {"هند", "India"}, {"اسپانیا", "Spain"}, {"ترکیه", "Turkey"},
+    const std::array<std::pair<const char*, const char*>, 10> names = {{
+        {"آمریکا", "USA"},
+        {"ایران", "Iran"},
+        {"انگلیس", "UK"},
+        {"فرانسه", "France"},
+        {"کره جنوبی", "South Korea"},
+        {"ژاپن", "Japan"},
+        {"آلمان", "Germany"},
+        {"هند", "India"},
+        {"اسپانیا", "Spain"},
+        {"ترکیه", "Turkey"},
     }};
     std::vector<Term> out;
     for (std::size_t i = 0; i < names.size(); ++i)
-        out.push_back({101 + static_cast<long long>(i), names[i].first, names[i].second, numbered("tile", int(i % 6) + 1, "jpg")});
+        out.push_back({101 + static_cast<long long>(i), names[i].first, names[i].second,
+                       numbered("tile", int(i % 6) + 1, "jpg")});
     return out;
 }
 
@@ -68,26 +86,35 @@ std::vector<Term> articles()
 
 std::vector<Term> themes()
 {
-    const std::array<std::pair<const char *, const char *>, 6> names = {{
-        {"بقا", "Survival"}, {"انتقام", "Revenge"}, {"سفر در زمان", "Time travel"},
-        {"دوستی", "Friendship"}, {"جنگ", "War"}, {"معما", "Mystery"},
+    const std::array<std::pair<const char*, const char*>, 6> names = {{
+        {"بقا", "Survival"},
+        {"انتقام", "Revenge"},
+        {"سفر در زمان", "Time travel"},
+        {"دوستی", "Friendship"},
+        {"جنگ", "War"},
+        {"معما", "Mystery"},
     }};
     std::vector<Term> out;
     for (std::size_t i = 0; i < names.size(); ++i)
-        out.push_back({301 + static_cast<long long>(i), names[i].first, names[i].second, numbered("tile", int(i) + 1, "jpg")});
+        out.push_back(
+            {301 + static_cast<long long>(i), names[i].first, names[i].second, numbered("tile", int(i) + 1, "jpg")});
     return out;
 }
 
 std::vector<Term> collections()
 {
-    const std::array<std::pair<const char *, const char *>, 6> names = {{
-        {"کالکشن ارباب حلقه ها", "Rings collection"}, {"کالکشن ماتریکس", "Matrix collection"},
-        {"کالکشن پدرخوانده", "Godfather collection"}, {"کالکشن بازگشت به آینده", "Back to the future"},
-        {"کالکشن جنگ ستارگان", "Star wars collection"}, {"کالکشن هری پاتر", "Potter collection"},
+    const std::array<std::pair<const char*, const char*>, 6> names = {{
+        {"کالکشن ارباب حلقه ها", "Rings collection"},
+        {"کالکشن ماتریکس", "Matrix collection"},
+        {"کالکشن پدرخوانده", "Godfather collection"},
+        {"کالکشن بازگشت به آینده", "Back to the future"},
+        {"کالکشن جنگ ستارگان", "Star wars collection"},
+        {"کالکشن هری پاتر", "Potter collection"},
     }};
     std::vector<Term> out;
     for (std::size_t i = 0; i < names.size(); ++i)
-        out.push_back({401 + static_cast<long long>(i), names[i].first, names[i].second, numbered("tile", int(5 - i) + 1, "jpg")});
+        out.push_back({401 + static_cast<long long>(i), names[i].first, names[i].second,
+                       numbered("tile", int(5 - i) + 1, "jpg")});
     return out;
 }
 
@@ -166,17 +193,18 @@ Title filmOrSeries(int i, bool series)
         t.seasons = 1 + i % 3;
         t.episodes = 3;
     }
-    t.excerpt = "داستان «" + t.title + "» درباره گروهی است که در " + std::to_string(t.year)
-        + " برای یافتن حقیقت راهی سفری دشوار می‌شوند و با رازهای گذشته روبه‌رو می‌شوند.";
+    t.excerpt =
+        "داستان «" + t.title + "» درباره گروهی است که در " + std::to_string(t.year) +
+        " برای یافتن حقیقت راهی سفری دشوار می‌شوند و با رازهای گذشته روبه‌رو می‌شوند.";
     return t;
 }
 
-Title boxEntry(long long id, const std::string &postType, int i)
+Title boxEntry(long long id, const std::string& postType, int i)
 {
     Title t;
     t.id = id;
     t.postType = postType;
-    const char *kind = postType == "trales_box" ? "تریلر" : postType == "bloger" ? "ویدیو بلاگ" : "ویدیو یوتیوب";
+    const char* kind = postType == "trales_box" ? "تریلر" : postType == "bloger" ? "ویدیو بلاگ" : "ویدیو یوتیوب";
     t.title = std::string(kind) + " " + kNounsFa[(i * 5) % 12] + " " + kAdjFa[i % 7];
     t.titleEn = std::string(postType) + " " + std::to_string(i + 1);
     t.year = 2020 + i % 6;
@@ -211,17 +239,17 @@ Catalogue build()
     for (int i = 0; i < 6; ++i)
         c.titles.push_back(boxEntry(3201 + i, "youtube", i));
     // Related titles: others of the same kind sharing the first genre, then neighbours.
-    for (auto &t : c.titles) {
-        for (const auto &other : c.titles) {
-            if (other.id != t.id && other.postType == t.postType && t.related.size() < 6
-                && (t.genres.empty() || (!other.genres.empty() && other.genres[0] == t.genres[0])))
+    for (auto& t : c.titles) {
+        for (const auto& other : c.titles) {
+            if (other.id != t.id && other.postType == t.postType && t.related.size() < 6 &&
+                (t.genres.empty() || (!other.genres.empty() && other.genres[0] == t.genres[0])))
                 t.related.push_back(other.id);
         }
-        for (const auto &other : c.titles) {
+        for (const auto& other : c.titles) {
             if (t.related.size() >= 4)
                 break;
-            if (other.id != t.id && other.postType == t.postType
-                && std::find(t.related.begin(), t.related.end(), other.id) == t.related.end())
+            if (other.id != t.id && other.postType == t.postType &&
+                std::find(t.related.begin(), t.related.end(), other.id) == t.related.end())
                 t.related.push_back(other.id);
         }
     }
@@ -230,44 +258,44 @@ Catalogue build()
 
 } // namespace
 
-const Title *Catalogue::title(long long id) const
+const Title* Catalogue::title(long long id) const
 {
-    for (const auto &t : titles) {
+    for (const auto& t : titles) {
         if (t.id == id)
             return &t;
     }
     return nullptr;
 }
 
-const Person *Catalogue::person(long long id) const
+const Person* Catalogue::person(long long id) const
 {
-    for (const auto &p : people) {
+    for (const auto& p : people) {
         if (p.id == id)
             return &p;
     }
     return nullptr;
 }
 
-const Term *Catalogue::find(const std::vector<Term> &terms, long long id) const
+const Term* Catalogue::find(const std::vector<Term>& terms, long long id) const
 {
-    for (const auto &t : terms) {
+    for (const auto& t : terms) {
         if (t.id == id)
             return &t;
     }
     return nullptr;
 }
 
-std::vector<const Title *> Catalogue::ofType(const std::string &postType) const
+std::vector<const Title*> Catalogue::ofType(const std::string& postType) const
 {
-    std::vector<const Title *> out;
-    for (const auto &t : titles) {
+    std::vector<const Title*> out;
+    for (const auto& t : titles) {
         if (t.postType == postType)
             out.push_back(&t);
     }
     return out;
 }
 
-const Catalogue &catalogue()
+const Catalogue& catalogue()
 {
     static const Catalogue instance = build();
     return instance;

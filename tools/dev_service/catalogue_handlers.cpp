@@ -10,8 +10,14 @@
 namespace devservice {
 namespace {
 
-AccountStore &accounts(const RequestContext &ctx) { return ctx.state.accounts; }
-std::string authorization(const httplib::Request &req) { return req.get_header_value("Authorization"); }
+AccountStore& accounts(const RequestContext& ctx)
+{
+    return ctx.state.accounts;
+}
+std::string authorization(const httplib::Request& req)
+{
+    return req.get_header_value("Authorization");
+}
 
 std::string lower(std::string s)
 {
@@ -20,7 +26,7 @@ std::string lower(std::string s)
 }
 
 // The values of "key[0]", "key[1]", ... in index order.
-std::vector<std::string> listParam(const httplib::Request &req, const std::string &key)
+std::vector<std::string> listParam(const httplib::Request& req, const std::string& key)
 {
     std::vector<std::string> out;
     for (int i = 0; req.has_param(key + "[" + std::to_string(i) + "]"); ++i)
@@ -28,11 +34,11 @@ std::vector<std::string> listParam(const httplib::Request &req, const std::strin
     return out;
 }
 
-bool anyOf(const std::vector<std::string> &wanted, const std::vector<long long> &have)
+bool anyOf(const std::vector<std::string>& wanted, const std::vector<long long>& have)
 {
     if (wanted.empty())
         return true;
-    for (const auto &w : wanted) {
+    for (const auto& w : wanted) {
         for (long long h : have) {
             if (w == std::to_string(h))
                 return true;
@@ -41,11 +47,11 @@ bool anyOf(const std::vector<std::string> &wanted, const std::vector<long long> 
     return false;
 }
 
-void sendPeople(const RequestContext &ctx, const httplib::Request &req, httplib::Response &res, bool asDirector,
-                const std::string &prefix)
+void sendPeople(const RequestContext& ctx, const httplib::Request& req, httplib::Response& res, bool asDirector,
+                const std::string& prefix)
 {
     const auto id = pathId(req, prefix);
-    const Person *person = id ? catalogue().person(*id) : nullptr;
+    const Person* person = id ? catalogue().person(*id) : nullptr;
     if (!person) {
         setMessage(res, 404, "شخصی با این شناسه پیدا نشد");
         return;
@@ -55,27 +61,27 @@ void sendPeople(const RequestContext &ctx, const httplib::Request &req, httplib:
 
 } // namespace
 
-void handleIndex(const RequestContext &ctx, const httplib::Request &req, httplib::Response &res)
+void handleIndex(const RequestContext& ctx, const httplib::Request& req, httplib::Response& res)
 {
     setOrderedJson(res, 200, homeFeed(contextOf(ctx, req)));
 }
 
-void handleMovieFeed(const RequestContext &ctx, const httplib::Request &req, httplib::Response &res)
+void handleMovieFeed(const RequestContext& ctx, const httplib::Request& req, httplib::Response& res)
 {
     setOrderedJson(res, 200, movieFeed(contextOf(ctx, req)));
 }
 
-void handleSerialFeed(const RequestContext &ctx, const httplib::Request &req, httplib::Response &res)
+void handleSerialFeed(const RequestContext& ctx, const httplib::Request& req, httplib::Response& res)
 {
     setOrderedJson(res, 200, serialFeed(contextOf(ctx, req)));
 }
 
-void handleAppUpdate(const RequestContext &ctx, const httplib::Request &req, httplib::Response &res)
+void handleAppUpdate(const RequestContext& ctx, const httplib::Request& req, httplib::Response& res)
 {
     setOrderedJson(res, 200, appUpdate(contextOf(ctx, req)));
 }
 
-void handleGetPosts(const RequestContext &ctx, const httplib::Request &req, httplib::Response &res)
+void handleGetPosts(const RequestContext& ctx, const httplib::Request& req, httplib::Response& res)
 {
     const auto page = queryNumber(req, "page", 1);
     const auto perPage = queryNumber(req, "per_page", 30);
@@ -96,29 +102,29 @@ void handleGetPosts(const RequestContext &ctx, const httplib::Request &req, http
     const std::string theme = req.get_param_value("theme");
     const std::string collection = req.get_param_value("collection");
 
-    std::vector<const Title *> pool;
+    std::vector<const Title*> pool;
     if (req.get_param_value("recent_view") == "true") {
         std::vector<long long> recent;
-        if (!accounts(ctx).withUser(authorization(req), [&](User &u) { recent = u.recentViews; })) {
+        if (!accounts(ctx).withUser(authorization(req), [&](User& u) { recent = u.recentViews; })) {
             refuseUnsigned(res);
             return;
         }
         for (long long id : recent) {
-            if (const Title *t = catalogue().title(id))
+            if (const Title* t = catalogue().title(id))
                 pool.push_back(t);
         }
     } else {
-        for (const auto &t : catalogue().titles)
+        for (const auto& t : catalogue().titles)
             pool.push_back(&t);
     }
 
-    std::vector<const Title *> found;
-    for (const Title *t : pool) {
+    std::vector<const Title*> found;
+    for (const Title* t : pool) {
         const bool mainKind = t->postType == "movies" || t->postType == "series";
         if (postType.empty() ? (!mainKind && articles.empty()) : t->postType != postType)
             continue;
-        if (!search.empty() && t->title.find(req.get_param_value("search")) == std::string::npos
-            && lower(t->titleEn).find(search) == std::string::npos)
+        if (!search.empty() && t->title.find(req.get_param_value("search")) == std::string::npos &&
+            lower(t->titleEn).find(search) == std::string::npos)
             continue;
         if (!anyOf(articles, t->articles) || !anyOf(countries, {t->country}) || !anyOf(genres, t->genres))
             continue;
@@ -137,7 +143,7 @@ void handleGetPosts(const RequestContext &ctx, const httplib::Request &req, http
         found.push_back(t);
     }
     // The viewer's history keeps its own order (newest first) unless another is asked.
-    auto newest = [](const Title *a, const Title *b) { return a->createdAt > b->createdAt; };
+    auto newest = [](const Title* a, const Title* b) { return a->createdAt > b->createdAt; };
     if (order == "yearnew")
         std::stable_sort(found.begin(), found.end(), [](auto a, auto b) { return a->year < b->year; });
     else if (order == "yearold")
@@ -149,12 +155,12 @@ void handleGetPosts(const RequestContext &ctx, const httplib::Request &req, http
 
     const RenderContext rc = contextOf(ctx, req);
     Json all = Json::array();
-    for (const Title *t : found)
+    for (const Title* t : found)
         all.push_back(postItem(*t, rc));
     setOrderedJson(res, 200, pageOf(all, *page, *perPage));
 }
 
-void handleTaxonomy(const RequestContext &ctx, const httplib::Request &req, httplib::Response &res)
+void handleTaxonomy(const RequestContext& ctx, const httplib::Request& req, httplib::Response& res)
 {
     const std::string prefix = "/wp-json/api/v1/get-all-categories/";
     const std::string taxonomy = req.path.substr(prefix.size());
@@ -164,11 +170,11 @@ void handleTaxonomy(const RequestContext &ctx, const httplib::Request &req, http
         setMessage(res, 400, "page و per_page باید عدد باشند");
         return;
     }
-    const std::vector<Term> *terms = taxonomy == "genres" ? &catalogue().genres
-        : taxonomy == "countries"                         ? &catalogue().countries
-        : taxonomy == "articles"                          ? &catalogue().articles
-        : taxonomy == "theme"                             ? &catalogue().themes
-                                                          : nullptr;
+    const std::vector<Term>* terms = taxonomy == "genres"      ? &catalogue().genres
+                                     : taxonomy == "countries" ? &catalogue().countries
+                                     : taxonomy == "articles"  ? &catalogue().articles
+                                     : taxonomy == "theme"     ? &catalogue().themes
+                                                               : nullptr;
     if (!terms) {
         setMessage(res, 404, "طبقه بندی " + taxonomy + " وجود ندارد");
         return;
@@ -176,24 +182,24 @@ void handleTaxonomy(const RequestContext &ctx, const httplib::Request &req, http
     const bool mainOnly = req.get_param_value("is_main") == "1";
     const RenderContext rc = contextOf(ctx, req);
     Json all = Json::array();
-    for (const Term &t : *terms) {
+    for (const Term& t : *terms) {
         if (!mainOnly || t.main)
             all.push_back(termItem(t, titlesIn(taxonomy, t.id), rc));
     }
     setOrderedJson(res, 200, pageOf(all, *page, *perPage));
 }
 
-void handleDataActor(const RequestContext &ctx, const httplib::Request &req, httplib::Response &res)
+void handleDataActor(const RequestContext& ctx, const httplib::Request& req, httplib::Response& res)
 {
     sendPeople(ctx, req, res, false, "/wp-json/api/v1/data-actor/");
 }
 
-void handleDataDirector(const RequestContext &ctx, const httplib::Request &req, httplib::Response &res)
+void handleDataDirector(const RequestContext& ctx, const httplib::Request& req, httplib::Response& res)
 {
     sendPeople(ctx, req, res, true, "/wp-json/api/v1/data-director/");
 }
 
-void handleAllActors(const RequestContext &ctx, const httplib::Request &req, httplib::Response &res)
+void handleAllActors(const RequestContext& ctx, const httplib::Request& req, httplib::Response& res)
 {
     const auto page = queryNumber(req, "page", 1);
     const auto perPage = queryNumber(req, "per_page", 30);
@@ -204,14 +210,14 @@ void handleAllActors(const RequestContext &ctx, const httplib::Request &req, htt
     const bool starsOnly = req.get_param_value("is_stars") == "true";
     const RenderContext rc = contextOf(ctx, req);
     Json all = Json::array();
-    for (const auto &p : catalogue().people) {
+    for (const auto& p : catalogue().people) {
         if (!p.director && (!starsOnly || p.star))
             all.push_back(personItem(p, rc));
     }
     setOrderedJson(res, 200, pageOf(all, *page, *perPage));
 }
 
-void handleDirectors(const RequestContext &ctx, const httplib::Request &req, httplib::Response &res)
+void handleDirectors(const RequestContext& ctx, const httplib::Request& req, httplib::Response& res)
 {
     const auto page = queryNumber(req, "page", 1);
     const auto perPage = queryNumber(req, "per_page", 30);
@@ -221,14 +227,14 @@ void handleDirectors(const RequestContext &ctx, const httplib::Request &req, htt
     }
     const RenderContext rc = contextOf(ctx, req);
     Json all = Json::array();
-    for (const auto &p : catalogue().people) {
+    for (const auto& p : catalogue().people) {
         if (p.director)
             all.push_back(personItem(p, rc));
     }
     setOrderedJson(res, 200, Json{{"results", pageOf(all, *page, *perPage)}, {"total", all.size()}});
 }
 
-void handleCollections(const RequestContext &ctx, const httplib::Request &req, httplib::Response &res)
+void handleCollections(const RequestContext& ctx, const httplib::Request& req, httplib::Response& res)
 {
     const auto page = queryNumber(req, "page", 1);
     const auto perPage = queryNumber(req, "per_page", 20);
@@ -239,32 +245,32 @@ void handleCollections(const RequestContext &ctx, const httplib::Request &req, h
     const std::string search = lower(req.get_param_value("search"));
     const RenderContext rc = contextOf(ctx, req);
     Json all = Json::array();
-    for (const auto &c : catalogue().collections) {
-        if (search.empty() || c.name.find(req.get_param_value("search")) != std::string::npos
-            || lower(c.nameEn).find(search) != std::string::npos)
+    for (const auto& c : catalogue().collections) {
+        if (search.empty() || c.name.find(req.get_param_value("search")) != std::string::npos ||
+            lower(c.nameEn).find(search) != std::string::npos)
             all.push_back(collectionItem(c, rc));
     }
     setOrderedJson(res, 200, pageOf(all, *page, *perPage));
 }
 
-void handleThemes(const RequestContext &ctx, const httplib::Request &req, httplib::Response &res)
+void handleThemes(const RequestContext& ctx, const httplib::Request& req, httplib::Response& res)
 {
     const RenderContext rc = contextOf(ctx, req);
     Json all = Json::array();
-    for (const auto &t : catalogue().themes)
+    for (const auto& t : catalogue().themes)
         all.push_back(themeItem(t, rc));
     setOrderedJson(res, 200, all);
 }
 
-void handleDailyPost(const RequestContext &ctx, const httplib::Request &req, httplib::Response &res)
+void handleDailyPost(const RequestContext& ctx, const httplib::Request& req, httplib::Response& res)
 {
     setOrderedJson(res, 200, dailyPick(contextOf(ctx, req)));
 }
 
-void handleDataPost(const RequestContext &ctx, const httplib::Request &req, httplib::Response &res)
+void handleDataPost(const RequestContext& ctx, const httplib::Request& req, httplib::Response& res)
 {
     const auto id = pathId(req, "/wp-json/api/v1/data-post/");
-    const Title *title = id ? catalogue().title(*id) : nullptr;
+    const Title* title = id ? catalogue().title(*id) : nullptr;
     if (!title) {
         setMessage(res, 404, "مطلبی با این شناسه پیدا نشد");
         return;
@@ -272,13 +278,12 @@ void handleDataPost(const RequestContext &ctx, const httplib::Request &req, http
     const auto comments = accounts(ctx).comments(title->id);
     const RenderContext rc = contextOf(ctx, req);
     Json details;
-    if (!accounts(ctx).withUser(authorization(req),
-                                [&](User &u) { details = titleDetails(*title, rc, &u, comments); }))
+    if (!accounts(ctx).withUser(authorization(req), [&](User& u) { details = titleDetails(*title, rc, &u, comments); }))
         details = titleDetails(*title, rc, nullptr, comments);
     setOrderedJson(res, 200, details);
 }
 
-void handleTrackVisit(const RequestContext &ctx, const httplib::Request &req, httplib::Response &res)
+void handleTrackVisit(const RequestContext& ctx, const httplib::Request& req, httplib::Response& res)
 {
     const auto body = objectBody(req, res);
     if (!body)
@@ -286,20 +291,20 @@ void handleTrackVisit(const RequestContext &ctx, const httplib::Request &req, ht
     const auto postId = textField(*body, "post_id", res);
     if (!postId || !textField(*body, "device_type", res) || !textField(*body, "os", res))
         return;
-    const Title *title = catalogue().title(std::atoll(postId->c_str()));
+    const Title* title = catalogue().title(std::atoll(postId->c_str()));
     if (!title) {
         setMessage(res, 404, "مطلبی با این شناسه پیدا نشد");
         return;
     }
     // A guest's visit counts too; a signed-in viewer's also joins their history.
-    accounts(ctx).withUser(authorization(req), [&](User &u) {
+    accounts(ctx).withUser(authorization(req), [&](User& u) {
         std::erase(u.recentViews, title->id);
         u.recentViews.insert(u.recentViews.begin(), title->id);
     });
     setMessage(res, 200, "بازدید ثبت شد");
 }
 
-void handleSendComment(const RequestContext &ctx, const httplib::Request &req, httplib::Response &res)
+void handleSendComment(const RequestContext& ctx, const httplib::Request& req, httplib::Response& res)
 {
     const auto body = objectBody(req, res);
     if (!body)
@@ -320,7 +325,7 @@ void handleSendComment(const RequestContext &ctx, const httplib::Request &req, h
         return;
     }
     std::string author;
-    if (!accounts(ctx).withUser(authorization(req), [&](User &u) { author = u.displayName; })) {
+    if (!accounts(ctx).withUser(authorization(req), [&](User& u) { author = u.displayName; })) {
         refuseUnsigned(res);
         return;
     }
@@ -328,7 +333,7 @@ void handleSendComment(const RequestContext &ctx, const httplib::Request &req, h
     setMessage(res, 200, "نظر شما ثبت شد");
 }
 
-void handleAddWatchList(const RequestContext &ctx, const httplib::Request &req, httplib::Response &res)
+void handleAddWatchList(const RequestContext& ctx, const httplib::Request& req, httplib::Response& res)
 {
     const auto body = objectBody(req, res);
     if (!body)
@@ -341,7 +346,7 @@ void handleAddWatchList(const RequestContext &ctx, const httplib::Request &req, 
         setMessage(res, 400, "شناسه مطلب یا مقدار add معتبر نیست");
         return;
     }
-    if (!accounts(ctx).withUser(authorization(req), [&](User &u) {
+    if (!accounts(ctx).withUser(authorization(req), [&](User& u) {
             std::erase(u.watchList, *post);
             if (*add == 1)
                 u.watchList.insert(u.watchList.begin(), *post);
@@ -352,7 +357,7 @@ void handleAddWatchList(const RequestContext &ctx, const httplib::Request &req, 
     setMessage(res, 200, *add ? "به لیست تماشا اضافه شد" : "از لیست تماشا حذف شد");
 }
 
-void handleSeeSeries(const RequestContext &ctx, const httplib::Request &req, httplib::Response &res)
+void handleSeeSeries(const RequestContext& ctx, const httplib::Request& req, httplib::Response& res)
 {
     const auto body = objectBody(req, res);
     if (!body)
@@ -369,8 +374,8 @@ void handleSeeSeries(const RequestContext &ctx, const httplib::Request &req, htt
         setMessage(res, 400, "type باید add یا remove باشد");
         return;
     }
-    if (!accounts(ctx).withUser(authorization(req), [&](User &u) {
-            auto &marks = part ? u.seenEpisodes : u.seenSeasons;
+    if (!accounts(ctx).withUser(authorization(req), [&](User& u) {
+            auto& marks = part ? u.seenEpisodes : u.seenSeasons;
             const long long id = part ? *part : *season;
             if (*type == "add")
                 marks.insert(id);
@@ -383,7 +388,7 @@ void handleSeeSeries(const RequestContext &ctx, const httplib::Request &req, htt
     setMessage(res, 200, "ثبت شد");
 }
 
-void handleReport(const RequestContext &ctx, const httplib::Request &req, httplib::Response &res)
+void handleReport(const RequestContext& ctx, const httplib::Request& req, httplib::Response& res)
 {
     const auto body = objectBody(req, res);
     if (!body)
@@ -391,7 +396,7 @@ void handleReport(const RequestContext &ctx, const httplib::Request &req, httpli
     const auto postId = intField(*body, "post_id", res);
     if (!postId || !textField(*body, "message", res))
         return;
-    if (!accounts(ctx).withUser(authorization(req), [](User &) {})) {
+    if (!accounts(ctx).withUser(authorization(req), [](User&) {})) {
         refuseUnsigned(res);
         return;
     }

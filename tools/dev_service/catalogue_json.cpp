@@ -6,39 +6,40 @@
 namespace devservice {
 namespace {
 
-std::string joinNames(const std::vector<long long> &ids, const std::vector<Term> &terms)
+std::string joinNames(const std::vector<long long>& ids, const std::vector<Term>& terms)
 {
     std::string out;
     for (long long id : ids) {
-        if (const Term *t = catalogue().find(terms, id))
+        if (const Term* t = catalogue().find(terms, id))
             out += (out.empty() ? "" : ", ") + t->name;
     }
     return out;
 }
 
-std::string countryName(const Title &t)
+std::string countryName(const Title& t)
 {
-    const Term *c = catalogue().find(catalogue().countries, t.country);
+    const Term* c = catalogue().find(catalogue().countries, t.country);
     return c ? c->name : "";
 }
 
 // The latest season and episode of a series.
-void seriesProgress(Json &j, const Title &t)
+void seriesProgress(Json& j, const Title& t)
 {
     j["season"] = t.seasons;
     j["episode"] = t.episodes;
-    j["update_text_app"] = t.id % 3 == 0 ? "   " : "قسمت " + std::to_string(t.episodes) + " فصل "
-            + std::to_string(t.seasons) + " اضافه شد";
+    j["update_text_app"] = t.id % 3 == 0 ? "   "
+                                         : "قسمت " + std::to_string(t.episodes) + " فصل " + std::to_string(t.seasons) +
+                                               " اضافه شد";
 }
 
-Json dubLinks(const RenderContext &ctx, int episode, const std::vector<int> &qualities, bool withTopTiers)
+Json dubLinks(const RenderContext& ctx, int episode, const std::vector<int>& qualities, bool withTopTiers)
 {
     Json dub = Json::object();
     for (int q : {360, 480, 720, 1080}) {
         const bool offered = std::find(qualities.begin(), qualities.end(), q) != qualities.end();
-        dub[std::to_string(q)] = offered
-            ? Json(ctx.media + "series-s01e0" + std::to_string(episode) + "-" + std::to_string(q) + ".mkv")
-            : Json("");
+        dub[std::to_string(q)] = offered ? Json(ctx.media + "series-s01e0" + std::to_string(episode) + "-" +
+                                                std::to_string(q) + ".mkv")
+                                         : Json("");
     }
     // The two top rungs point at the best clip there is.
     const std::string best = ctx.media + "series-s01e0" + std::to_string(episode) + "-1080.mkv";
@@ -47,7 +48,7 @@ Json dubLinks(const RenderContext &ctx, int episode, const std::vector<int> &qua
     return dub;
 }
 
-Json seasons(const Title &t, const RenderContext &ctx, const User *user)
+Json seasons(const Title& t, const RenderContext& ctx, const User* user)
 {
     Json list = Json::array();
     for (int s = 1; s <= t.seasons; ++s) {
@@ -77,7 +78,7 @@ Json seasons(const Title &t, const RenderContext &ctx, const User *user)
     return list;
 }
 
-Json filmLinks(const Title &t, const RenderContext &ctx)
+Json filmLinks(const Title& t, const RenderContext& ctx)
 {
     Json dub = Json::array(), sub = Json::array();
     if (t.dubbed) {
@@ -93,31 +94,31 @@ Json filmLinks(const Title &t, const RenderContext &ctx)
     return {{"sub", sub}, {"dub", dub}};
 }
 
-Json infoList(const std::vector<long long> &ids, const RenderContext &ctx)
+Json infoList(const std::vector<long long>& ids, const RenderContext& ctx)
 {
     Json out = Json::array();
     for (long long id : ids) {
-        if (const Person *p = catalogue().person(id))
-            out.push_back({{"id", p->id}, {"name", p->name}, {"description", nullptr},
-                           {"profile", ctx.images + p->picture}});
+        if (const Person* p = catalogue().person(id))
+            out.push_back(
+                {{"id", p->id}, {"name", p->name}, {"description", nullptr}, {"profile", ctx.images + p->picture}});
     }
     return out;
 }
 
-Json articleList(const std::vector<long long> &ids, const std::vector<Term> &terms)
+Json articleList(const std::vector<long long>& ids, const std::vector<Term>& terms)
 {
     Json out = Json::array();
     for (long long id : ids) {
-        if (const Term *t = catalogue().find(terms, id))
+        if (const Term* t = catalogue().find(terms, id))
             out.push_back({{"term_id", t->id}, {"name", t->name}});
     }
     return out;
 }
 
-Json commentTree(const std::vector<StoredComment> &all, const std::string &parent, const RenderContext &ctx)
+Json commentTree(const std::vector<StoredComment>& all, const std::string& parent, const RenderContext& ctx)
 {
     Json out = Json::array();
-    for (const auto &c : all) {
+    for (const auto& c : all) {
         if (c.parent != parent)
             continue;
         out.push_back({{"id", c.id},
@@ -132,7 +133,7 @@ Json commentTree(const std::vector<StoredComment> &all, const std::string &paren
 
 } // namespace
 
-RenderContext renderContext(const httplib::Request &req, int mediaPort)
+RenderContext renderContext(const httplib::Request& req, int mediaPort)
 {
     std::string host = req.get_header_value("Host");
     if (host.empty())
@@ -140,7 +141,7 @@ RenderContext renderContext(const httplib::Request &req, int mediaPort)
     return {"https://" + host + "/images/", "http://127.0.0.1:" + std::to_string(mediaPort) + "/"};
 }
 
-Json postItem(const Title &t, const RenderContext &ctx)
+Json postItem(const Title& t, const RenderContext& ctx)
 {
     Json j;
     j["id"] = t.id;
@@ -179,28 +180,38 @@ Json postItem(const Title &t, const RenderContext &ctx)
     return j;
 }
 
-Json personItem(const Person &p, const RenderContext &ctx)
+Json personItem(const Person& p, const RenderContext& ctx)
 {
-    return {{"id", p.id}, {"name", p.name}, {"title", p.nameEn}, {"image", ctx.images + p.picture},
+    return {{"id", p.id},
+            {"name", p.name},
+            {"title", p.nameEn},
+            {"image", ctx.images + p.picture},
             {"post_type", p.director ? "director" : "actor"}};
 }
 
-Json collectionItem(const Term &c, const RenderContext &ctx)
+Json collectionItem(const Term& c, const RenderContext& ctx)
 {
     long long count = 0;
-    for (const auto &t : catalogue().titles)
+    for (const auto& t : catalogue().titles)
         count += t.collection == c.id;
-    return {{"id", c.id}, {"name", c.name}, {"title", c.nameEn}, {"image_collection", ctx.images + c.picture},
-            {"image", ctx.images + c.picture}, {"count", count}};
+    return {{"id", c.id},
+            {"name", c.name},
+            {"title", c.nameEn},
+            {"image_collection", ctx.images + c.picture},
+            {"image", ctx.images + c.picture},
+            {"count", count}};
 }
 
-Json themeItem(const Term &theme, const RenderContext &ctx)
+Json themeItem(const Term& theme, const RenderContext& ctx)
 {
-    return {{"id", theme.id}, {"name", theme.name}, {"title", theme.name}, {"image", ctx.images + theme.picture},
+    return {{"id", theme.id},
+            {"name", theme.name},
+            {"title", theme.name},
+            {"image", ctx.images + theme.picture},
             {"count", titlesIn("theme", theme.id)}};
 }
 
-Json termItem(const Term &term, long long count, const RenderContext &ctx)
+Json termItem(const Term& term, long long count, const RenderContext& ctx)
 {
     return {{"term_id", term.id},
             {"name", term.name},
@@ -211,26 +222,31 @@ Json termItem(const Term &term, long long count, const RenderContext &ctx)
             {"mazmon_image", ctx.images + term.picture}};
 }
 
-Json sectionTerm(const Term &term, const RenderContext &ctx)
+Json sectionTerm(const Term& term, const RenderContext& ctx)
 {
-    return {{"term_id", term.id}, {"name", term.name}, {"name_en", term.nameEn}, {"description", nullptr},
-            {"count", titlesIn("articles", term.id)}, {"term_image", ctx.images + term.picture}};
+    return {{"term_id", term.id},
+            {"name", term.name},
+            {"name_en", term.nameEn},
+            {"description", nullptr},
+            {"count", titlesIn("articles", term.id)},
+            {"term_image", ctx.images + term.picture}};
 }
 
-long long titlesIn(const std::string &taxonomy, long long termId)
+long long titlesIn(const std::string& taxonomy, long long termId)
 {
     long long count = 0;
-    for (const auto &t : catalogue().titles) {
-        const std::vector<long long> &ids = taxonomy == "genres" ? t.genres
-            : taxonomy == "articles"                            ? t.articles
-            : taxonomy == "theme"                               ? t.themes
-                                                                : std::vector<long long>{t.country};
+    for (const auto& t : catalogue().titles) {
+        const std::vector<long long>& ids = taxonomy == "genres"     ? t.genres
+                                            : taxonomy == "articles" ? t.articles
+                                            : taxonomy == "theme"    ? t.themes
+                                                                     : std::vector<long long>{t.country};
         count += std::find(ids.begin(), ids.end(), termId) != ids.end();
     }
     return count;
 }
 
-Json titleDetails(const Title &t, const RenderContext &ctx, const User *user, const std::vector<StoredComment> &comments)
+Json titleDetails(const Title& t, const RenderContext& ctx, const User* user,
+                  const std::vector<StoredComment>& comments)
 {
     const Json item = postItem(t, ctx);
     Json j;
@@ -251,7 +267,8 @@ Json titleDetails(const Title &t, const RenderContext &ctx, const User *user, co
     j["release_text"] = nullptr;
     j["update_text"] = t.postType == "series" ? Json("هر هفته یک قسمت جدید، پنجشنبه ها") : Json(nullptr);
     j["update_text_app"] = item.value("update_text_app", Json(nullptr));
-    j["stars"] = infoList(std::vector<long long>(t.actors.begin(), t.actors.begin() + std::min<std::size_t>(2, t.actors.size())), ctx);
+    j["stars"] = infoList(
+        std::vector<long long>(t.actors.begin(), t.actors.begin() + std::min<std::size_t>(2, t.actors.size())), ctx);
     j["movie_demo"] = item["movie_demo"];
     j["dubble"] = t.dubbed;
     j["subtitle"] = t.subtitled;
@@ -260,7 +277,8 @@ Json titleDetails(const Title &t, const RenderContext &ctx, const User *user, co
     j["movie_logo"] = t.id % 3 == 0 ? Json(ctx.images + "logo.svg") : Json("");
     j["movie_bg"] = ctx.images + t.backdrop;
     j["movie_mobile_bg"] = ctx.images + t.poster;
-    j["movie_gallery_list"] = {ctx.images + "backdrop-01.jpg", ctx.images + "backdrop-02.jpg", ctx.images + "backdrop-03.jpg"};
+    j["movie_gallery_list"] = {ctx.images + "backdrop-01.jpg", ctx.images + "backdrop-02.jpg",
+                               ctx.images + "backdrop-03.jpg"};
     j["content"] = "<p>" + t.excerpt + "</p>";
     j["createdAt"] = t.createdAt;
     j["season"] = t.postType == "series" ? Json(t.seasons) : Json(nullptr);
@@ -281,7 +299,7 @@ Json titleDetails(const Title &t, const RenderContext &ctx, const User *user, co
     j["genres"] = articleList(t.genres, catalogue().genres);
     Json collection = Json::array();
     if (t.collection) {
-        for (const auto &other : catalogue().titles) {
+        for (const auto& other : catalogue().titles) {
             if (other.collection == t.collection)
                 collection.push_back(postItem(other, ctx));
         }
@@ -311,11 +329,11 @@ Json titleDetails(const Title &t, const RenderContext &ctx, const User *user, co
     return j;
 }
 
-Json personAnswer(const Person &p, bool asDirector, const RenderContext &ctx)
+Json personAnswer(const Person& p, bool asDirector, const RenderContext& ctx)
 {
     Json movies = Json::array();
-    for (const auto &t : catalogue().titles) {
-        const auto &ids = p.director ? t.directors : t.actors;
+    for (const auto& t : catalogue().titles) {
+        const auto& ids = p.director ? t.directors : t.actors;
         if (std::find(ids.begin(), ids.end(), p.id) != ids.end())
             movies.push_back(postItem(t, ctx));
     }
@@ -323,8 +341,8 @@ Json personAnswer(const Person &p, bool asDirector, const RenderContext &ctx)
     const bool named = asDirector || !p.director;
     Json info = {{"id", p.id},
                  {"name", named ? Json(p.name) : Json(nullptr)},
-                 {"description", "<p><b>" + p.name + "</b> (" + p.nameEn + ") بازیگر و فیلمساز ایرانی است. "
-                                     + "<a href=\"https://example.org/" + std::to_string(p.id) + "\">بیشتر</a></p>"},
+                 {"description", "<p><b>" + p.name + "</b> (" + p.nameEn + ") بازیگر و فیلمساز ایرانی است. " +
+                                     "<a href=\"https://example.org/" + std::to_string(p.id) + "\">بیشتر</a></p>"},
                  {"profile", ctx.images + p.picture}};
     return {{"info", info}, {"movies", movies}};
 }

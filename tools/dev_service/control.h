@@ -5,7 +5,6 @@
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
-
 #include <string>
 
 namespace devservice {
@@ -15,13 +14,12 @@ namespace devservice {
 //   GET|DELETE      /__control/requests  the HTTPS request log | clear it
 //   GET|DELETE      /__control/stats     {"tlsConnections": N, ...} | reset the counters
 // Returns false when the path is not a control path.
-bool handleControl(ServiceState &state, const httplib::Request &req, httplib::Response &res);
+bool handleControl(ServiceState& state, const httplib::Request& req, httplib::Response& res);
 
 // GET lists, POST [{path, fault}] (or one object) adds, DELETE clears a table of faults
 // (`Table` has clear(), set(path, text) and toJson()); the answer is the table afterwards.
 template <class Table>
-void answerFaultTable(Table &table, const std::string &what, const httplib::Request &req,
-                      httplib::Response &res)
+void answerFaultTable(Table& table, const std::string& what, const httplib::Request& req, httplib::Response& res)
 {
     if (req.method == "DELETE") {
         table.clear();
@@ -33,7 +31,7 @@ void answerFaultTable(Table &table, const std::string &what, const httplib::Requ
             setMessage(res, 400, "expected a JSON list of {path, fault}");
             return;
         }
-        for (const auto &entry : body) {
+        for (const auto& entry : body) {
             const auto path = entry.is_object() ? entry.value("path", "") : "";
             const auto fault = entry.is_object() ? entry.value("fault", "") : "";
             if (!table.set(path, fault)) {

@@ -4,7 +4,7 @@
 
 namespace devservice {
 
-void handleDownloadLink(const RequestContext &, const httplib::Request &req, httplib::Response &res)
+void handleDownloadLink(const RequestContext&, const httplib::Request& req, httplib::Response& res)
 {
     std::string_view name = req.path;
     name.remove_prefix(std::string_view("/dl/").size());

@@ -1,27 +1,26 @@
 #include "fault_answers.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <charconv>
+#include <zlib.h>
 
 namespace devservice {
 namespace {
 
-void appendBigEndian(std::string &out, std::uint32_t value)
+void appendBigEndian(std::string& out, std::uint32_t value)
 {
     for (int shift = 24; shift >= 0; shift -= 8)
         out += static_cast<char>((value >> shift) & 0xff);
 }
 
 // A PNG chunk: length, type, data and the CRC-32 of type and data.
-void appendChunk(std::string &out, std::string_view type, const std::string &data)
+void appendChunk(std::string& out, std::string_view type, const std::string& data)
 {
     appendBigEndian(out, static_cast<std::uint32_t>(data.size()));
     const std::string typed = std::string(type) + data;
     out += typed;
     appendBigEndian(out, static_cast<std::uint32_t>(
-                             crc32(0L, reinterpret_cast<const Bytef *>(typed.data()), static_cast<uInt>(typed.size()))));
+                             crc32(0L, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()))));
 }
 
 std::optional<int> positive(std::string_view digits)
@@ -64,16 +63,16 @@ std::string declaredOnlyPng(std::uint32_t width, std::uint32_t height)
     Bytef packed[32];
     uLongf packedSize = sizeof packed;
     compress(packed, &packedSize, row, sizeof row);
-    appendChunk(png, "IDAT", std::string(reinterpret_cast<const char *>(packed), packedSize));
+    appendChunk(png, "IDAT", std::string(reinterpret_cast<const char*>(packed), packedSize));
     appendChunk(png, "IEND", {});
     return png;
 }
 
-void serveCutAnswer(httplib::Response &res, std::size_t bytes)
+void serveCutAnswer(httplib::Response& res, std::size_t bytes)
 {
     res.status = 200;
     res.set_content_provider(bytes * 2 + 16, "application/json",
-                             [bytes](std::size_t offset, std::size_t length, httplib::DataSink &sink) {
+                             [bytes](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
                                  if (offset >= bytes)
                                      return false; // the server library closes the connection
                                  std::string piece(std::min(length, bytes - offset), ' ');

@@ -2,12 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <httplib.h>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
-
-#include <httplib.h>
 
 namespace devservice {
 
@@ -21,6 +20,6 @@ std::string declaredOnlyPng(std::uint32_t width, std::uint32_t height);
 
 // A 200 JSON answer whose Content-Length promises twice `bytes` (and a little more); the
 // connection is closed after `bytes` bytes of the body.
-void serveCutAnswer(httplib::Response &res, std::size_t bytes);
+void serveCutAnswer(httplib::Response& res, std::size_t bytes);
 
 } // namespace devservice

@@ -3,8 +3,8 @@
 #include "fault_answers.h"
 #include "http_util.h"
 
-#include <charconv>
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <thread>
 
@@ -36,12 +36,12 @@ std::optional<Fault> parseHugeFault(std::string_view text)
 // Streams a JSON array of `size` bytes ("[0,0,...,0]", a space before the ']' when the
 // size is even) as it is read, so a client that stops
 // reading ends the transfer.
-void serveHuge(httplib::Response &res, std::size_t size, bool chunked)
+void serveHuge(httplib::Response& res, std::size_t size, bool chunked)
 {
     size = std::max<std::size_t>(size, 2);
     res.status = 200;
     // The byte at `offset` of "[" + "0,0,...,0" + "]".
-    auto write = [size](std::size_t offset, std::size_t length, httplib::DataSink &sink) {
+    auto write = [size](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
         std::string piece;
         piece.reserve(length);
         for (std::size_t at = offset; at < offset + length && at < size; ++at) {
@@ -59,20 +59,21 @@ void serveHuge(httplib::Response &res, std::size_t size, bool chunked)
     static constexpr std::size_t chunk = 64 * 1024;
     if (!chunked) {
         res.set_content_provider(size, "application/json",
-                                 [write](std::size_t offset, std::size_t length, httplib::DataSink &sink) {
+                                 [write](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
                                      return write(offset, std::min(length, chunk), sink);
                                  });
         return;
     }
     // Sent as plain bytes: the server library would compress a JSON stream, and a client must
     // meet the full size on the wire.
-    res.set_chunked_content_provider("application/octet-stream", [write, size](std::size_t offset, httplib::DataSink &sink) {
-        if (offset >= size) {
-            sink.done();
-            return true;
-        }
-        return write(offset, std::min(chunk, size - offset), sink);
-    });
+    res.set_chunked_content_provider("application/octet-stream",
+                                     [write, size](std::size_t offset, httplib::DataSink& sink) {
+                                         if (offset >= size) {
+                                             sink.done();
+                                             return true;
+                                         }
+                                         return write(offset, std::min(chunk, size - offset), sink);
+                                     });
 }
 
 } // namespace
@@ -110,17 +111,25 @@ std::optional<Fault> parseFault(std::string_view text)
     return std::nullopt;
 }
 
-std::string faultText(const Fault &fault)
+std::string faultText(const Fault& fault)
 {
     switch (fault.kind) {
-    case Fault::Kind::Status: return "status:" + std::to_string(fault.value);
-    case Fault::Kind::Delay: return "delay:" + std::to_string(fault.value);
-    case Fault::Kind::Hang: return "hang";
-    case Fault::Kind::Html: return fault.value ? "html:" + std::to_string(fault.value) : "html";
-    case Fault::Kind::Reset: return "reset:" + std::to_string(fault.value);
-    case Fault::Kind::Png: return "png:" + std::to_string(fault.value) + "x" + fault.body;
-    case Fault::Kind::Empty: return "empty";
-    case Fault::Kind::Answer: return "answer:" + std::to_string(fault.value) + ":" + fault.body;
+    case Fault::Kind::Status:
+        return "status:" + std::to_string(fault.value);
+    case Fault::Kind::Delay:
+        return "delay:" + std::to_string(fault.value);
+    case Fault::Kind::Hang:
+        return "hang";
+    case Fault::Kind::Html:
+        return fault.value ? "html:" + std::to_string(fault.value) : "html";
+    case Fault::Kind::Reset:
+        return "reset:" + std::to_string(fault.value);
+    case Fault::Kind::Png:
+        return "png:" + std::to_string(fault.value) + "x" + fault.body;
+    case Fault::Kind::Empty:
+        return "empty";
+    case Fault::Kind::Answer:
+        return "answer:" + std::to_string(fault.value) + ":" + fault.body;
     case Fault::Kind::Huge:
         return (fault.body == "chunked" ? "huge-chunked:" : "huge:") + std::to_string(fault.value);
     }
@@ -136,7 +145,7 @@ bool pathMatches(std::string_view pattern, std::string_view path)
     return pattern == path;
 }
 
-bool FaultTable::set(const std::string &path, std::string_view text)
+bool FaultTable::set(const std::string& path, std::string_view text)
 {
     const auto fault = parseFault(text);
     if (!fault || path.empty())
@@ -159,7 +168,7 @@ std::optional<Fault> FaultTable::find(std::string_view path) const
         return exact->second;
     std::optional<Fault> best;
     std::size_t bestLength = 0;
-    for (const auto &[pattern, fault] : faults_) {
+    for (const auto& [pattern, fault] : faults_) {
         if (pathMatches(pattern, path) && pattern.size() >= bestLength) {
             best = fault;
             bestLength = pattern.size();
@@ -172,13 +181,13 @@ nlohmann::json FaultTable::toJson() const
 {
     std::lock_guard lock(mutex_);
     auto list = nlohmann::json::array();
-    for (const auto &[path, fault] : faults_)
+    for (const auto& [path, fault] : faults_)
         list.push_back({{"path", path}, {"fault", faultText(fault)}});
     return list;
 }
 
-bool applyFault(const FaultTable &faults, const std::atomic_bool &stopping,
-                const httplib::Request &req, httplib::Response &res)
+bool applyFault(const FaultTable& faults, const std::atomic_bool& stopping, const httplib::Request& req,
+                httplib::Response& res)
 {
     const auto fault = faults.find(req.path);
     if (!fault)

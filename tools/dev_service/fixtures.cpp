@@ -15,7 +15,7 @@ std::string Fixtures::nameForPath(std::string_view path)
     while (!path.empty() && path.front() == '/')
         path.remove_prefix(1);
     std::string name(path);
-    for (auto &c : name) {
+    for (auto& c : name) {
         if (c == '/')
             c = '_';
     }

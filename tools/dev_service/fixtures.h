@@ -1,11 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 namespace devservice {
 
@@ -13,7 +12,10 @@ namespace devservice {
 // service runs is served at once.
 class Fixtures {
 public:
-    explicit Fixtures(std::filesystem::path dir) : dir_(std::move(dir)) {}
+    explicit Fixtures(std::filesystem::path dir)
+        : dir_(std::move(dir))
+    {
+    }
 
     // The fixture file name for a request path: the service prefix "/wp-json/api/v1/" is
     // dropped, the remaining slashes become '_' and ".json" is appended:

@@ -17,7 +17,10 @@ constexpr std::size_t kChunk = 64 * 1024;
 // Keeps a stream at or below `bandwidth` bytes per second from its first byte on.
 class Throttle {
 public:
-    explicit Throttle(long long bandwidth) : bandwidth_(bandwidth) {}
+    explicit Throttle(long long bandwidth)
+        : bandwidth_(bandwidth)
+    {
+    }
 
     std::size_t chunk() const
     {
@@ -44,7 +47,7 @@ private:
 
 } // namespace
 
-void setJson(httplib::Response &res, int status, const nlohmann::json &body)
+void setJson(httplib::Response& res, int status, const nlohmann::json& body)
 {
     res.status = status;
     // A logged body need not be UTF-8: such bytes are replaced rather than failing the answer.
@@ -52,20 +55,26 @@ void setJson(httplib::Response &res, int status, const nlohmann::json &body)
                     "application/json; charset=utf-8");
 }
 
-void setMessage(httplib::Response &res, int status, const std::string &message)
+void setMessage(httplib::Response& res, int status, const std::string& message)
 {
     setJson(res, status, {{"message", message}});
 }
 
-std::string contentTypeFor(const fs::path &file)
+std::string contentTypeFor(const fs::path& file)
 {
     static const std::map<std::string, std::string> types = {
-        {".png", "image/png"},          {".jpg", "image/jpeg"},
-        {".jpeg", "image/jpeg"},        {".svg", "image/svg+xml"},
-        {".webp", "image/webp"},        {".gif", "image/gif"},
-        {".mkv", "video/x-matroska"},   {".mp4", "video/mp4"},
-        {".webm", "video/webm"},        {".srt", "application/x-subrip"},
-        {".vtt", "text/vtt"},           {".json", "application/json"},
+        {".png", "image/png"},
+        {".jpg", "image/jpeg"},
+        {".jpeg", "image/jpeg"},
+        {".svg", "image/svg+xml"},
+        {".webp", "image/webp"},
+        {".gif", "image/gif"},
+        {".mkv", "video/x-matroska"},
+        {".mp4", "video/mp4"},
+        {".webm", "video/webm"},
+        {".srt", "application/x-subrip"},
+        {".vtt", "text/vtt"},
+        {".json", "application/json"},
         {".txt", "text/plain; charset=utf-8"},
     };
     auto ext = file.extension().string();
@@ -74,14 +83,14 @@ std::string contentTypeFor(const fs::path &file)
     return found == types.end() ? "application/octet-stream" : found->second;
 }
 
-std::optional<fs::path> fileInside(const fs::path &root, std::string_view relative)
+std::optional<fs::path> fileInside(const fs::path& root, std::string_view relative)
 {
     if (root.empty())
         return std::nullopt;
     const fs::path rel(relative);
     if (rel.is_absolute())
         return std::nullopt;
-    for (const auto &part : rel) {
+    for (const auto& part : rel) {
         if (part == "..")
             return std::nullopt;
     }
@@ -98,7 +107,7 @@ std::optional<fs::path> fileInside(const fs::path &root, std::string_view relati
     return full;
 }
 
-void serveFile(httplib::Response &res, const fs::path &file, long long bandwidth)
+void serveFile(httplib::Response& res, const fs::path& file, long long bandwidth)
 {
     std::error_code ec;
     const auto size = fs::file_size(file, ec);
@@ -109,22 +118,21 @@ void serveFile(httplib::Response &res, const fs::path &file, long long bandwidth
     }
     res.set_header("Accept-Ranges", "bytes");
     auto throttle = std::make_shared<Throttle>(bandwidth);
-    res.set_content_provider(
-        static_cast<std::size_t>(size), contentTypeFor(file),
-        [in, throttle](std::size_t offset, std::size_t length, httplib::DataSink &sink) {
-            std::vector<char> buffer(std::min(length, throttle->chunk()));
-            in->clear();
-            in->seekg(static_cast<std::streamoff>(offset));
-            in->read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-            const auto got = static_cast<std::size_t>(in->gcount());
-            if (got == 0 || !sink.write(buffer.data(), got))
-                return false;
-            throttle->sent(got);
-            return true;
-        });
+    res.set_content_provider(static_cast<std::size_t>(size), contentTypeFor(file),
+                             [in, throttle](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                 std::vector<char> buffer(std::min(length, throttle->chunk()));
+                                 in->clear();
+                                 in->seekg(static_cast<std::streamoff>(offset));
+                                 in->read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+                                 const auto got = static_cast<std::size_t>(in->gcount());
+                                 if (got == 0 || !sink.write(buffer.data(), got))
+                                     return false;
+                                 throttle->sent(got);
+                                 return true;
+                             });
 }
 
-void serveGenerated(httplib::Response &res, std::size_t size, long long bandwidth)
+void serveGenerated(httplib::Response& res, std::size_t size, long long bandwidth)
 {
     // A window into the repeating pattern starts at any offset without copying.
     static const std::vector<char> pattern = [] {
@@ -135,15 +143,14 @@ void serveGenerated(httplib::Response &res, std::size_t size, long long bandwidt
     }();
     res.set_header("Accept-Ranges", "bytes");
     auto throttle = std::make_shared<Throttle>(bandwidth);
-    res.set_content_provider(
-        size, "application/octet-stream",
-        [throttle](std::size_t offset, std::size_t length, httplib::DataSink &sink) {
-            const auto n = std::min(length, throttle->chunk());
-            if (!sink.write(pattern.data() + offset % 251, n))
-                return false;
-            throttle->sent(n);
-            return true;
-        });
+    res.set_content_provider(size, "application/octet-stream",
+                             [throttle](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                 const auto n = std::min(length, throttle->chunk());
+                                 if (!sink.write(pattern.data() + offset % 251, n))
+                                     return false;
+                                 throttle->sent(n);
+                                 return true;
+                             });
 }
 
 } // namespace devservice

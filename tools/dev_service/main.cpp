@@ -5,22 +5,21 @@
 #include "tls_server.h"
 
 #include <csignal>
-#include <string_view>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
-#include <vector>
-
 #include <nlohmann/json.hpp>
+#include <string_view>
 #include <sys/prctl.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 using namespace devservice;
 
 namespace {
 
 // Binds a server to the requested port (0 = any free one); returns the port or -1.
-int bindServer(httplib::Server &server, const std::string &host, int port)
+int bindServer(httplib::Server& server, const std::string& host, int port)
 {
     if (port == 0)
         return server.bind_to_any_port(host);
@@ -29,7 +28,7 @@ int bindServer(httplib::Server &server, const std::string &host, int port)
 
 } // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     bool helpShown = false;
     auto options = parseOptions(argc, argv, helpShown);
@@ -52,17 +51,16 @@ int main(int argc, char **argv)
 
     ServiceState state(*options);
     state.oauth.setMode(parseOAuthMode(options->oauthMode).value_or(OAuthMode::Normal));
-    for (const auto &fault : options->faults) {
+    for (const auto& fault : options->faults) {
         if (!state.faults.set(fault.path, fault.fault)) {
-            std::fprintf(stderr, "tavora-dev-service: bad fault %s=%s\n", fault.path.c_str(),
-                         fault.fault.c_str());
+            std::fprintf(stderr, "tavora-dev-service: bad fault %s=%s\n", fault.path.c_str(), fault.fault.c_str());
             return 2;
         }
     }
 
     struct Listener {
         std::unique_ptr<httplib::Server> server;
-        const char *name;
+        const char* name;
         int port;
     };
     std::vector<Listener> listeners;
@@ -79,7 +77,7 @@ int main(int argc, char **argv)
     listeners.push_back({makeMediaServer(state), "mediaPort", options->mediaPort});
 
     nlohmann::json ports = {{"port", nullptr}, {"decoyPort", nullptr}, {"mediaPort", nullptr}};
-    for (auto &listener : listeners) {
+    for (auto& listener : listeners) {
         listener.port = bindServer(*listener.server, options->host, listener.port);
         if (listener.port < 0) {
             std::fprintf(stderr, "tavora-dev-service: cannot listen for %s on %s\n", listener.name,
@@ -94,13 +92,13 @@ int main(int argc, char **argv)
     std::printf("%s\n", ports.dump().c_str());
     std::fflush(stdout);
 
-    for (auto &listener : listeners)
+    for (auto& listener : listeners)
         std::thread([server = listener.server.get()] { server->listen_after_bind(); }).detach();
 
     int signal = 0;
     sigwait(&stopSignals, &signal);
     state.stopping = true;
-    for (auto &listener : listeners)
+    for (auto& listener : listeners)
         listener.server->stop();
     // Idle kept-alive connections would hold the worker threads for up to the keep-alive
     // time-out; nothing is left to flush, so the process ends without joining them.

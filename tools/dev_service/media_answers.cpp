@@ -14,12 +14,15 @@ namespace {
 
 constexpr std::size_t kChunk = 256 * 1024;
 
-const char *const kModified[] = {"Mon, 01 Jan 2024 00:00:00 GMT", "Tue, 02 Jan 2024 00:00:00 GMT"};
+const char* const kModified[] = {"Mon, 01 Jan 2024 00:00:00 GMT", "Tue, 02 Jan 2024 00:00:00 GMT"};
 
 // Keeps a stream at or below `bandwidth` bytes per second from its first byte on.
 class Pace {
 public:
-    explicit Pace(long long bandwidth) : bandwidth_(bandwidth) {}
+    explicit Pace(long long bandwidth)
+        : bandwidth_(bandwidth)
+    {
+    }
     std::size_t chunk() const
     {
         return bandwidth_ <= 0 ? kChunk
@@ -41,7 +44,7 @@ private:
 
 } // namespace
 
-std::optional<MediaBody> fileBody(const std::filesystem::path &file)
+std::optional<MediaBody> fileBody(const std::filesystem::path& file)
 {
     std::error_code ec;
     const auto size = std::filesystem::file_size(file, ec);
@@ -52,7 +55,7 @@ std::optional<MediaBody> fileBody(const std::filesystem::path &file)
     body.size = static_cast<std::size_t>(size);
     body.contentType = contentTypeFor(file);
     body.tag = file.filename().string() + "-" + std::to_string(size);
-    body.read = [in](std::size_t offset, std::size_t n, char *buffer) -> const char * {
+    body.read = [in](std::size_t offset, std::size_t n, char* buffer) -> const char* {
         in->clear();
         in->seekg(static_cast<std::streamoff>(offset));
         in->read(buffer, static_cast<std::streamsize>(n));
@@ -74,12 +77,12 @@ MediaBody generatedBody(std::size_t size)
     body.size = size;
     body.contentType = "application/octet-stream";
     body.tag = "generated-" + std::to_string(size);
-    body.read = [](std::size_t offset, std::size_t, char *) { return pattern.data() + offset % 251; };
+    body.read = [](std::size_t offset, std::size_t, char*) { return pattern.data() + offset % 251; };
     return body;
 }
 
-void answerMedia(MediaState &media, const std::atomic_bool &stopping, long long bandwidth,
-                 const httplib::Request &req, httplib::Response &res, MediaBody body)
+void answerMedia(MediaState& media, const std::atomic_bool& stopping, long long bandwidth, const httplib::Request& req,
+                 httplib::Response& res, MediaBody body)
 {
     MediaLog::Entry entry;
     entry.method = req.method;
@@ -99,15 +102,15 @@ void answerMedia(MediaState &media, const std::atomic_bool &stopping, long long 
     res.set_header("Last-Modified", modified);
 
     // The request object is the server's own (not const); the handler only sees it as const.
-    auto &ranges = const_cast<httplib::Request &>(req).ranges;
+    auto& ranges = const_cast<httplib::Request&>(req).ranges;
     std::optional<MediaFault> fault = media.faults.peek(req.path);
     if (fault && (fault->kind == MediaFault::Kind::Cut || fault->kind == MediaFault::Kind::Stall))
         fault = media.faults.take(req.path);
     const bool ignoreRange = fault && fault->kind == MediaFault::Kind::IgnoreRange;
     if (ignoreRange || (!entry.ifRange.empty() && entry.ifRange != etag && entry.ifRange != modified))
         ranges.clear();
-    if (ranges.size() == 1 && ranges.front().first >= 0
-        && static_cast<std::size_t>(ranges.front().first) >= body.size) {
+    if (ranges.size() == 1 && ranges.front().first >= 0 &&
+        static_cast<std::size_t>(ranges.front().first) >= body.size) {
         ranges.clear();
         res.status = 416;
         res.set_header("Content-Range", "bytes */" + std::to_string(body.size));
@@ -125,7 +128,7 @@ void answerMedia(MediaState &media, const std::atomic_bool &stopping, long long 
     const std::string path = req.path;
     res.set_content_provider(
         body.size, body.contentType,
-        [=, &media, &stopping](std::size_t offset, std::size_t length, httplib::DataSink &sink) {
+        [=, &media, &stopping](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
             using namespace std::chrono_literals;
             std::size_t n = std::min(length, pace->chunk());
             const long long done = sent->load();
@@ -143,7 +146,7 @@ void answerMedia(MediaState &media, const std::atomic_bool &stopping, long long 
                 return false; // cut: the connection closes short of Content-Length
             if (buffer->size() < n)
                 buffer->resize(n);
-            const char *data = read(offset, n, buffer->data());
+            const char* data = read(offset, n, buffer->data());
             if (!data || !sink.write(data, n))
                 return false;
             *sent += static_cast<long long>(n);

@@ -50,7 +50,7 @@ std::optional<MediaFault> parseMediaFault(std::string_view text)
     return fault;
 }
 
-std::string mediaFaultText(const MediaFault &fault)
+std::string mediaFaultText(const MediaFault& fault)
 {
     const auto counted = [&](std::string text) {
         text += std::to_string(fault.bytes);
@@ -71,7 +71,7 @@ std::string mediaFaultText(const MediaFault &fault)
     return {};
 }
 
-bool MediaFaultTable::set(const std::string &path, std::string_view text)
+bool MediaFaultTable::set(const std::string& path, std::string_view text)
 {
     const auto fault = parseMediaFault(text);
     if (path.empty() || path.front() != '/' || !fault)
@@ -117,7 +117,7 @@ std::optional<MediaFault> MediaFaultTable::take(std::string_view path)
 std::optional<MediaFault> MediaFaultTable::peek(std::string_view path) const
 {
     std::lock_guard lock(mutex_);
-    const auto found = const_cast<MediaFaultTable *>(this)->findLocked(path);
+    const auto found = const_cast<MediaFaultTable*>(this)->findLocked(path);
     if (found == faults_.end())
         return std::nullopt;
     return found->second;
@@ -127,7 +127,7 @@ nlohmann::json MediaFaultTable::toJson() const
 {
     std::lock_guard lock(mutex_);
     auto list = nlohmann::json::array();
-    for (const auto &[path, fault] : faults_)
+    for (const auto& [path, fault] : faults_)
         list.push_back({{"path", path}, {"fault", mediaFaultText(fault)}});
     return list;
 }
@@ -139,10 +139,10 @@ std::shared_ptr<std::atomic<long long>> MediaLog::record(Entry entry)
     return entries_.back().sent;
 }
 
-void MediaLog::setStatus(const std::shared_ptr<std::atomic<long long>> &sent, int status)
+void MediaLog::setStatus(const std::shared_ptr<std::atomic<long long>>& sent, int status)
 {
     std::lock_guard lock(mutex_);
-    for (auto &entry : entries_) {
+    for (auto& entry : entries_) {
         if (entry.sent == sent)
             entry.status = status;
     }
@@ -158,7 +158,7 @@ nlohmann::json MediaLog::toJson() const
 {
     std::lock_guard lock(mutex_);
     auto list = nlohmann::json::array();
-    for (const auto &e : entries_)
+    for (const auto& e : entries_)
         list.push_back({{"method", e.method},
                         {"path", e.path},
                         {"range", e.range},

@@ -5,12 +5,11 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace devservice {
 
@@ -26,15 +25,15 @@ struct MediaFault {
     long long bytes = 0;
     int times = -1; // -1: every answer
 
-    bool operator==(const MediaFault &) const = default;
+    bool operator==(const MediaFault&) const = default;
 };
 
 std::optional<MediaFault> parseMediaFault(std::string_view text);
-std::string mediaFaultText(const MediaFault &fault);
+std::string mediaFaultText(const MediaFault& fault);
 
 class MediaFaultTable {
 public:
-    bool set(const std::string &path, std::string_view text);
+    bool set(const std::string& path, std::string_view text);
     void clear();
     // The fault for a path (exact, else the longest matching "prefix*"). An answer that
     // takes a counted fault uses one of its turns.
@@ -58,7 +57,7 @@ public:
     };
     // The entry's byte counter, which the body's writer adds to.
     std::shared_ptr<std::atomic<long long>> record(Entry entry);
-    void setStatus(const std::shared_ptr<std::atomic<long long>> &sent, int status);
+    void setStatus(const std::shared_ptr<std::atomic<long long>>& sent, int status);
     void clear();
     // [{method, path, range, ifRange, status, sent}]
     nlohmann::json toJson() const;

@@ -14,8 +14,8 @@ namespace {
 std::optional<std::size_t> generatedSize(std::string_view path)
 {
     constexpr std::string_view prefix = "/generated/", suffix = ".bin";
-    if (path.size() <= prefix.size() + suffix.size() || path.substr(0, prefix.size()) != prefix
-        || path.substr(path.size() - suffix.size()) != suffix)
+    if (path.size() <= prefix.size() + suffix.size() || path.substr(0, prefix.size()) != prefix ||
+        path.substr(path.size() - suffix.size()) != suffix)
         return std::nullopt;
     const auto digits = path.substr(prefix.size(), path.size() - prefix.size() - suffix.size());
     std::size_t size = 0;
@@ -25,8 +25,7 @@ std::optional<std::size_t> generatedSize(std::string_view path)
     return size;
 }
 
-void serveMedia(const ServiceState &state, MediaState &media, const httplib::Request &req,
-                httplib::Response &res)
+void serveMedia(const ServiceState& state, MediaState& media, const httplib::Request& req, httplib::Response& res)
 {
     if (req.method != "GET" && req.method != "HEAD") {
         setMessage(res, 405, "media is read-only");
@@ -48,7 +47,7 @@ void serveMedia(const ServiceState &state, MediaState &media, const httplib::Req
 
 // "/__control/media-faults" (GET, POST [{path, fault}], DELETE) and
 // "/__control/media-requests" (GET, DELETE): the media port's own faults and log.
-bool handleMediaControl(MediaState &media, const httplib::Request &req, httplib::Response &res)
+bool handleMediaControl(MediaState& media, const httplib::Request& req, httplib::Response& res)
 {
     if (req.path == "/__control/media-requests") {
         if (req.method == "DELETE")
@@ -64,12 +63,12 @@ bool handleMediaControl(MediaState &media, const httplib::Request &req, httplib:
 
 } // namespace
 
-std::unique_ptr<httplib::Server> makeMediaServer(ServiceState &state)
+std::unique_ptr<httplib::Server> makeMediaServer(ServiceState& state)
 {
     auto server = std::make_unique<httplib::Server>();
     configureServer(*server);
     auto media = std::make_shared<MediaState>();
-    routeEverything(*server, [&state, media](const httplib::Request &req, httplib::Response &res) {
+    routeEverything(*server, [&state, media](const httplib::Request& req, httplib::Response& res) {
         if (handleMediaControl(*media, req, res))
             return;
         if (handleControl(state, req, res))

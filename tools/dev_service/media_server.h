@@ -2,9 +2,8 @@
 
 #include "service_state.h"
 
-#include <memory>
-
 #include <httplib.h>
+#include <memory>
 
 namespace devservice {
 
@@ -12,6 +11,6 @@ namespace devservice {
 // both with Range and HEAD support and the bandwidth limit, plus the control endpoints.
 // Faults apply here too (except to the control endpoints); the media port keeps faults and
 // a request log of its own (see media_answers.h).
-std::unique_ptr<httplib::Server> makeMediaServer(ServiceState &state);
+std::unique_ptr<httplib::Server> makeMediaServer(ServiceState& state);
 
 } // namespace devservice

@@ -3,11 +3,9 @@
 #include "account_store.h"
 #include "http_util.h"
 
-#include <openssl/sha.h>
-
 #include <cctype>
 #include <cstdio>
-
+#include <openssl/sha.h>
 #include <random>
 
 namespace devservice {
@@ -62,7 +60,8 @@ std::map<std::string, std::string> formFields(std::string_view body)
         const std::string_view pair = body.substr(0, amp);
         const auto eq = pair.find('=');
         if (!pair.empty())
-            fields[formDecode(pair.substr(0, eq))] = eq == std::string_view::npos ? "" : formDecode(pair.substr(eq + 1));
+            fields[formDecode(pair.substr(0, eq))] = eq == std::string_view::npos ? ""
+                                                                                  : formDecode(pair.substr(eq + 1));
         body = amp == std::string_view::npos ? std::string_view() : body.substr(amp + 1);
     }
     return fields;
@@ -85,13 +84,13 @@ std::string urlEncode(std::string_view text)
     return out;
 }
 
-std::string base64Url(const unsigned char *data, std::size_t size)
+std::string base64Url(const unsigned char* data, std::size_t size)
 {
     static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
     std::string out;
     for (std::size_t i = 0; i < size; i += 3) {
-        const unsigned value = (unsigned(data[i]) << 16) | (i + 1 < size ? unsigned(data[i + 1]) << 8 : 0)
-            | (i + 2 < size ? unsigned(data[i + 2]) : 0);
+        const unsigned value = (unsigned(data[i]) << 16) | (i + 1 < size ? unsigned(data[i + 1]) << 8 : 0) |
+                               (i + 2 < size ? unsigned(data[i + 2]) : 0);
         out += alphabet[(value >> 18) & 63];
         out += alphabet[(value >> 12) & 63];
         if (i + 1 < size)
@@ -102,21 +101,21 @@ std::string base64Url(const unsigned char *data, std::size_t size)
     return out;
 }
 
-std::string s256(const std::string &verifier)
+std::string s256(const std::string& verifier)
 {
     unsigned char digest[SHA256_DIGEST_LENGTH];
-    SHA256(reinterpret_cast<const unsigned char *>(verifier.data()), verifier.size(), digest);
+    SHA256(reinterpret_cast<const unsigned char*>(verifier.data()), verifier.size(), digest);
     return base64Url(digest, sizeof(digest));
 }
 
 // Desktop clients redirect to their own loopback listener only.
-bool isLoopbackRedirect(const std::string &uri)
+bool isLoopbackRedirect(const std::string& uri)
 {
-    return uri.rfind("http://127.0.0.1:", 0) == 0 || uri.rfind("http://localhost:", 0) == 0
-        || uri.rfind("http://[::1]:", 0) == 0;
+    return uri.rfind("http://127.0.0.1:", 0) == 0 || uri.rfind("http://localhost:", 0) == 0 ||
+           uri.rfind("http://[::1]:", 0) == 0;
 }
 
-void refuse(httplib::Response &res, const std::string &error, const std::string &description)
+void refuse(httplib::Response& res, const std::string& error, const std::string& description)
 {
     std::fprintf(stderr, "tavora-dev-service: OAuth request refused: %s\n", description.c_str());
     setJson(res, 400, {{"error", error}, {"error_description", description}});
@@ -135,7 +134,7 @@ std::optional<OAuthMode> parseOAuthMode(std::string_view text)
     return std::nullopt;
 }
 
-const char *oauthModeName(OAuthMode mode)
+const char* oauthModeName(OAuthMode mode)
 {
     switch (mode) {
     case OAuthMode::Normal:
@@ -160,7 +159,7 @@ OAuthMode FakeOAuth::mode() const
     return mode_;
 }
 
-bool FakeOAuth::handle(const httplib::Request &req, httplib::Response &res)
+bool FakeOAuth::handle(const httplib::Request& req, httplib::Response& res)
 {
     if (req.path == "/oauth/authorize" && (req.method == "GET" || req.method == "HEAD")) {
         authorize(req, res);
@@ -173,13 +172,13 @@ bool FakeOAuth::handle(const httplib::Request &req, httplib::Response &res)
     return false;
 }
 
-void FakeOAuth::control(const httplib::Request &req, httplib::Response &res)
+void FakeOAuth::control(const httplib::Request& req, httplib::Response& res)
 {
     if (req.method == "POST") {
         const auto body = Json::parse(req.body, nullptr, false);
         const auto mode = body.is_object() && body.value("mode", Json()).is_string()
-            ? parseOAuthMode(body["mode"].get<std::string>())
-            : std::nullopt;
+                              ? parseOAuthMode(body["mode"].get<std::string>())
+                              : std::nullopt;
         if (!mode) {
             setMessage(res, 400, R"(expected {"mode": "normal" | "wrong-state" | "no-id-token"})");
             return;
@@ -189,7 +188,7 @@ void FakeOAuth::control(const httplib::Request &req, httplib::Response &res)
     setJson(res, 200, {{"mode", oauthModeName(mode())}});
 }
 
-void FakeOAuth::authorize(const httplib::Request &req, httplib::Response &res)
+void FakeOAuth::authorize(const httplib::Request& req, httplib::Response& res)
 {
     const std::string responseType = req.get_param_value("response_type");
     const std::string clientId = req.get_param_value("client_id");
@@ -215,20 +214,21 @@ void FakeOAuth::authorize(const httplib::Request &req, httplib::Response &res)
         if (mode_ == OAuthMode::WrongState)
             sentState = randomText(32);
     }
-    const std::string location = redirectUri + (redirectUri.find('?') == std::string::npos ? "?" : "&")
-        + "state=" + urlEncode(sentState) + "&code=" + urlEncode(code) + "&scope=" + urlEncode(scope);
+    const std::string location = redirectUri + (redirectUri.find('?') == std::string::npos ? "?" : "&") +
+                                 "state=" + urlEncode(sentState) + "&code=" + urlEncode(code) +
+                                 "&scope=" + urlEncode(scope);
     res.status = 302;
     res.set_header("Location", location);
     res.set_content("<!DOCTYPE html><html><body><p>Signed in; returning to the program.</p></body></html>",
                     "text/html; charset=utf-8");
 }
 
-void FakeOAuth::token(const httplib::Request &req, httplib::Response &res)
+void FakeOAuth::token(const httplib::Request& req, httplib::Response& res)
 {
     if (req.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) != 0)
         return refuse(res, "invalid_request", "the body must be form-encoded");
     const auto fields = formFields(req.body);
-    auto field = [&fields](const char *key) {
+    auto field = [&fields](const char* key) {
         const auto it = fields.find(key);
         return it == fields.end() ? std::string() : it->second;
     };

@@ -16,14 +16,13 @@
 // makes it misbehave: "wrong-state" redirects with another state, "no-id-token" answers
 // without an ID token.
 
+#include <httplib.h>
 #include <map>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <httplib.h>
-#include <nlohmann/json.hpp>
 
 namespace devservice {
 
@@ -31,7 +30,7 @@ enum class OAuthMode { Normal, WrongState, NoIdToken };
 
 // "normal", "wrong-state" or "no-id-token".
 std::optional<OAuthMode> parseOAuthMode(std::string_view text);
-const char *oauthModeName(OAuthMode mode);
+const char* oauthModeName(OAuthMode mode);
 
 class FakeOAuth {
 public:
@@ -39,10 +38,10 @@ public:
     OAuthMode mode() const;
 
     // Answers the two endpoints; false (nothing written) for any other path.
-    bool handle(const httplib::Request &req, httplib::Response &res);
+    bool handle(const httplib::Request& req, httplib::Response& res);
 
     // GET, or POST {"mode": ...}, of "/__control/oauth".
-    void control(const httplib::Request &req, httplib::Response &res);
+    void control(const httplib::Request& req, httplib::Response& res);
 
 private:
     struct Grant {
@@ -52,8 +51,8 @@ private:
         std::string email;
     };
 
-    void authorize(const httplib::Request &req, httplib::Response &res);
-    void token(const httplib::Request &req, httplib::Response &res);
+    void authorize(const httplib::Request& req, httplib::Response& res);
+    void token(const httplib::Request& req, httplib::Response& res);
 
     mutable std::mutex mutex_;
     OAuthMode mode_ = OAuthMode::Normal;

@@ -10,7 +10,7 @@
 namespace devservice {
 namespace {
 
-const char *const kUsage = R"(usage: tavora-dev-service --cert FILE --key FILE --ca FILE [options]
+const char* const kUsage = R"(usage: tavora-dev-service --cert FILE --key FILE --ca FILE [options]
 
   --port N             HTTPS port of the genuine service (default 18443; 0 = any free port)
   --decoy-port N       also serve a decoy HTTPS port whose probe lacks the marker (0 = any)
@@ -36,14 +36,14 @@ const char *const kUsage = R"(usage: tavora-dev-service --cert FILE --key FILE -
 Once listening, one JSON line with the chosen ports is printed on stdout.
 )";
 
-bool toInt(const std::string &text, long long &out)
+bool toInt(const std::string& text, long long& out)
 {
-    const auto *end = text.data() + text.size();
+    const auto* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
 }
 
-bool toPort(const std::string &text, int &out)
+bool toPort(const std::string& text, int& out)
 {
     long long value = 0;
     if (!toInt(text, value) || value < 0 || value > 65535)
@@ -54,32 +54,70 @@ bool toPort(const std::string &text, int &out)
 
 } // namespace
 
-std::optional<Options> parseOptions(int argc, char **argv, bool &helpShown)
+std::optional<Options> parseOptions(int argc, char** argv, bool& helpShown)
 {
     helpShown = false;
     Options o;
-    using Setter = std::function<bool(const std::string &)>;
+    using Setter = std::function<bool(const std::string&)>;
     const std::map<std::string, Setter> setters = {
-        {"--port", [&](const std::string &v) { return toPort(v, o.port); }},
-        {"--decoy-port", [&](const std::string &v) {
+        {"--port", [&](const std::string& v) { return toPort(v, o.port); }},
+        {"--decoy-port",
+         [&](const std::string& v) {
              int p = 0;
              if (!toPort(v, p))
                  return false;
              o.decoyPort = p;
              return true;
          }},
-        {"--media-port", [&](const std::string &v) { return toPort(v, o.mediaPort); }},
-        {"--cert", [&](const std::string &v) { o.certFile = v; return true; }},
-        {"--key", [&](const std::string &v) { o.keyFile = v; return true; }},
-        {"--ca", [&](const std::string &v) { o.caFile = v; return true; }},
-        {"--data", [&](const std::string &v) { o.dataDir = v; return true; }},
-        {"--media", [&](const std::string &v) { o.mediaDir = v; return true; }},
-        {"--marker", [&](const std::string &v) { o.marker = v; return !v.empty(); }},
-        {"--gate-pass", [&](const std::string &v) { o.gatePass = v; return true; }},
-        {"--version", [&](const std::string &v) { o.currentVersion = v; return true; }},
-        {"--bandwidth", [&](const std::string &v) { return toInt(v, o.bandwidth) && o.bandwidth >= 0; }},
-        {"--oauth", [&](const std::string &v) { o.oauthMode = v; return parseOAuthMode(v).has_value(); }},
-        {"--fault", [&](const std::string &v) {
+        {"--media-port", [&](const std::string& v) { return toPort(v, o.mediaPort); }},
+        {"--cert",
+         [&](const std::string& v) {
+             o.certFile = v;
+             return true;
+         }},
+        {"--key",
+         [&](const std::string& v) {
+             o.keyFile = v;
+             return true;
+         }},
+        {"--ca",
+         [&](const std::string& v) {
+             o.caFile = v;
+             return true;
+         }},
+        {"--data",
+         [&](const std::string& v) {
+             o.dataDir = v;
+             return true;
+         }},
+        {"--media",
+         [&](const std::string& v) {
+             o.mediaDir = v;
+             return true;
+         }},
+        {"--marker",
+         [&](const std::string& v) {
+             o.marker = v;
+             return !v.empty();
+         }},
+        {"--gate-pass",
+         [&](const std::string& v) {
+             o.gatePass = v;
+             return true;
+         }},
+        {"--version",
+         [&](const std::string& v) {
+             o.currentVersion = v;
+             return true;
+         }},
+        {"--bandwidth", [&](const std::string& v) { return toInt(v, o.bandwidth) && o.bandwidth >= 0; }},
+        {"--oauth",
+         [&](const std::string& v) {
+             o.oauthMode = v;
+             return parseOAuthMode(v).has_value();
+         }},
+        {"--fault",
+         [&](const std::string& v) {
              const auto eq = v.find('=');
              if (eq == std::string::npos || eq == 0)
                  return false;
@@ -88,7 +126,7 @@ std::optional<Options> parseOptions(int argc, char **argv, bool &helpShown)
          }},
     };
 
-    auto fail = [](const std::string &why) -> std::optional<Options> {
+    auto fail = [](const std::string& why) -> std::optional<Options> {
         std::fprintf(stderr, "tavora-dev-service: %s\n\n%s", why.c_str(), kUsage);
         return std::nullopt;
     };

@@ -33,6 +33,6 @@ struct Options {
 
 // Parses argv. On a bad or missing option prints the reason and the usage to stderr and
 // returns nothing; "--help" prints the usage to stdout and also returns nothing.
-std::optional<Options> parseOptions(int argc, char **argv, bool &helpShown);
+std::optional<Options> parseOptions(int argc, char** argv, bool& helpShown);
 
 } // namespace devservice

@@ -18,26 +18,26 @@ std::optional<long long> parseNumber(std::string_view text)
 
 } // namespace
 
-RenderContext contextOf(const RequestContext &ctx, const httplib::Request &req)
+RenderContext contextOf(const RequestContext& ctx, const httplib::Request& req)
 {
     return renderContext(req, ctx.state.mediaPort.load());
 }
 
-std::optional<long long> queryNumber(const httplib::Request &req, const std::string &key, long long fallback)
+std::optional<long long> queryNumber(const httplib::Request& req, const std::string& key, long long fallback)
 {
     if (!req.has_param(key))
         return fallback;
     return parseNumber(req.get_param_value(key));
 }
 
-std::optional<long long> pathId(const httplib::Request &req, const std::string &prefix)
+std::optional<long long> pathId(const httplib::Request& req, const std::string& prefix)
 {
     if (req.path.compare(0, prefix.size(), prefix) != 0)
         return std::nullopt;
     return parseNumber(std::string_view(req.path).substr(prefix.size()));
 }
 
-std::optional<nlohmann::json> objectBody(const httplib::Request &req, httplib::Response &res)
+std::optional<nlohmann::json> objectBody(const httplib::Request& req, httplib::Response& res)
 {
     auto body = nlohmann::json::parse(req.body, nullptr, false);
     if (body.is_discarded() || !body.is_object()) {
@@ -47,7 +47,7 @@ std::optional<nlohmann::json> objectBody(const httplib::Request &req, httplib::R
     return body;
 }
 
-std::optional<long long> intField(const nlohmann::json &body, const char *key, httplib::Response &res)
+std::optional<long long> intField(const nlohmann::json& body, const char* key, httplib::Response& res)
 {
     const auto it = body.find(key);
     if (it == body.end() || !it->is_number_integer()) {
@@ -57,7 +57,7 @@ std::optional<long long> intField(const nlohmann::json &body, const char *key, h
     return it->get<long long>();
 }
 
-std::optional<std::string> textField(const nlohmann::json &body, const char *key, httplib::Response &res)
+std::optional<std::string> textField(const nlohmann::json& body, const char* key, httplib::Response& res)
 {
     const auto it = body.find(key);
     if (it == body.end() || !it->is_string()) {
@@ -67,18 +67,18 @@ std::optional<std::string> textField(const nlohmann::json &body, const char *key
     return it->get<std::string>();
 }
 
-void refuseUnsigned(httplib::Response &res)
+void refuseUnsigned(httplib::Response& res)
 {
     setMessage(res, 401, "ابتدا وارد حساب کاربری خود شوید");
 }
 
-void setOrderedJson(httplib::Response &res, int status, const Json &body)
+void setOrderedJson(httplib::Response& res, int status, const Json& body)
 {
     res.status = status;
     res.set_content(body.dump(), "application/json; charset=utf-8");
 }
 
-Json pageOf(const Json &all, long long page, long long perPage)
+Json pageOf(const Json& all, long long page, long long perPage)
 {
     Json out = Json::array();
     if (page < 1 || perPage < 1)

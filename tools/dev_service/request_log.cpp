@@ -1,10 +1,9 @@
 #include "request_log.h"
 
-#include <openssl/ssl.h>
-#include <openssl/x509.h>
-
 #include <algorithm>
 #include <cctype>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 
 namespace devservice {
 namespace {
@@ -17,18 +16,17 @@ std::string lowerCase(std::string text)
 }
 
 // The server library files the peer's address among the headers; it was not sent.
-bool isPseudoHeader(const std::string &name)
+bool isPseudoHeader(const std::string& name)
 {
-    return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR"
-        || name == "LOCAL_PORT";
+    return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT";
 }
 
 // The common name of the client certificate presented on this connection ("" without one).
-std::string clientCommonName(const httplib::Request &req)
+std::string clientCommonName(const httplib::Request& req)
 {
     if (!req.ssl)
         return {};
-    X509 *peer = SSL_get1_peer_certificate(req.ssl);
+    X509* peer = SSL_get1_peer_certificate(req.ssl);
     if (!peer)
         return {};
     char name[256] = {};
@@ -39,13 +37,13 @@ std::string clientCommonName(const httplib::Request &req)
 
 } // namespace
 
-void RequestLog::record(const httplib::Request &req, const std::string &server)
+void RequestLog::record(const httplib::Request& req, const std::string& server)
 {
     nlohmann::json headers = nlohmann::json::object();
-    for (const auto &[name, value] : req.headers) {
+    for (const auto& [name, value] : req.headers) {
         if (isPseudoHeader(name))
             continue;
-        auto &slot = headers[lowerCase(name)];
+        auto& slot = headers[lowerCase(name)];
         slot = slot.is_null() ? value : slot.get<std::string>() + ", " + value;
     }
     const auto question = req.target.find('?');

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <mutex>
-#include <string>
-
 #include <httplib.h>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace devservice {
 
@@ -12,7 +11,7 @@ namespace devservice {
 class RequestLog {
 public:
     // `server` names the port that took it: "genuine" or "decoy".
-    void record(const httplib::Request &req, const std::string &server);
+    void record(const httplib::Request& req, const std::string& server);
     void clear();
     // [{method, path, query, target, headers: {lower-case name: value}, body, server, port}]
     nlohmann::json toJson() const;

@@ -66,12 +66,12 @@ constexpr std::array kRoutes = {
 
 #undef API
 
-const Route *findRoute(const httplib::Request &req)
+const Route* findRoute(const httplib::Request& req)
 {
     // Both branches as views: a ternary of "GET" and a std::string makes a temporary string,
     // and a view of it dangles (every HEAD request used to miss its route).
     const std::string_view method = req.method == "HEAD" ? std::string_view("GET") : std::string_view(req.method);
-    for (const auto &route : kRoutes) {
+    for (const auto& route : kRoutes) {
         if (method == route.method && pathMatches(route.path, req.path))
             return &route;
     }
@@ -80,12 +80,11 @@ const Route *findRoute(const httplib::Request &req)
 
 } // namespace
 
-void dispatch(const RequestContext &ctx, const httplib::Request &req, httplib::Response &res)
+void dispatch(const RequestContext& ctx, const httplib::Request& req, httplib::Response& res)
 {
-    const auto *route = findRoute(req);
-    const auto &gatePass = ctx.state.options.gatePass;
-    if ((!route || !route->open) && !gatePass.empty()
-        && req.get_header_value("x-gate-pass") != gatePass) {
+    const auto* route = findRoute(req);
+    const auto& gatePass = ctx.state.options.gatePass;
+    if ((!route || !route->open) && !gatePass.empty() && req.get_header_value("x-gate-pass") != gatePass) {
         setMessage(res, 403, "gate pass refused");
         return;
     }

@@ -2,7 +2,7 @@
 
 namespace devservice {
 
-void configureServer(httplib::Server &server)
+void configureServer(httplib::Server& server)
 {
     server.new_task_queue = [] { return new httplib::ThreadPool(24); };
     server.set_keep_alive_max_count(10000);
@@ -12,7 +12,7 @@ void configureServer(httplib::Server &server)
     server.set_tcp_nodelay(true);
 }
 
-void routeEverything(httplib::Server &server, const httplib::Server::Handler &handler)
+void routeEverything(httplib::Server& server, const httplib::Server::Handler& handler)
 {
     const std::string any = ".*";
     server.Get(any, handler);

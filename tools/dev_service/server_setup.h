@@ -6,9 +6,9 @@ namespace devservice {
 
 // Settings shared by every port: enough worker threads for requests held by faults, long
 // keep-alive so clients can reuse connections, and patient writes for slow readers.
-void configureServer(httplib::Server &server);
+void configureServer(httplib::Server& server);
 
 // Sends every method and path to one handler, which does its own routing.
-void routeEverything(httplib::Server &server, const httplib::Server::Handler &handler);
+void routeEverything(httplib::Server& server, const httplib::Server::Handler& handler);
 
 } // namespace devservice

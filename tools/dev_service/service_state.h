@@ -13,7 +13,11 @@ namespace devservice {
 
 // What every server thread shares for the whole run.
 struct ServiceState {
-    explicit ServiceState(Options opts) : options(std::move(opts)), fixtures(options.dataDir) {}
+    explicit ServiceState(Options opts)
+        : options(std::move(opts))
+        , fixtures(options.dataDir)
+    {
+    }
 
     const Options options;
     const Fixtures fixtures;
@@ -32,7 +36,7 @@ struct ServiceState {
 
 // The HTTPS port a request came in on.
 struct RequestContext {
-    const ServiceState &state;
+    const ServiceState& state;
     bool decoy = false;
 };
 

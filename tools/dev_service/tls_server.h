@@ -2,9 +2,8 @@
 
 #include "service_state.h"
 
-#include <memory>
-
 #include <httplib.h>
+#include <memory>
 
 namespace devservice {
 
@@ -12,6 +11,6 @@ namespace devservice {
 // a certificate signed by the configured CA, the sole trust anchor. Every request is logged,
 // then goes through the fault table and the routing table. Each accepted TLS connection is
 // counted in the state. Returns nothing (after printing why) when the certificate files are unusable.
-std::unique_ptr<httplib::SSLServer> makeTlsServer(ServiceState &state, bool decoy);
+std::unique_ptr<httplib::SSLServer> makeTlsServer(ServiceState& state, bool decoy);
 
 } // namespace devservice

@@ -36,7 +36,8 @@ int main(int argc, char** argv)
     parser.addOption({QStringLiteral("settle"), QStringLiteral("Seconds to wait on every page."),
                       QStringLiteral("seconds"), QStringLiteral("4")});
     // The client's own options (--settings) pass through to the start-up.
-    parser.addOption({QStringLiteral("settings"), QStringLiteral("The client's settings file."), QStringLiteral("file")});
+    parser.addOption(
+        {QStringLiteral("settings"), QStringLiteral("The client's settings file."), QStringLiteral("file")});
     parser.addHelpOption();
     parser.process(app);
 

@@ -1,19 +1,19 @@
 #include "tour.h"
-#include "tour_account.h"
 
 #include "config/router/app_router.h"
 #include "config/router/router.h"
 #include "core/enums/page_name_enum.h"
-#include "widgets/side_menu_widget.h"
+#include "features/home/data/rules/section_routes.h"
 #include "features/home/presentation/page/home_page.h"
 #include "features/home/presentation/page/post_details_page/post_details_page.h"
 #include "features/home/presentation/page/update_page.h"
 #include "features/home/presentation/widgets/daily_post_dialog.h"
 #include "features/home/presentation/widgets/daily_post_widget.h"
 #include "features/home/presentation/widgets/lazy_section_list.h"
-#include "features/home/data/rules/section_routes.h"
-#include "ui/my_app.h"
 #include "features/home/presentation/widgets/open_route.h"
+#include "tour_account.h"
+#include "ui/my_app.h"
+#include "widgets/side_menu_widget.h"
 
 #include <QCoroTimer>
 #include <QDebug>
@@ -51,9 +51,8 @@ struct Stop {
 QList<Stop> sectionStops(const QList<IndexModel>& sections)
 {
     using K = SectionViewKind;
-    const IndexModel* ordered = findSection(sections, [](const IndexModel& s) {
-        return s.type == u"category"_s && s.taxonomy == u"order"_s;
-    });
+    const IndexModel* ordered = findSection(
+        sections, [](const IndexModel& s) { return s.type == u"category"_s && s.taxonomy == u"order"_s; });
     const IndexModel* categories = sectionOfType(sections, u"all_category"_s);
     const IndexModel* special = sectionOfType(sections, u"special"_s);
     const IndexModel* themes = sectionOfType(sections, u"mazmon"_s);
@@ -145,9 +144,8 @@ QCoro::Task<> visit(Tour* tour, Stop stop)
 // The title page of the first film of the feed, then its links page.
 QCoro::Task<> visitTitle(Tour* tour, QList<IndexModel> sections)
 {
-    const IndexModel* films = findSection(sections, [](const IndexModel& s) {
-        return s.type == u"category"_s && !s.posts.isEmpty();
-    });
+    const IndexModel* films = findSection(
+        sections, [](const IndexModel& s) { return s.type == u"category"_s && !s.posts.isEmpty(); });
     const std::optional<RouteCall> title = films ? itemRoute(SectionViewKind::moive, *films, 0) : std::nullopt;
     if (!title) {
         tour->missing(u"title"_s, "the feed has no titles");
@@ -187,8 +185,8 @@ QCoro::Task<> visitDailyPick(Tour* tour, QPointer<HomePage> home)
     }
     QPointer<LazySectionList> list = home->list();
     // The feed builds each section as it scrolls into sight.
-    while (index >= 0 && list && !list->builtView(index)
-           && list->verticalScrollBar()->value() < list->verticalScrollBar()->maximum()) {
+    while (index >= 0 && list && !list->builtView(index) &&
+           list->verticalScrollBar()->value() < list->verticalScrollBar()->maximum()) {
         QScrollBar* bar = list->verticalScrollBar();
         bar->setValue(bar->value() + list->viewport()->height() / 2);
         co_await QCoro::sleepFor(200ms);
@@ -236,8 +234,10 @@ QCoro::Task<> visitMenuPages(Tour* tour)
         co_return;
     }
     const std::pair<const char*, PageNameEnum> pages[] = {
-        {"movies", PageNameEnum::movies},       {"series", PageNameEnum::series},
-        {"categories", PageNameEnum::category}, {"search", PageNameEnum::search},
+        {"movies", PageNameEnum::movies},
+        {"series", PageNameEnum::series},
+        {"categories", PageNameEnum::category},
+        {"search", PageNameEnum::search},
         {"download-manager", PageNameEnum::downloadManager},
     };
     for (const auto& [name, member] : pages) {
@@ -282,7 +282,8 @@ QCoro::Task<int> runTour(MyApp* root, TourOptions options)
         co_await titlePages;
         QCoro::Task<> menuPages = visitMenuPages(&tour);
         co_await menuPages;
-        AccountTour account{.root = root, .options = tour.options(),
+        AccountTour account{.root = root,
+                            .options = tour.options(),
                             .shot = [&tour](const QString& name) { tour.shot(name); },
                             .missing = [&tour](const QString& name, const char* why) { tour.missing(name, why); }};
         QCoro::Task<> accountPages = visitAccountPages(account);

@@ -3,8 +3,6 @@
 #include "config/di/locator.h"
 #include "config/router/router.h"
 #include "core/storage/app_data.h"
-#include "widgets/bottom_sheet.h"
-#include "widgets/input_widget/input_widget.h"
 #include "features/authentication/presentation/page/register_page.h"
 #include "features/authentication/repositories/auth_repository.h"
 #include "features/bookmark_page/presentation/page/bookmark_page.h"
@@ -12,8 +10,10 @@
 #include "features/profile/presentation/page/edit_info_page.h"
 #include "features/profile/presentation/page/movie_request_page.h"
 #include "features/profile/presentation/page/profile_page.h"
-#include "features/profile/presentation/page/transactions_page.h"
 #include "features/profile/presentation/page/support_page.h"
+#include "features/profile/presentation/page/transactions_page.h"
+#include "widgets/bottom_sheet.h"
+#include "widgets/input_widget/input_widget.h"
 
 #include <QCoroTimer>
 #include <QPointer>
@@ -39,8 +39,7 @@ QCoro::Task<> shootSoon(AccountTour tour, QString name)
     tour.shot(name);
 }
 
-template <typename Page>
-QPointer<Page> topPage(const AccountTour& tour)
+template <typename Page> QPointer<Page> topPage(const AccountTour& tour)
 {
     QPointer<Page> found;
     for (Page* page : tour.root->findChildren<Page*>()) {

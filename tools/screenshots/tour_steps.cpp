@@ -1,8 +1,8 @@
 #include "tour_steps.h"
 
+#include "ui/screen_grab.h"
 #include "widgets/image_views.h"
 #include "widgets/svg_views.h"
-#include "ui/screen_grab.h"
 
 #include <QCoroTimer>
 #include <QDebug>

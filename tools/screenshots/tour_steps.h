@@ -11,7 +11,7 @@
 
 struct TourOptions {
     QString outDir;
-    std::chrono::milliseconds settle{4000};          // fixed wait on every page
+    std::chrono::milliseconds settle{4000};           // fixed wait on every page
     std::chrono::milliseconds picturesTimeout{20000}; // then at most this long for pictures
 };
 

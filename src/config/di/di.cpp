@@ -13,9 +13,9 @@
 #include "features/bookmark_page/repositories/bookmark_repository.h"
 #include "features/home/data/data_source/main_api_provider.h"
 #include "features/home/repositories/main_repository.h"
-#include "features/profile/data/user_provider.h"
 #include "features/profile/data/data_source/remote/plan_api_provider.h"
 #include "features/profile/data/data_source/remote/profile_api_provider.h"
+#include "features/profile/data/user_provider.h"
 #include "features/profile/repositories/plan_repository.h"
 #include "features/profile/repositories/profile_repository.h"
 

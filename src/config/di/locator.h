@@ -17,8 +17,7 @@ public:
     Locator& operator=(const Locator&) = delete;
     ~Locator() { reset(); }
 
-    template <class T>
-    T& registerSingleton(std::unique_ptr<T> instance)
+    template <class T> T& registerSingleton(std::unique_ptr<T> instance)
     {
         const std::type_index key(typeid(T));
         if (m_entries.contains(key))
@@ -29,8 +28,7 @@ public:
         return *raw;
     }
 
-    template <class T>
-    void unregister()
+    template <class T> void unregister()
     {
         const std::type_index key(typeid(T));
         auto it = m_entries.find(key);
@@ -40,11 +38,12 @@ public:
         std::erase(m_order, key);
     }
 
-    template <class T>
-    [[nodiscard]] bool isRegistered() const { return m_entries.contains(std::type_index(typeid(T))); }
+    template <class T> [[nodiscard]] bool isRegistered() const
+    {
+        return m_entries.contains(std::type_index(typeid(T)));
+    }
 
-    template <class T>
-    [[nodiscard]] T& get() const
+    template <class T> [[nodiscard]] T& get() const
     {
         auto it = m_entries.find(std::type_index(typeid(T)));
         if (it == m_entries.end())

@@ -5,19 +5,14 @@
 #include "core/downloads/download_manager_provider.h"
 #include "core/provider/page_provider.h"
 #include "core/provider/tool_bar_provider.h"
-#include "features/authentication/repositories/auth_repository.h"
-#include "features/bookmark_page/repositories/bookmark_repository.h"
-#include "features/home/repositories/main_repository.h"
-#include "features/profile/data/user_provider.h"
-#include "features/profile/repositories/plan_repository.h"
-#include "features/profile/repositories/profile_repository.h"
 #include "features/authentication/presentation/page/forgot_password_page.h"
 #include "features/authentication/presentation/page/register_page.h"
+#include "features/authentication/repositories/auth_repository.h"
 #include "features/bookmark_page/presentation/page/bookmark_page.h"
+#include "features/bookmark_page/repositories/bookmark_repository.h"
 #include "features/categories_page/presentation/page/categories_page.h"
 #include "features/home/presentation/page/actor_details_page/actor_details_page.h"
 #include "features/home/presentation/page/home_page.h"
-#include "features/home/presentation/page/update_page.h"
 #include "features/home/presentation/page/post_details_page/post_details_page.h"
 #include "features/home/presentation/page/post_details_page/post_link_page.h"
 #include "features/home/presentation/page/post_details_page/post_player_page.h"
@@ -27,27 +22,30 @@
 #include "features/home/presentation/page/see_all_director_page.h"
 #include "features/home/presentation/page/see_all_mazmon_page.h"
 #include "features/home/presentation/page/see_all_page.h"
-#include "features/movies/presentation/page/movies_page.h"
-#include "features/series/presentation/page/series_page.h"
+#include "features/home/presentation/page/update_page.h"
+#include "features/home/repositories/main_repository.h"
 #include "features/introducation/presentation/splash_page.h"
+#include "features/movies/presentation/page/movies_page.h"
+#include "features/profile/data/user_provider.h"
 #include "features/profile/presentation/page/buy_plan_page.h"
 #include "features/profile/presentation/page/download_manager_page.h"
 #include "features/profile/presentation/page/profile_page.h"
+#include "features/profile/repositories/plan_repository.h"
+#include "features/profile/repositories/profile_repository.h"
 #include "features/search/presentation/page/search_page.h"
+#include "features/series/presentation/page/series_page.h"
 
 namespace {
 
 // The pages' edges: every repository and state holder a page uses is taken from the registry
 // here, when the page is made, and handed to its constructor.
-template <class T>
-T& the()
+template <class T> T& the()
 {
     return locator().get<T>();
 }
 
 // For the pages that also work without it (tests build them with parts of the registry).
-template <class T>
-T* ifRegistered()
+template <class T> T* ifRegistered()
 {
     return locator().isRegistered<T>() ? &locator().get<T>() : nullptr;
 }
@@ -93,9 +91,8 @@ QList<RouteDefinition> buildTable()
     add("/categories", false, [] { return new CategoriesPage(CategoriesPage::fromRepository(the<MainRepository>())); });
     add("/bookmark", false, [] { return new BookmarkPage(the<BookmarkRepository>()); });
     add("/actor-details", false, [] { return new ActorDetailsPage(ifRegistered<MainRepository>()); });
-    add("/movie-details", false, [] {
-        return new PostDetailsPage(ifRegistered<MainRepository>(), ifRegistered<UserProvider>());
-    });
+    add("/movie-details", false,
+        [] { return new PostDetailsPage(ifRegistered<MainRepository>(), ifRegistered<UserProvider>()); });
     add("/post-link", false, [] { return new PostLinkPage(the<DownloadManagerProvider>()); });
     add("/profie", false, [] { return new ProfilePage(the<ProfileRepository>(), the<UserProvider>()); });
     add("/buy-plan", false, [] { return new BuyPlanPage(the<PlanRepository>(), the<ProfileRepository>()); });

@@ -12,8 +12,7 @@ class QWidget;
 // With `isClearBackRoutes` the whole history is replaced by the page at `path`, no argument
 // is passed and the task completes at once. Otherwise the page is pushed with `arguments`
 // and the task completes, with the value the page was closed with, when it is closed.
-QCoro::Task<QVariant> nextRoute(const QString& path, const QVariant& arguments = {},
-                                bool isClearBackRoutes = false);
+QCoro::Task<QVariant> nextRoute(const QString& path, const QVariant& arguments = {}, bool isClearBackRoutes = false);
 
 // Closes the top page with no value.
 void backRoute();

@@ -7,10 +7,10 @@
 
 #include <QCoroFuture>
 #include <QCoroTimer>
-#include <QElapsedTimer>
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
 #include <QStandardPaths>
@@ -31,14 +31,17 @@ QString orNull(const QString& text, bool present)
     return present ? text : QStringLiteral("null");
 }
 
-}  // namespace
+} // namespace
 
-DownloadEngine::DownloadEngine(QString folder, QObject* parent) : DownloadEngine(std::move(folder), Options{}, parent) {}
+DownloadEngine::DownloadEngine(QString folder, QObject* parent)
+    : DownloadEngine(std::move(folder), Options{}, parent)
+{
+}
 
 DownloadEngine::DownloadEngine(QString folder, Options options, QObject* parent)
-    : QObject(parent),
-      m_folder(folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : folder),
-      m_options(options)
+    : QObject(parent)
+    , m_folder(folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : folder)
+    , m_options(options)
 {
     m_thread.setObjectName(QStringLiteral("downloads"));
     m_threadContext = new QObject;
@@ -47,7 +50,8 @@ DownloadEngine::DownloadEngine(QString folder, Options options, QObject* parent)
     // the thread itself as it ends. (A deleteLater posted there is dropped when the manager
     // goes at exit, after the application object.)
     QObject* context = m_threadContext;
-    connect(&m_thread, &QThread::finished, context, [context] { delete context; }, Qt::DirectConnection);
+    connect(
+        &m_thread, &QThread::finished, context, [context] { delete context; }, Qt::DirectConnection);
     m_thread.start();
 }
 
@@ -77,8 +81,8 @@ QCoro::Task<QSet<QString>> DownloadEngine::listFiles()
     const QString folder = m_folder;
     auto future = QtConcurrent::run([folder] {
         QSet<QString> names;
-        const QStringList entries =
-            QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
+        const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot |
+                                                           QDir::System);
         for (const QString& entry : entries) {
             if (!isWorkFile(entry))
                 names.insert(entry);
@@ -129,8 +133,8 @@ QString DownloadEngine::addressForLog(const QUrl& url)
 }
 
 QCoro::Task<std::optional<QString>> DownloadEngine::download(QString url, DownloadProgressCallback onProgress,
-                                                              std::shared_ptr<CancelToken> cancelToken,
-                                                              std::optional<QString> fileName)
+                                                             std::shared_ptr<CancelToken> cancelToken,
+                                                             std::optional<QString> fileName)
 {
     const QString name = fileNameFor(url, fileName);
     const QString path = QDir(m_folder).filePath(name);
@@ -194,7 +198,8 @@ QCoro::Task<std::optional<QString>> DownloadEngine::download(QString url, Downlo
         QElapsedTimer waited;
         waited.start();
         while (waited.elapsed() < waitMs && !(cancelToken && cancelToken->isCancelled())) {
-            QCoro::Task<> sleeping = QCoro::sleepFor(std::chrono::milliseconds(std::min<qint64>(50, waitMs - waited.elapsed())));
+            QCoro::Task<> sleeping = QCoro::sleepFor(
+                std::chrono::milliseconds(std::min<qint64>(50, waitMs - waited.elapsed())));
             co_await sleeping;
         }
         if (!self)
@@ -210,7 +215,7 @@ QCoro::Task<std::optional<QString>> DownloadEngine::download(QString url, Downlo
 }
 
 QCoro::Task<TransferOutcome> DownloadEngine::attempt(QUrl url, QString path, DownloadProgressCallback onProgress,
-                                                      std::shared_ptr<CancelToken> cancelToken)
+                                                     std::shared_ptr<CancelToken> cancelToken)
 {
     if (cancelToken && cancelToken->isCancelled()) {
         TransferOutcome outcome;
@@ -222,7 +227,7 @@ QCoro::Task<TransferOutcome> DownloadEngine::attempt(QUrl url, QString path, Dow
     auto* job = new TransferJob(url, path + partSuffix, path, m_options.stallTimeoutMs, std::move(promise), nowMs());
     job->moveToThread(&m_thread);
 
-    QObject receiver;  // ties the progress reports to this attempt, on this thread
+    QObject receiver; // ties the progress reports to this attempt, on this thread
     connect(job, &TransferJob::progressed, &receiver, [onProgress](const DownloadProgress& report) {
         if (onProgress)
             onProgress(report);
@@ -244,8 +249,10 @@ void DownloadEngine::reportFailure(const TransferOutcome& outcome)
     const bool answered = outcome.hasResponse;
     qInfo().noquote() << (outcome.kind == TransferOutcome::localFailure ? outcome.localMessage : outcome.errorString);
     qInfo().noquote() << outcome.errorKind;
-    qInfo().noquote() << orNull(QString::fromUtf8(outcome.body).left(bodyLogLimit), answered && !outcome.body.isEmpty());
-    qInfo().noquote() << orNull(outcome.status ? QString::number(*outcome.status) : QString(), answered && outcome.status);
+    qInfo().noquote() << orNull(QString::fromUtf8(outcome.body).left(bodyLogLimit),
+                                answered && !outcome.body.isEmpty());
+    qInfo().noquote() << orNull(outcome.status ? QString::number(*outcome.status) : QString(),
+                                answered && outcome.status);
     qInfo().noquote() << orNull(addressForLog(outcome.finalUrl), answered);
     qInfo().noquote() << orNull(outcome.statusMessage, answered && !outcome.statusMessage.isEmpty());
 
@@ -253,20 +260,24 @@ void DownloadEngine::reportFailure(const TransferOutcome& outcome)
     switch (outcome.kind) {
     case TransferOutcome::cancelled:
     case TransferOutcome::completed:
-        return;  // the viewer asked for it; nothing to tell
+        return; // the viewer asked for it; nothing to tell
     case TransferOutcome::localFailure:
         message = outcome.localMessage;
         break;
     case TransferOutcome::stalled:
-        message = QStringLiteral("سرور فایل %1 ثانیه چیزی نفرستاد؛ دانلود متوقف شد. با زدن «دانلود» از همان‌جا ادامه پیدا می‌کند.")
-                      .arg((m_options.stallTimeoutMs + 999) / 1000);
+        message =
+            QStringLiteral(
+                "سرور فایل %1 ثانیه چیزی نفرستاد؛ دانلود متوقف شد. با زدن «دانلود» از همان‌جا ادامه پیدا می‌کند.")
+                .arg((m_options.stallTimeoutMs + 999) / 1000);
         break;
     case TransferOutcome::restart:
     case TransferOutcome::otherStatus:
     case TransferOutcome::failed:
         if (outcome.retryable()) {
-            message = QStringLiteral("اتصال به سرور فایل قطع شد و پس از %1 تلاش دانلود متوقف شد؛ با زدن «دانلود» از همان‌جا ادامه پیدا می‌کند.")
-                          .arg(m_options.maxTries);
+            message =
+                QStringLiteral(
+                    "اتصال به سرور فایل قطع شد و پس از %1 تلاش دانلود متوقف شد؛ با زدن «دانلود» از همان‌جا ادامه پیدا می‌کند.")
+                    .arg(m_options.maxTries);
         } else if (answered && outcome.status) {
             message = QStringLiteral("دانلود انجام نشد؛ پاسخ سرور فایل: %1").arg(*outcome.status);
             if (!outcome.statusMessage.isEmpty())

@@ -50,8 +50,8 @@ class DownloadEngine : public QObject {
     Q_OBJECT
 public:
     struct Options {
-        int stallTimeoutMs = 30000;  // no byte for this long fails the transfer
-        int retryWaitMs = 1000;      // the wait before the 2nd attempt; doubled for each next one
+        int stallTimeoutMs = 30000; // no byte for this long fails the transfer
+        int retryWaitMs = 1000;     // the wait before the 2nd attempt; doubled for each next one
         int maxTries = 5;
     };
 
@@ -105,5 +105,5 @@ private:
     QString m_folder;
     Options m_options;
     QThread m_thread;
-    QObject* m_threadContext = nullptr;       // lives on m_thread
+    QObject* m_threadContext = nullptr; // lives on m_thread
 };

@@ -11,10 +11,12 @@ namespace {
 constexpr qsizetype maxHeadSize = 64 * 1024;
 constexpr int maxRedirects = 5;
 
-}  // namespace
+} // namespace
 
 DownloadHttpGet::DownloadHttpGet(QUrl url, QList<QPair<QByteArray, QByteArray>> headers, QObject* parent)
-    : QObject(parent), m_url(std::move(url)), m_extraHeaders(std::move(headers))
+    : QObject(parent)
+    , m_url(std::move(url))
+    , m_extraHeaders(std::move(headers))
 {
 }
 
@@ -78,8 +80,9 @@ void DownloadHttpGet::onConnected()
     QByteArray request = "GET " + m_url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
     if (m_url.path().isEmpty())
         request += '/';
-    request += " HTTP/1.1\r\nHost: " + m_url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveUserInfo | QUrl::RemovePath
-                                                       | QUrl::RemoveQuery | QUrl::RemoveFragment)
+    request += " HTTP/1.1\r\nHost: " + m_url
+                                           .toEncoded(QUrl::RemoveScheme | QUrl::RemoveUserInfo | QUrl::RemovePath |
+                                                      QUrl::RemoveQuery | QUrl::RemoveFragment)
                                            .mid(2);
     request += "\r\nUser-Agent: tavora\r\nAccept: */*\r\nAccept-Encoding: identity\r\nConnection: close\r\n";
     for (const auto& [name, value] : m_extraHeaders)
@@ -121,8 +124,8 @@ void DownloadHttpGet::onReadable()
     if (m_status >= 300 && m_status < 400 && !location.isEmpty()) {
         const QUrl target = m_url.resolved(QUrl::fromEncoded(location));
         const QString scheme = target.scheme();
-        if (++m_redirects > maxRedirects || target.host().isEmpty() || (scheme != u"http" && scheme != u"https")
-            || (m_url.scheme() == u"https" && scheme == u"http")) {
+        if (++m_redirects > maxRedirects || target.host().isEmpty() || (scheme != u"http" && scheme != u"https") ||
+            (m_url.scheme() == u"https" && scheme == u"http")) {
             fail(Error::redirects, QStringLiteral("too many or unsafe redirects"));
             return;
         }
@@ -186,7 +189,7 @@ qint64 DownloadHttpGet::readSocket(char* data, qint64 maxSize)
     if (!m_socket)
         return 0;
     const qint64 n = m_socket->read(data, maxSize);
-    if (n < 0) {  // the connection ended
+    if (n < 0) { // the connection ended
         m_eof = true;
         finishLater();
         return 0;
@@ -235,7 +238,7 @@ qint64 DownloadHttpGet::readChunked(char* data, qint64 maxSize)
             m_chunkLeft -= take;
             out += take;
             if (m_chunkLeft == 0)
-                m_chunkLeft = -2;  // the CRLF after the chunk's data
+                m_chunkLeft = -2; // the CRLF after the chunk's data
             continue;
         }
         if (m_chunkLeft == -2) {
@@ -263,7 +266,7 @@ qint64 DownloadHttpGet::readChunked(char* data, qint64 maxSize)
             break;
         }
         if (size == 0) {
-            m_chunkLeft = -1;  // trailers, if any, are not needed
+            m_chunkLeft = -1; // trailers, if any, are not needed
             bodyEnded();
             break;
         }
@@ -330,19 +333,17 @@ void DownloadHttpGet::finishLater()
                     // The reader takes what is still waiting (TLS keeps decrypted bytes).
                     if (!m_pending.isEmpty() || (m_socket && m_socket->bytesAvailable() > 0))
                         Q_EMIT readyRead();
-                    const bool whole = m_chunked ? m_chunkLeft == -1
+                    const bool whole = m_chunked              ? m_chunkLeft == -1
                                        : m_contentLength >= 0 ? m_bodyRead == m_contentLength
                                                               : m_errorString.isEmpty();
                     if (!whole) {
                         m_error = Error::closedEarly;
-                        m_errorString = QStringLiteral("the body ended after %1 of %2 bytes")
-                                            .arg(m_bodyRead)
-                                            .arg(m_contentLength);
+                        m_errorString =
+                            QStringLiteral("the body ended after %1 of %2 bytes").arg(m_bodyRead).arg(m_contentLength);
                     } else if (m_status >= 400) {
                         m_error = Error::httpStatus;
-                        m_errorString = QStringLiteral("server replied: %1 %2")
-                                            .arg(m_status)
-                                            .arg(QString::fromLatin1(m_reason));
+                        m_errorString =
+                            QStringLiteral("server replied: %1 %2").arg(m_status).arg(QString::fromLatin1(m_reason));
                     }
                 }
             }

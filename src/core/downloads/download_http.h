@@ -18,11 +18,11 @@ class DownloadHttpGet : public QObject {
 public:
     enum class Error {
         none,
-        connection,     // could not connect, or the connection failed before the answer
-        closedEarly,    // the body ended before its length (or its last chunk)
-        protocol,       // not an HTTP answer we understand
-        redirects,      // too many or unsafe redirects
-        httpStatus,     // an answer of 400 or above
+        connection,  // could not connect, or the connection failed before the answer
+        closedEarly, // the body ended before its length (or its last chunk)
+        protocol,    // not an HTTP answer we understand
+        redirects,   // too many or unsafe redirects
+        httpStatus,  // an answer of 400 or above
         cancelled,
     };
     Q_ENUM(Error)
@@ -34,11 +34,11 @@ public:
     void abort();
 
     [[nodiscard]] bool isRunning() const { return !m_finished; }
-    [[nodiscard]] int status() const { return m_status; }  // 0 before the answer
+    [[nodiscard]] int status() const { return m_status; } // 0 before the answer
     [[nodiscard]] const QByteArray& reasonPhrase() const { return m_reason; }
     [[nodiscard]] QByteArray rawHeader(const QByteArray& lowerName) const { return m_headers.value(lowerName); }
-    [[nodiscard]] qint64 contentLength() const { return m_contentLength; }  // -1 when not given
-    [[nodiscard]] const QUrl& url() const { return m_url; }                  // after redirects
+    [[nodiscard]] qint64 contentLength() const { return m_contentLength; } // -1 when not given
+    [[nodiscard]] const QUrl& url() const { return m_url; }                // after redirects
     [[nodiscard]] Error error() const { return m_error; }
     [[nodiscard]] QString errorString() const { return m_errorString; }
     [[nodiscard]] QString errorKind() const;
@@ -47,9 +47,9 @@ public:
     qint64 read(char* data, qint64 maxSize);
 
 Q_SIGNALS:
-    void metaDataChanged();  // the answer's status and headers are known
-    void readyRead();        // body bytes are waiting
-    void finished();         // queued; exactly once
+    void metaDataChanged(); // the answer's status and headers are known
+    void readyRead();       // body bytes are waiting
+    void finished();        // queued; exactly once
 
 private:
     void connectSocket();
@@ -70,15 +70,15 @@ private:
     bool m_inBody = false;
     bool m_finished = false;
     bool m_finishQueued = false;
-    QByteArray m_head;     // the answer's head while it comes in
-    QByteArray m_pending;  // bytes read past the head (or raw chunked data)
+    QByteArray m_head;    // the answer's head while it comes in
+    QByteArray m_pending; // bytes read past the head (or raw chunked data)
     int m_status = 0;
     QByteArray m_reason;
     QHash<QByteArray, QByteArray> m_headers;
     qint64 m_contentLength = -1;
     qint64 m_bodyRead = 0;
     bool m_chunked = false;
-    qint64 m_chunkLeft = 0;  // bytes left in the current chunk; -1 after the last one
+    qint64 m_chunkLeft = 0; // bytes left in the current chunk; -1 after the last one
     bool m_eof = false;
     Error m_error = Error::none;
     QString m_errorString;

@@ -11,7 +11,10 @@
 
 DownloadManagerProvider::DownloadManagerProvider(VideoStorageApiProvider& storage, DownloadEngine& engine,
                                                  QObject* parent)
-    : QObject(parent), m_storage(storage), m_engine(engine), m_cancelToken(std::make_shared<CancelToken>())
+    : QObject(parent)
+    , m_storage(storage)
+    , m_engine(engine)
+    , m_cancelToken(std::make_shared<CancelToken>())
 {
     connect(&m_engine, &DownloadEngine::failed, this, &DownloadManagerProvider::errorMessage);
 }
@@ -24,7 +27,7 @@ DownloadManagerProvider::~DownloadManagerProvider()
 qsizetype DownloadManagerProvider::entryIndexOf(const std::optional<QString>& id) const
 {
     if (!id)
-        return -1;  // an absent id is never a queue entry
+        return -1; // an absent id is never a queue entry
     for (qsizetype i = 0; i < m_queue.size(); ++i) {
         if (m_queue[i].id == id)
             return i;
@@ -79,10 +82,10 @@ QCoro::Task<> DownloadManagerProvider::readVideoAtDatabase()
     QList<DownloadsModel> records = co_await m_storage.allRecords();
     if (!self)
         co_return;
-    std::reverse(records.begin(), records.end());  // newest first
+    std::reverse(records.begin(), records.end()); // newest first
     m_downloads = std::move(records);
     Q_EMIT recordsChanged();
-    checkDownloadedVideo();  // not waited for
+    checkDownloadedVideo(); // not waited for
 }
 
 QCoro::Task<> DownloadManagerProvider::checkDownloadedVideo()
@@ -97,8 +100,8 @@ QCoro::Task<> DownloadManagerProvider::checkDownloadedVideo()
         co_return;
     for (DownloadsModel& record : m_downloads) {
         if (record.fileName && !record.fileName->trimmed().isEmpty())
-            record.isDownloaded =
-                present.contains(DownloadEngine::fileNameFor(record.downloadUrl.value_or(QString()), record.fileName));
+            record.isDownloaded = present.contains(
+                DownloadEngine::fileNameFor(record.downloadUrl.value_or(QString()), record.fileName));
         const qsizetype index = entryIndexOf(record.id);
         if (index >= 0 && m_queue[index].state == DownloadStateEnum::downloading)
             record.isDownloaded = false;
@@ -130,7 +133,7 @@ QCoro::Task<StoreWriteResult> DownloadManagerProvider::addRecord(DownloadsModel 
         record.isDownloaded = false;
         m_downloads.prepend(record);
         Q_EMIT recordsChanged();
-        checkDownloadedVideo();  // its file may be in the folder already; not waited for
+        checkDownloadedVideo(); // its file may be in the folder already; not waited for
     }
     co_return result;
 }
@@ -170,8 +173,8 @@ QCoro::Task<> DownloadManagerProvider::runDownload(DownloadQueueModel entry, std
         if (self && !token->isCancelled() && token == self->m_cancelToken)
             self->onProgress(id, progress);
     };
-    const std::optional<QString> path =
-        co_await m_engine.download(entry.url.value_or(QString()), report, token, fileName);
+    const std::optional<QString> path = co_await m_engine.download(entry.url.value_or(QString()), report, token,
+                                                                   fileName);
     if (!self)
         co_return;
 
@@ -180,7 +183,8 @@ QCoro::Task<> DownloadManagerProvider::runDownload(DownloadQueueModel entry, std
     // The entry leaves the queue before the folder check, so the check never sees the
     // finished file as still coming in.
     bool left = false;
-    if (!m_queue.isEmpty() && m_queue.front().state == DownloadStateEnum::downloading && m_queue.front().id == entry.id) {
+    if (!m_queue.isEmpty() && m_queue.front().state == DownloadStateEnum::downloading &&
+        m_queue.front().id == entry.id) {
         m_queue.removeFirst();
         left = true;
     }
@@ -231,7 +235,7 @@ QCoro::Task<> DownloadManagerProvider::addToQueue(DownloadsModel row)
         Q_EMIT recordsChanged();
         co_return;
     }
-    if (entryIndexOf(row.id) >= 0)  // a second tap while the folder was being looked at
+    if (entryIndexOf(row.id) >= 0) // a second tap while the folder was being looked at
         co_return;
     m_queue.append(DownloadQueueModel{url, row.id, DownloadStateEnum::inQueue});
     announceState(row.id);
@@ -293,7 +297,8 @@ QCoro::Task<> DownloadManagerProvider::deleteDownload(DownloadsModel row)
     if (!self)
         co_return;
     if (!removed)
-        Q_EMIT errorMessage(QStringLiteral("فایل این دانلود از پوشه‌ی دانلودها پاک نشد."));
+        Q_EMIT errorMessage(
+            QStringLiteral("فایل این دانلود از پوشه‌ی دانلودها پاک نشد."));
     const StoreWriteResult result = co_await m_storage.deleteById(row);
     if (!self)
         co_return;

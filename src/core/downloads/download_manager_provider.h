@@ -56,10 +56,10 @@ public:
     QCoro::Task<StoreWriteResult> addRecord(DownloadsModel record);
 
     // The download manager page's operations on one row.
-    QCoro::Task<> addToQueue(DownloadsModel row);      // "دانلود"
-    void cancelDownload(const DownloadsModel& row);     // "لغو دانلود" on the running row
-    void removeFromQueue(const DownloadsModel& row);    // "لغو دانلود" on a waiting row
-    QCoro::Task<> deleteDownload(DownloadsModel row);   // the delete icon
+    QCoro::Task<> addToQueue(DownloadsModel row);     // "دانلود"
+    void cancelDownload(const DownloadsModel& row);   // "لغو دانلود" on the running row
+    void removeFromQueue(const DownloadsModel& row);  // "لغو دانلود" on a waiting row
+    QCoro::Task<> deleteDownload(DownloadsModel row); // the delete icon
 
 Q_SIGNALS:
     // The records were read, added or deleted, or their "downloaded" flags changed.
@@ -88,7 +88,7 @@ private:
     QList<DownloadsModel> m_downloads;
     QList<DownloadQueueModel> m_queue;
     std::shared_ptr<CancelToken> m_cancelToken;
-    DownloadProgress m_progress;  // the running record's
+    DownloadProgress m_progress; // the running record's
     bool m_transferRunning = false;
     quint64 m_checkGeneration = 0;
 };

@@ -62,4 +62,4 @@ std::optional<DownloadProgress> Tracker::onChunk(qint64 received, qint64 total, 
     return report;
 }
 
-}  // namespace downloadprogress
+} // namespace downloadprogress

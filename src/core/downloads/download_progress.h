@@ -7,9 +7,9 @@
 
 // How far one download is: plain figures, worded by whoever shows them.
 struct DownloadProgress {
-    qint64 received = 0;         // bytes of the file so far, a kept part included
-    qint64 total = 0;            // the whole file's size; 0 while it is not known
-    double bytesPerSecond = -1;  // this transfer's average rate; negative until it was measured
+    qint64 received = 0;        // bytes of the file so far, a kept part included
+    qint64 total = 0;           // the whole file's size; 0 while it is not known
+    double bytesPerSecond = -1; // this transfer's average rate; negative until it was measured
     // The time left at the rate measured before this report's own speed sample (the speed
     // counts that sample once more). Only meaningful once the rate was measured.
     double secondsLeft = 0;
@@ -45,7 +45,11 @@ DownloadProgress startReport(qint64 received, qint64 total);
 // a second, never when the total is unknown.
 class Tracker {
 public:
-    explicit Tracker(qint64 startMs) : m_startMs(startMs), m_lastReportMs(startMs) {}
+    explicit Tracker(qint64 startMs)
+        : m_startMs(startMs)
+        , m_lastReportMs(startMs)
+    {
+    }
     std::optional<DownloadProgress> onChunk(qint64 received, qint64 total, qint64 nowMs);
     // Bytes that were already on disk when this transfer began (a resumed part): they count
     // towards the percent and the remaining time, not towards the speed.
@@ -58,4 +62,4 @@ private:
     QList<qint64> m_samples;
 };
 
-}  // namespace downloadprogress
+} // namespace downloadprogress

@@ -9,10 +9,9 @@ constexpr std::uint8_t fieldCount = 6;
 
 std::array<std::optional<QString>*, fieldCount> fieldsOf(DownloadsModel& record)
 {
-    return {&record.id, &record.title, &record.reserved, &record.downloadUrl, &record.image,
-            &record.fileName};
+    return {&record.id, &record.title, &record.reserved, &record.downloadUrl, &record.image, &record.fileName};
 }
-}  // namespace
+} // namespace
 
 QByteArray DownloadsModelAdapter::write(const DownloadsModel& record)
 {

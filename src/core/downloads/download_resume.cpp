@@ -20,12 +20,12 @@ std::optional<qint64> number(QByteArrayView text)
     return value;
 }
 
-}  // namespace
+} // namespace
 
 QByteArray Validator::ifRange() const
 {
     if (etag.startsWith('"') && etag.endsWith('"') && etag.size() >= 2)
-        return etag;  // a weak ETag ("W/...") may not be used in If-Range
+        return etag; // a weak ETag ("W/...") may not be used in If-Range
     return lastModified;
 }
 
@@ -89,7 +89,7 @@ ResumePoint resumePoint(const QString& partPath, const QString& url)
     if (!validator || validator->url != url || validator->ifRange().isEmpty())
         return point;
     if (validator->total >= 0 && part.size() > validator->total)
-        return point;  // longer than the file: it cannot be a piece of it
+        return point; // longer than the file: it cannot be a piece of it
     point.offset = part.size();
     point.validator = *validator;
     return point;
@@ -106,4 +106,4 @@ DownloadProgress keptProgress(const QString& partPath, const QString& url)
     return kept;
 }
 
-}  // namespace downloadresume
+} // namespace downloadresume

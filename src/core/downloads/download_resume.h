@@ -18,9 +18,9 @@ inline const QString validatorSuffix = QStringLiteral(".validator");
 
 struct Validator {
     QString url;
-    QByteArray etag;          // as the host sent it, quotes included
-    QByteArray lastModified;  // the HTTP date as sent
-    qint64 total = -1;        // the whole file's size; -1 when the host did not say
+    QByteArray etag;         // as the host sent it, quotes included
+    QByteArray lastModified; // the HTTP date as sent
+    qint64 total = -1;       // the whole file's size; -1 when the host did not say
 
     // The If-Range value: a strong ETag, else Last-Modified; empty when neither can be used.
     [[nodiscard]] QByteArray ifRange() const;
@@ -50,4 +50,4 @@ ResumePoint resumePoint(const QString& partPath, const QString& url);
 // Reads only the part's size and its validator.
 DownloadProgress keptProgress(const QString& partPath, const QString& url);
 
-}  // namespace downloadresume
+} // namespace downloadresume

@@ -3,8 +3,10 @@
 QString toString(DownloadStateEnum value)
 {
     switch (value) {
-    case DownloadStateEnum::inQueue: return QStringLiteral("DownloadStateEnum.inQueue");
-    case DownloadStateEnum::downloading: return QStringLiteral("DownloadStateEnum.downloading");
+    case DownloadStateEnum::inQueue:
+        return QStringLiteral("DownloadStateEnum.inQueue");
+    case DownloadStateEnum::downloading:
+        return QStringLiteral("DownloadStateEnum.downloading");
     }
     return {};
 }

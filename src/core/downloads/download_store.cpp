@@ -6,10 +6,10 @@
 #include <QStandardPaths>
 
 VideoStorageApiProvider::VideoStorageApiProvider(QString folder, QObject* parent)
-    : QObject(parent),
-      m_folder(folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) : folder)
+    : QObject(parent)
+    , m_folder(folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) : folder)
 {
-    openStore();  // completes later; `opened()` waits for it
+    openStore(); // completes later; `opened()` waits for it
 }
 
 VideoStorageApiProvider::~VideoStorageApiProvider() = default;

@@ -1,10 +1,11 @@
 #include "core/downloads/download_transfer.h"
 
+#include "core/downloads/download_http.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include "core/downloads/download_http.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -16,8 +17,10 @@ namespace {
 QString diskFailureMessage(int err)
 {
     if (err == ENOSPC || err == EDQUOT)
-        return QStringLiteral("فضای دیسک برای ذخیره‌ی این فایل کافی نیست؛ دانلود متوقف شد.");
-    return QStringLiteral("فایل دانلود در پوشه‌ی دانلودها نوشته نشد؛ دانلود متوقف شد.");
+        return QStringLiteral(
+            "فضای دیسک برای ذخیره‌ی این فایل کافی نیست؛ دانلود متوقف شد.");
+    return QStringLiteral(
+        "فایل دانلود در پوشه‌ی دانلودها نوشته نشد؛ دانلود متوقف شد.");
 }
 
 qint64 nowMs()
@@ -35,7 +38,7 @@ void syncFolder(const QString& folder)
     ::close(fd);
 }
 
-}  // namespace
+} // namespace
 
 bool TransferOutcome::retryable() const
 {
@@ -43,14 +46,15 @@ bool TransferOutcome::retryable() const
     return kind == failed && (!status || *status == 200 || *status == 206);
 }
 
-TransferJob::TransferJob(QUrl url, QString partPath, QString finalPath, int stallTimeoutMs, QPromise<TransferOutcome> promise, qint64 startMs)
-    : m_url(std::move(url)),
-      m_partPath(std::move(partPath)),
-      m_finalPath(std::move(finalPath)),
-      m_stallTimeoutMs(stallTimeoutMs),
-      m_promise(std::move(promise)),
-      m_tracker(startMs),
-      m_stallCheck(this)
+TransferJob::TransferJob(QUrl url, QString partPath, QString finalPath, int stallTimeoutMs,
+                         QPromise<TransferOutcome> promise, qint64 startMs)
+    : m_url(std::move(url))
+    , m_partPath(std::move(partPath))
+    , m_finalPath(std::move(finalPath))
+    , m_stallTimeoutMs(stallTimeoutMs)
+    , m_promise(std::move(promise))
+    , m_tracker(startMs)
+    , m_stallCheck(this)
 {
     m_promise.start();
 }
@@ -73,7 +77,7 @@ TransferJob::~TransferJob()
 
 void TransferJob::start()
 {
-    if (m_cancelled) {  // cancelled before it could start
+    if (m_cancelled) { // cancelled before it could start
         TransferOutcome outcome;
         outcome.kind = TransferOutcome::cancelled;
         outcome.errorString = QStringLiteral("cancelled before the request was sent");
@@ -123,7 +127,7 @@ void TransferJob::endEarly(TransferOutcome::Kind kind, const QString& why)
     m_early = kind;
     m_earlyWhy = why;
     if (m_reply && m_reply->isRunning())
-        m_reply->abort();  // finishes through onFinished
+        m_reply->abort(); // finishes through onFinished
 }
 
 bool TransferJob::acceptAnswer()
@@ -140,8 +144,8 @@ bool TransferJob::acceptAnswer()
         const auto range = downloadresume::parseContentRange(m_reply->rawHeader("content-range"));
         const auto& kept = m_resume.validator;
         const bool sameVersion = kept.etag.isEmpty() || etag.isEmpty() || etag == kept.etag;
-        if (!range || range->first != m_resume.offset || (range->total >= 0 && range->last != range->total - 1)
-            || (kept.total >= 0 && range->total >= 0 && range->total != kept.total) || !sameVersion) {
+        if (!range || range->first != m_resume.offset || (range->total >= 0 && range->last != range->total - 1) ||
+            (kept.total >= 0 && range->total >= 0 && range->total != kept.total) || !sameVersion) {
             endEarly(TransferOutcome::restart, QStringLiteral("the answer does not continue the kept part"));
             return false;
         }
@@ -159,7 +163,7 @@ bool TransferJob::acceptAnswer()
         return false;
     }
     if (status != 200)
-        return true;  // any other body is kept short for the log
+        return true; // any other body is kept short for the log
     // The whole file from its first byte (also when the host ignored Range or If-Range found
     // another version): the part starts again, and only then names the new version.
     if (!openPartFile(false))
@@ -169,7 +173,7 @@ bool TransferJob::acceptAnswer()
     const QString validatorPath = m_partPath + downloadresume::validatorSuffix;
     downloadresume::Validator validator{m_url.toString(), etag, lastModified, length};
     if (validator.ifRange().isEmpty() || !downloadresume::writeValidator(validatorPath, validator))
-        QFile::remove(validatorPath);  // without one the part can only start again
+        QFile::remove(validatorPath); // without one the part can only start again
     return true;
 }
 
@@ -182,7 +186,8 @@ bool TransferJob::openPartFile(bool append)
     const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
     m_fd = ::open(QFile::encodeName(m_partPath).constData(), flags, 0644);
     if (m_fd < 0) {
-        failLocally(QStringLiteral("فایل دانلود در پوشه‌ی دانلودها ساخته نشد؛ دانلود متوقف شد."));
+        failLocally(QStringLiteral(
+            "فایل دانلود در پوشه‌ی دانلودها ساخته نشد؛ دانلود متوقف شد."));
         return false;
     }
     m_buffer.resize(writeBufferSize);
@@ -253,7 +258,7 @@ void TransferJob::failLocally(const QString& message)
         return;
     m_localFailure = message;
     if (m_reply && m_reply->isRunning())
-        m_reply->abort();  // finishes through onFinished
+        m_reply->abort(); // finishes through onFinished
 }
 
 void TransferJob::onFinished()
@@ -265,9 +270,9 @@ void TransferJob::onFinished()
     const bool failed = reply->error() != DownloadHttpGet::Error::none;
     if (m_localFailure.isEmpty() && !m_early && !m_cancelled) {
         if (!failed)
-            onReadyRead();  // anything still waiting; also checks an answer without a body
+            onReadyRead(); // anything still waiting; also checks an answer without a body
         else if (!m_answerChecked && reply->status() > 0)
-            acceptAnswer();  // an error status without a body (416) still says what to do
+            acceptAnswer(); // an error status without a body (416) still says what to do
     }
 
     TransferOutcome outcome;
@@ -288,7 +293,8 @@ void TransferJob::onFinished()
     } else if (m_early) {
         outcome.kind = *m_early;
         outcome.errorString = m_earlyWhy;
-        outcome.errorKind = *m_early == TransferOutcome::stalled ? QStringLiteral("stalled") : QStringLiteral("restart");
+        outcome.errorKind = *m_early == TransferOutcome::stalled ? QStringLiteral("stalled")
+                                                                 : QStringLiteral("restart");
     } else if (m_cancelled) {
         outcome.kind = TransferOutcome::cancelled;
     } else if (failed) {
@@ -317,7 +323,8 @@ void TransferJob::onFinished()
         // under it; the folder is synced so that the rename outlives a power cut.
         if (::rename(QFile::encodeName(m_partPath).constData(), QFile::encodeName(m_finalPath).constData()) != 0) {
             outcome.kind = TransferOutcome::localFailure;
-            outcome.localMessage = QStringLiteral("فایل دانلود شده در پوشه‌ی دانلودها جا به جا نشد.");
+            outcome.localMessage = QStringLiteral(
+                "فایل دانلود شده در پوشه‌ی دانلودها جا به جا نشد.");
         } else {
             QFile::remove(m_partPath + downloadresume::validatorSuffix);
             syncFolder(QFileInfo(m_finalPath).absolutePath());

@@ -8,7 +8,7 @@ namespace {
 bool isDroppedCharacter(char32_t c)
 {
     if (c < 0x20 || (c >= 0x7f && c < 0xa0))
-        return true;  // control characters
+        return true; // control characters
     // Direction overrides and isolates can disguise an extension (an override before "4pm.exe").
     return (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069);
 }
@@ -17,7 +17,15 @@ bool isReplacedCharacter(char32_t c)
 {
     // Path separators and characters other file systems refuse.
     switch (c) {
-    case '/': case '\\': case ':': case '*': case '?': case '"': case '<': case '>': case '|':
+    case '/':
+    case '\\':
+    case ':':
+    case '*':
+    case '?':
+    case '"':
+    case '<':
+    case '>':
+    case '|':
         return true;
     default:
         return false;
@@ -76,11 +84,10 @@ QString lastSegment(const QString& url)
 
 QString shortHash(const QString& url)
 {
-    return QString::fromLatin1(
-        QCryptographicHash::hash(url.toUtf8(), QCryptographicHash::Sha256).toHex().left(8));
+    return QString::fromLatin1(QCryptographicHash::hash(url.toUtf8(), QCryptographicHash::Sha256).toHex().left(8));
 }
 
-}  // namespace
+} // namespace
 
 QString sanitizeFileName(const QString& name)
 {

@@ -3,8 +3,8 @@
 #include "core/downloads/content_disposition.h"
 #include "core/downloads/download_engine.h"
 #include "core/downloads/download_manager_provider.h"
-#include "core/downloads/store_write_result.h"
 #include "core/downloads/file_naming.h"
+#include "core/downloads/store_write_result.h"
 #include "core/network/host_selection.h"
 #include "core/network/http_client.h"
 #include "core/network/http_handler.h"
@@ -71,8 +71,7 @@ QCoro::Task<std::optional<QString>> headFileName(QString url, QString token)
                 .toStdString());
     }
     const QStringList disposition = reply.headers.value(QStringLiteral("content-disposition"));
-    const QString name =
-        disposition.isEmpty() ? QString() : contentDispositionFileName(disposition.first().toLatin1());
+    const QString name = disposition.isEmpty() ? QString() : contentDispositionFileName(disposition.first().toLatin1());
     if (name.isEmpty())
         co_return std::nullopt;
     std::optional<QString> found = name;
@@ -86,8 +85,7 @@ QString timeBasedFileName()
 }
 
 QCoro::Task<AddDownloadResult> addLinkToDownloads(DownloadManagerProvider& downloads, QString url,
-                                                  std::optional<QString> title,
-                                                  std::optional<QString> image,
+                                                  std::optional<QString> title, std::optional<QString> image,
                                                   std::function<void()> onChecked)
 {
     AddDownloadResult result;

@@ -42,6 +42,5 @@ QString timeBasedFileName();
 // `onChecked` runs once the link is known not to be listed yet (the row shows its loading
 // indicator from then on). When the HEAD request fails the name falls back to the time.
 QCoro::Task<AddDownloadResult> addLinkToDownloads(DownloadManagerProvider& downloads, QString url,
-                                                  std::optional<QString> title,
-                                                  std::optional<QString> image,
+                                                  std::optional<QString> title, std::optional<QString> image,
                                                   std::function<void()> onChecked = {});

@@ -18,7 +18,8 @@ namespace {
 QString writeFailure(int err)
 {
     if (err == ENOSPC || err == EDQUOT)
-        return QStringLiteral("فضای دیسک برای ذخیره‌ی فهرست دانلودها کافی نیست.");
+        return QStringLiteral(
+            "فضای دیسک برای ذخیره‌ی فهرست دانلودها کافی نیست.");
     return QStringLiteral("ذخیره‌ی فهرست دانلودها ممکن نشد.");
 }
 
@@ -59,8 +60,8 @@ QString keepDroppedBytes(const QString& folder, const QString& name, QByteArrayV
 {
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString fileName = name + QStringLiteral(".damaged-") + stamp
-            + (attempt ? QStringLiteral("-%1").arg(attempt) : QString());
+        const QString fileName = name + QStringLiteral(".damaged-") + stamp +
+                                 (attempt ? QStringLiteral("-%1").arg(attempt) : QString());
         const QString path = QDir(folder).filePath(fileName);
         const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0) {
@@ -79,7 +80,7 @@ QString keepDroppedBytes(const QString& folder, const QString& name, QByteArrayV
     return {};
 }
 
-}  // namespace
+} // namespace
 
 RecordStore::OpenResult RecordStore::open(const QString& folder, const QString& name)
 {
@@ -97,8 +98,10 @@ RecordStore::OpenResult RecordStore::open(const QString& folder, const QString& 
     // crashed instance never leaves it behind.
     if (::flock(store->m_lockFd, LOCK_EX | LOCK_NB) != 0) {
         qWarning().noquote() << "video-storage: the store is in use by another instance; left untouched";
-        return {nullptr, QStringLiteral("فهرست دانلودها در پنجره‌ی دیگری از برنامه باز است؛ "
-                                        "آن را ببندید و برنامه را دوباره باز کنید.")};
+        return {nullptr,
+                QStringLiteral(
+                    "فهرست دانلودها در پنجره‌ی دیگری از برنامه باز است؛ "
+                    "آن را ببندید و برنامه را دوباره باز کنید.")};
     }
 
     store->m_dataPath = QDir(folder).filePath(name + dataExtension);
@@ -118,11 +121,13 @@ RecordStore::OpenResult RecordStore::open(const QString& folder, const QString& 
                                                    "copied aside, so the file is left untouched")
                                         .arg(scan.damage)
                                         .arg(scan.goodLength);
-            return {nullptr, QStringLiteral("فایل فهرست دانلودها آسیب دیده است و نسخه‌ی پشتیبان آن ساخته نشد.")};
+            return {
+                nullptr,
+                QStringLiteral(
+                    "فایل فهرست دانلودها آسیب دیده است و نسخه‌ی پشتیبان آن ساخته نشد.")};
         }
-        qWarning().noquote() << QStringLiteral(
-                                    "video-storage: %1 at byte %2; cut the file back to %2 bytes (%3 bytes "
-                                    "dropped, kept in %5), the %4 frames before it are kept")
+        qWarning().noquote() << QStringLiteral("video-storage: %1 at byte %2; cut the file back to %2 bytes (%3 bytes "
+                                               "dropped, kept in %5), the %4 frames before it are kept")
                                     .arg(scan.damage)
                                     .arg(scan.goodLength)
                                     .arg(data.size() - scan.goodLength)
@@ -137,9 +142,9 @@ RecordStore::OpenResult RecordStore::open(const QString& folder, const QString& 
         store->noteKey(frame.key);
         auto it = store->m_entries.find(frame.key);
         if (it != store->m_entries.end())
-            ++store->m_dead;  // superseded or deleted
+            ++store->m_dead; // superseded or deleted
         else if (!frame.value)
-            ++store->m_dead;  // a deletion of nothing still takes room in the file
+            ++store->m_dead; // a deletion of nothing still takes room in the file
         if (frame.value)
             store->m_entries.insert_or_assign(frame.key, std::move(*frame.value));
         else if (it != store->m_entries.end())

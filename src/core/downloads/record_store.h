@@ -19,8 +19,8 @@ public:
     using Entries = std::map<storeframe::StoreKey, QByteArray>;
 
     struct OpenResult {
-        std::unique_ptr<RecordStore> store;  // absent when the store could not be opened
-        QString error;                       // Persian message when it could not
+        std::unique_ptr<RecordStore> store; // absent when the store could not be opened
+        QString error;                      // Persian message when it could not
     };
 
     // Opens (or creates) "<name><dataExtension>" and takes "<name>.lock" in `folder`, both

@@ -46,7 +46,10 @@ private:
 // Reads from a byte range; every read reports running past the end instead of reading it.
 class Reader {
 public:
-    explicit Reader(QByteArrayView bytes) : m_bytes(bytes) {}
+    explicit Reader(QByteArrayView bytes)
+        : m_bytes(bytes)
+    {
+    }
 
     [[nodiscard]] qsizetype remaining() const { return m_bytes.size() - m_pos; }
     [[nodiscard]] qsizetype position() const { return m_pos; }
@@ -81,4 +84,4 @@ private:
     qsizetype m_pos = 0;
 };
 
-}  // namespace storebinary
+} // namespace storebinary

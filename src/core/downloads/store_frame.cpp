@@ -23,7 +23,7 @@ std::uint32_t checksum(QByteArrayView bytes)
 QByteArray encodeFrame(const StoreKey& key, const std::optional<QByteArray>& value)
 {
     storebinary::Writer out;
-    out.uint32(0);  // the length, filled in below
+    out.uint32(0); // the length, filled in below
     if (key.isText) {
         const QByteArray text = key.text.first(std::min<qsizetype>(key.text.size(), 255));
         out.byte(1);
@@ -72,7 +72,7 @@ std::optional<Frame> parseBody(QByteArrayView body)
         frame.value = body.sliced(in.position()).toByteArray();
     return frame;
 }
-}  // namespace
+} // namespace
 
 ScanResult scanFrames(QByteArrayView data)
 {
@@ -112,4 +112,4 @@ ScanResult scanFrames(QByteArrayView data)
     return result;
 }
 
-}  // namespace storeframe
+} // namespace storeframe

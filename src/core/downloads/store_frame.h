@@ -40,7 +40,7 @@ struct StoreKey {
 
 struct Frame {
     StoreKey key;
-    std::optional<QByteArray> value;  // absent: a deletion frame
+    std::optional<QByteArray> value; // absent: a deletion frame
 };
 
 // zlib's CRC-32 (the IEEE polynomial of ZIP and PNG).
@@ -50,13 +50,13 @@ std::uint32_t checksum(QByteArrayView bytes);
 QByteArray encodeFrame(const StoreKey& key, const std::optional<QByteArray>& value);
 
 struct ScanResult {
-    QList<Frame> frames;      // the good frames in file order
-    qint64 goodLength = 0;    // where the last good frame ends
-    QString damage;           // why the scan stopped early; empty when the whole file was good
+    QList<Frame> frames;   // the good frames in file order
+    qint64 goodLength = 0; // where the last good frame ends
+    QString damage;        // why the scan stopped early; empty when the whole file was good
 };
 
 // Reads frames from the start until the data ends or a frame is damaged (length below 8,
 // running past the end, a key that does not fit, or a checksum that does not match).
 ScanResult scanFrames(QByteArrayView data);
 
-}  // namespace storeframe
+} // namespace storeframe

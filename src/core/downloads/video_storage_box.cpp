@@ -11,7 +11,7 @@ QString unavailableMessage()
 {
     return QStringLiteral("فهرست دانلودها در دسترس نیست.");
 }
-}  // namespace
+} // namespace
 
 VideoStorageBox::VideoStorageBox()
 {

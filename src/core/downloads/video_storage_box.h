@@ -38,5 +38,5 @@ public:
 
 private:
     std::unique_ptr<RecordStore> m_store;
-    QThreadPool m_pool;  // one thread: calls run in order; destroyed (and drained) first
+    QThreadPool m_pool; // one thread: calls run in order; destroyed (and drained) first
 };

@@ -3,9 +3,12 @@
 QString toString(DubbleEnum value)
 {
     switch (value) {
-    case DubbleEnum::all: return QStringLiteral("DubbleEnum.all");
-    case DubbleEnum::dubble: return QStringLiteral("DubbleEnum.dubble");
-    case DubbleEnum::subTitle: return QStringLiteral("DubbleEnum.subTitle");
+    case DubbleEnum::all:
+        return QStringLiteral("DubbleEnum.all");
+    case DubbleEnum::dubble:
+        return QStringLiteral("DubbleEnum.dubble");
+    case DubbleEnum::subTitle:
+        return QStringLiteral("DubbleEnum.subTitle");
     }
     return {};
 }
@@ -13,9 +16,12 @@ QString toString(DubbleEnum value)
 QString label(DubbleEnum value)
 {
     switch (value) {
-    case DubbleEnum::all: return QStringLiteral("همه");
-    case DubbleEnum::dubble: return QStringLiteral("دوبله فارسی");
-    case DubbleEnum::subTitle: return QStringLiteral("زیرنویس فارسی");
+    case DubbleEnum::all:
+        return QStringLiteral("همه");
+    case DubbleEnum::dubble:
+        return QStringLiteral("دوبله فارسی");
+    case DubbleEnum::subTitle:
+        return QStringLiteral("زیرنویس فارسی");
     }
     return {};
 }
@@ -23,9 +29,12 @@ QString label(DubbleEnum value)
 QStringList dubbleQueryValues(DubbleEnum value)
 {
     switch (value) {
-    case DubbleEnum::all: return {};
-    case DubbleEnum::dubble: return {QStringLiteral("dub")};
-    case DubbleEnum::subTitle: return {QStringLiteral("sub")};
+    case DubbleEnum::all:
+        return {};
+    case DubbleEnum::dubble:
+        return {QStringLiteral("dub")};
+    case DubbleEnum::subTitle:
+        return {QStringLiteral("sub")};
     }
     return {};
 }

@@ -3,10 +3,14 @@
 QString orderValue(OrderEnum value)
 {
     switch (value) {
-    case OrderEnum::new_: return QStringLiteral("new");
-    case OrderEnum::yearnew: return QStringLiteral("yearnew");
-    case OrderEnum::yearold: return QStringLiteral("yearold");
-    case OrderEnum::imdb: return QStringLiteral("imdb");
+    case OrderEnum::new_:
+        return QStringLiteral("new");
+    case OrderEnum::yearnew:
+        return QStringLiteral("yearnew");
+    case OrderEnum::yearold:
+        return QStringLiteral("yearold");
+    case OrderEnum::imdb:
+        return QStringLiteral("imdb");
     }
     return {};
 }
@@ -19,10 +23,14 @@ QString toString(OrderEnum value)
 QString label(OrderEnum value)
 {
     switch (value) {
-    case OrderEnum::new_: return QStringLiteral("جدید ترین ها");
-    case OrderEnum::yearnew: return QStringLiteral("به ترتیب سال (صعودی)");
-    case OrderEnum::yearold: return QStringLiteral("به ترتیب سال (نرولی)");
-    case OrderEnum::imdb: return QStringLiteral("IMDB");
+    case OrderEnum::new_:
+        return QStringLiteral("جدید ترین ها");
+    case OrderEnum::yearnew:
+        return QStringLiteral("به ترتیب سال (صعودی)");
+    case OrderEnum::yearold:
+        return QStringLiteral("به ترتیب سال (نرولی)");
+    case OrderEnum::imdb:
+        return QStringLiteral("IMDB");
     }
     return {};
 }

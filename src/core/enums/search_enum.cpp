@@ -3,10 +3,14 @@
 QString toString(SearchEnum value)
 {
     switch (value) {
-    case SearchEnum::all: return QStringLiteral("SearchEnum.all");
-    case SearchEnum::movies: return QStringLiteral("SearchEnum.movies");
-    case SearchEnum::series: return QStringLiteral("SearchEnum.series");
-    case SearchEnum::recentView: return QStringLiteral("SearchEnum.recentView");
+    case SearchEnum::all:
+        return QStringLiteral("SearchEnum.all");
+    case SearchEnum::movies:
+        return QStringLiteral("SearchEnum.movies");
+    case SearchEnum::series:
+        return QStringLiteral("SearchEnum.series");
+    case SearchEnum::recentView:
+        return QStringLiteral("SearchEnum.recentView");
     }
     return {};
 }
@@ -14,10 +18,14 @@ QString toString(SearchEnum value)
 QString label(SearchEnum value)
 {
     switch (value) {
-    case SearchEnum::all: return QStringLiteral("همه");
-    case SearchEnum::movies: return QStringLiteral("فیلم");
-    case SearchEnum::series: return QStringLiteral("سریال");
-    case SearchEnum::recentView: return QStringLiteral("تاریخچه");
+    case SearchEnum::all:
+        return QStringLiteral("همه");
+    case SearchEnum::movies:
+        return QStringLiteral("فیلم");
+    case SearchEnum::series:
+        return QStringLiteral("سریال");
+    case SearchEnum::recentView:
+        return QStringLiteral("تاریخچه");
     }
     return {};
 }

@@ -3,9 +3,12 @@
 QString fontFamily(SubtitleFontEnum value)
 {
     switch (value) {
-    case SubtitleFontEnum::iranSans: return QStringLiteral("iranSans");
-    case SubtitleFontEnum::vazir: return QStringLiteral("vazir");
-    case SubtitleFontEnum::dana: return QStringLiteral("dana");
+    case SubtitleFontEnum::iranSans:
+        return QStringLiteral("iranSans");
+    case SubtitleFontEnum::vazir:
+        return QStringLiteral("vazir");
+    case SubtitleFontEnum::dana:
+        return QStringLiteral("dana");
     }
     return {};
 }
@@ -18,9 +21,12 @@ QString toString(SubtitleFontEnum value)
 QString label(SubtitleFontEnum value)
 {
     switch (value) {
-    case SubtitleFontEnum::iranSans: return QStringLiteral("ایرانسنس");
-    case SubtitleFontEnum::vazir: return QStringLiteral("وزیر متن");
-    case SubtitleFontEnum::dana: return QStringLiteral("دانا");
+    case SubtitleFontEnum::iranSans:
+        return QStringLiteral("ایرانسنس");
+    case SubtitleFontEnum::vazir:
+        return QStringLiteral("وزیر متن");
+    case SubtitleFontEnum::dana:
+        return QStringLiteral("دانا");
     }
     return {};
 }

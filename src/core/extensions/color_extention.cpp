@@ -11,8 +11,7 @@ std::optional<QColor> toColor(const QString& text)
     // toUInt accepts a leading sign or "0x" and surrounding spaces; a colour text has none.
     for (const QChar c : hex) {
         const char16_t u = c.unicode();
-        const bool isHex = (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f')
-            || (u >= u'A' && u <= u'F');
+        const bool isHex = (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
         if (!isHex)
             return std::nullopt;
     }

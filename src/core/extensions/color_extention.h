@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QString>
+
 #include <optional>
 
 // Turns a colour text sent by the service ("#1A2B3C", "801A2B3C") into a colour.

@@ -1,17 +1,16 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoroTask>
 #include <QImage>
 #include <QSize>
 #include <QString>
-
-#include <QCoroTask>
 
 // Decoding and rendering run on worker threads; the UI thread only awaits them.
 
 struct DecodedImage {
     QImage image;
-    QString error; // empty when `image` holds the picture
+    QString error;     // empty when `image` holds the picture
     bool whole = true; // false when the picture was decoded smaller than it is
 };
 

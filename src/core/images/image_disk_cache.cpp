@@ -2,6 +2,7 @@
 
 #include "core/storage/owner_only.h"
 
+#include <QCoroFuture>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -10,8 +11,6 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
-
-#include <QCoroFuture>
 
 #include <algorithm>
 
@@ -44,7 +43,8 @@ QFileInfoList cacheFiles(const QString& directory)
 } // namespace
 
 ImageDiskCache::ImageDiskCache(QString directory, qint64 maxBytes)
-    : m_directory(std::move(directory)), m_state(std::make_shared<State>())
+    : m_directory(std::move(directory))
+    , m_state(std::make_shared<State>())
 {
     m_state->directory = m_directory;
     m_state->maxBytes = maxBytes;
@@ -59,8 +59,8 @@ ImageDiskCache::~ImageDiskCache()
 
 ImageDiskCache& ImageDiskCache::shared()
 {
-    static ImageDiskCache cache(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
-                                    + QLatin1String("/images"),
+    static ImageDiskCache cache(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+                                    QLatin1String("/images"),
                                 200LL * 1024 * 1024);
     return cache;
 }
@@ -88,7 +88,6 @@ QCoro::Task<std::optional<QByteArray>> ImageDiskCache::read(QString key)
     co_return std::move(*result);
 }
 
-
 void ImageDiskCache::write(QString key, QByteArray bytes)
 {
     auto state = m_state;
@@ -99,8 +98,9 @@ void ImageDiskCache::write(QString key, QByteArray bytes)
         const QString path = state->directory + QLatin1Char('/') + key;
         const qint64 previous = QFileInfo(path).exists() ? QFileInfo(path).size() : 0;
         QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-            || file.write(bytes) != bytes.size() || !file.commit())
+        if (!file.open(QIODevice::WriteOnly) ||
+            !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+            file.write(bytes) != bytes.size() || !file.commit())
             return;
         if (state->totalBytes < 0) {
             state->totalBytes = 0;
@@ -113,9 +113,8 @@ void ImageDiskCache::write(QString key, QByteArray bytes)
             return;
         // Over the limit: drop the least recently used files down to 90% of it.
         QFileInfoList files = cacheFiles(state->directory);
-        std::sort(files.begin(), files.end(), [](const QFileInfo& a, const QFileInfo& b) {
-            return a.lastModified() < b.lastModified();
-        });
+        std::sort(files.begin(), files.end(),
+                  [](const QFileInfo& a, const QFileInfo& b) { return a.lastModified() < b.lastModified(); });
         qint64 total = 0;
         for (const QFileInfo& info : files)
             total += info.size();

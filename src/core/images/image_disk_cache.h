@@ -1,10 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoroTask>
 #include <QString>
 #include <QThreadPool>
-
-#include <QCoroTask>
 
 #include <memory>
 #include <optional>

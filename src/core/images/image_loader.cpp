@@ -10,12 +10,11 @@
 #include "core/network/tls_config.h"
 #include "core/settings/app_settings.h"
 
+#include <QCoroFuture>
 #include <QDebug>
 #include <QGuiApplication>
 #include <QPromise>
 #include <QScreen>
-
-#include <QCoroFuture>
 
 #include <map>
 #include <tuple>
@@ -125,8 +124,9 @@ ImageLoader& ImageLoader::forCurrentHost()
     auto key = std::make_tuple(host.domain, host.certificateChain, host.privateKey, host.caCertificate);
     auto it = loaders.find(key);
     if (it == loaders.end())
-        it = loaders.emplace(key, std::make_unique<ImageLoader>(host.domain, host.certificateChain, host.privateKey,
-                                                                 host.caCertificate, &ImageDiskCache::shared()))
+        it = loaders
+                 .emplace(key, std::make_unique<ImageLoader>(host.domain, host.certificateChain, host.privateKey,
+                                                             host.caCertificate, &ImageDiskCache::shared()))
                  .first;
     return *it->second;
 }
@@ -176,8 +176,8 @@ QCoro::Task<QByteArray> ImageLoader::loadSvg(QUrl url)
 QCoro::Task<ImageLoader::Outcome> ImageLoader::shared(Kind kind, QUrl url, QSize cover)
 {
     const QString address = addressOf(url);
-    const QString key = (kind == Kind::Svg ? QStringLiteral("svg") : QStringLiteral("raster ") + sizeKey(cover))
-        + u' ' + address;
+    const QString key = (kind == Kind::Svg ? QStringLiteral("svg") : QStringLiteral("raster ") + sizeKey(cover)) +
+                        u' ' + address;
     if (auto it = m_inFlight.constFind(key); it != m_inFlight.constEnd()) {
         QFuture<Outcome> pending = *it;
         Outcome waited = co_await pending;
@@ -217,7 +217,7 @@ void ImageLoader::keep(const QString& address, const Outcome& outcome)
 QCoro::Task<ImageLoader::Outcome> ImageLoader::produce(Kind kind, QUrl url, QSize cover)
 {
     QString diskKey = ImageDiskCache::keyFor(kind == Kind::Svg ? QStringLiteral("svg") : QStringLiteral("raster"),
-                                                   addressOf(url), m_certificateChain, m_privateKey);
+                                             addressOf(url), m_certificateChain, m_privateKey);
     // No co_await inside a conditional expression: GCC 12 destroys its result too early.
     Outcome outcome;
     if (kind == Kind::Svg)

@@ -2,14 +2,13 @@
 
 #include <QByteArray>
 #include <QCache>
+#include <QCoroTask>
 #include <QFuture>
 #include <QHash>
 #include <QImage>
 #include <QSize>
 #include <QString>
 #include <QUrl>
-
-#include <QCoroTask>
 
 #include <memory>
 #include <optional>
@@ -92,8 +91,8 @@ private:
     QString m_privateKey;
     std::shared_ptr<HttpTransport> m_transport;
     ImageDiskCache* m_disk;
-    QCache<QString, Kept> m_images;     // cost: kilobytes
-    QCache<QString, QByteArray> m_svgs; // cost: kilobytes
+    QCache<QString, Kept> m_images;              // cost: kilobytes
+    QCache<QString, QByteArray> m_svgs;          // cost: kilobytes
     QHash<QString, QFuture<Outcome>> m_inFlight; // key: kind + address + size
     int m_requestsSent = 0;
 };

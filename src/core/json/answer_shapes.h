@@ -16,8 +16,7 @@ namespace jsonio {
 void requireArray(const Json& answer, std::string_view what);
 
 // The elements of a JSON array answer, each decoded with T::fromJson, in the service's order.
-template <class T>
-QList<T> listAnswer(const Json& answer, std::string_view what)
+template <class T> QList<T> listAnswer(const Json& answer, std::string_view what)
 {
     requireArray(answer, what);
     QList<T> out;

@@ -13,9 +13,8 @@
 #include <QList>
 #include <QString>
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -76,8 +75,7 @@ inline qsizetype reservedElements(std::size_t count)
 }
 
 // A list of records: an array whose every element is an object, decoded in order.
-template <class T>
-QList<T> list(Value v)
+template <class T> QList<T> list(Value v)
 {
     QList<T> out;
     if (!v.json)
@@ -94,8 +92,7 @@ QList<T> list(Value v)
 }
 
 // A nested record: a JSON object decoded by T::fromJson; absent when absent.
-template <class T>
-std::optional<T> object(Value v)
+template <class T> std::optional<T> object(Value v)
 {
     if (!v.json)
         return std::nullopt;
@@ -116,8 +113,7 @@ Json put(const char*) = delete;
 Json put(const QList<QString>& v);
 Json put(const JsonList& v);
 
-template <class T>
-Json put(const QList<T>& records)
+template <class T> Json put(const QList<T>& records)
 {
     Json out = Json::array();
     for (const T& record : records)
@@ -125,8 +121,7 @@ Json put(const QList<T>& records)
     return out;
 }
 
-template <class T>
-Json put(const std::optional<T>& record)
+template <class T> Json put(const std::optional<T>& record)
 {
     return record ? record->toJson() : Json(nullptr);
 }

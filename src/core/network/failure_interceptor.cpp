@@ -31,9 +31,9 @@ QString bodyText(const nlohmann::ordered_json& body)
 {
     // The body is a tree the gateway has checked (a few dozen levels at most), so printing
     // it cannot run deep; only its head reaches the console.
-    const QString text = body.is_string()
-        ? QString::fromStdString(body.get<std::string>())
-        : QString::fromStdString(body.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    const QString text = body.is_string() ? QString::fromStdString(body.get<std::string>())
+                                          : QString::fromStdString(body.dump(
+                                                -1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
     return clipForLog(text);
 }
 
@@ -45,12 +45,10 @@ ServiceFailure interceptFailure(const RawReply& reply, const nlohmann::ordered_j
     const QString line = QLatin1String("ERROR [") + status + QLatin1String("] => DATA: ") + data;
     qWarning().noquote() << line;
 
-    if (reply.status && (*reply.status == 401 || *reply.status == 403)
-        && isRedirectingStatusCode.value_or(true))
+    if (reply.status && (*reply.status == 401 || *reply.status == 403) && isRedirectingStatusCode.value_or(true))
         notifyUnauthorized();
 
     const QString message = reply.status ? QStringLiteral("HTTP %1").arg(*reply.status)
                                          : scrubAddress(reply.errorText, reply.finalUrl);
-    return ServiceFailure(kindOf(reply), reply.status,
-                          reply.status ? body : nlohmann::ordered_json(), message);
+    return ServiceFailure(kindOf(reply), reply.status, reply.status ? body : nlohmann::ordered_json(), message);
 }

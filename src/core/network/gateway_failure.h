@@ -3,17 +3,16 @@
 #include <QString>
 
 #include <nlohmann/json.hpp>
-
 #include <optional>
 #include <stdexcept>
 
 // What went wrong in a service failure.
 enum class ServiceFailureKind {
-    BadResponse,   // an answer with a status outside 200..299
-    Timeout,       // the send or receive time-out of the request expired
-    Connection,    // the host could not be reached or the connection broke
-    Tls,           // the TLS handshake or the client certificate failed
-    Cancelled,     // the request was cancelled
+    BadResponse, // an answer with a status outside 200..299
+    Timeout,     // the send or receive time-out of the request expired
+    Connection,  // the host could not be reached or the connection broke
+    Tls,         // the TLS handshake or the client certificate failed
+    Cancelled,   // the request was cancelled
     TooManyRedirects,
 };
 
@@ -29,7 +28,10 @@ class ServiceFailure : public GatewayError {
 public:
     ServiceFailure(ServiceFailureKind kind, std::optional<int> status, nlohmann::ordered_json body,
                    const QString& message)
-        : GatewayError(message.toStdString()), m_kind(kind), m_status(status), m_body(std::move(body))
+        : GatewayError(message.toStdString())
+        , m_kind(kind)
+        , m_status(status)
+        , m_body(std::move(body))
     {
     }
 
@@ -48,13 +50,19 @@ private:
 // The 45-second bound of a request expired. The interceptor does not see it; nothing is printed.
 class OverallTimeout : public GatewayError {
 public:
-    OverallTimeout() : GatewayError("the request did not complete in time") {}
+    OverallTimeout()
+        : GatewayError("the request did not complete in time")
+    {
+    }
 };
 
 // A request was made before an HTTP client was registered.
 class NoHttpClient : public GatewayError {
 public:
-    NoHttpClient() : GatewayError("no HTTP client is registered yet") {}
+    NoHttpClient()
+        : GatewayError("no HTTP client is registered yet")
+    {
+    }
 };
 
 // The client certificate or key could not be loaded from their PEM texts.

@@ -8,7 +8,10 @@
 // host's client certificate. The splash replaces it for each candidate host it tries.
 class HttpClient {
 public:
-    explicit HttpClient(std::shared_ptr<HttpTransport> transport) : m_transport(std::move(transport)) {}
+    explicit HttpClient(std::shared_ptr<HttpTransport> transport)
+        : m_transport(std::move(transport))
+    {
+    }
 
     // Shared with the requests in flight, so they finish even after the client is replaced.
     [[nodiscard]] std::shared_ptr<HttpTransport> transport() const { return m_transport; }

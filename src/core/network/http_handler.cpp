@@ -1,20 +1,19 @@
 #include "core/network/http_handler.h"
 
 #include "config/di/locator.h"
+#include "core/json/answer_bounds.h"
 #include "core/network/failure_interceptor.h"
 #include "core/network/gateway_timeouts.h"
-#include "core/json/answer_bounds.h"
 #include "core/network/http_client.h"
 #include "core/network/log_text.h"
 #include "core/settings/app_settings.h"
 #include "core/storage/app_data.h"
 
+#include <QCoroFuture>
 #include <QDebug>
 #include <QFuture>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
-
-#include <QCoroFuture>
 
 #include <exception>
 
@@ -28,8 +27,8 @@ constexpr int kMaxRedirects = 5;
 [[noreturn]] void refuse(const RawReply& reply, const QString& reason, std::optional<bool> isRedirectingStatusCode)
 {
     if (reply.status && *reply.status >= 200 && *reply.status <= 299)
-        qWarning().noquote() << QLatin1String("answer refused from ") + logAddress(reply.finalUrl)
-                                    + QLatin1String(": ") + reason;
+        qWarning().noquote() << QLatin1String("answer refused from ") + logAddress(reply.finalUrl) +
+                                    QLatin1String(": ") + reason;
     else
         (void)interceptFailure(reply, QString(QLatin1String("<refused: ") + reason + QLatin1Char('>')).toStdString(),
                                isRedirectingStatusCode);
@@ -142,14 +141,15 @@ QCoro::Task<HttpResponse> get(std::shared_ptr<HttpTransport> transport, QString 
     co_return co_await perform(std::move(transport), std::move(request), std::nullopt);
 }
 
-QCoro::Task<HttpResponse> post(std::shared_ptr<HttpTransport> transport, QString url,
-                               nlohmann::ordered_json body, HttpPostOptions options, QDeadlineTimer deadline)
+QCoro::Task<HttpResponse> post(std::shared_ptr<HttpTransport> transport, QString url, nlohmann::ordered_json body,
+                               HttpPostOptions options, QDeadlineTimer deadline)
 {
     RawRequest request;
     request.method = "POST";
     request.url = QUrl(url);
     request.headers = wireHeaders(options.headers.isEmpty() ? requestHeader() : options.headers);
-    request.body = QByteArray::fromStdString(body.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    request.body = QByteArray::fromStdString(
+        body.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
     request.deadline = deadline;
     co_return co_await perform(std::move(transport), std::move(request), options.isRedirectingStatusCode);
 }

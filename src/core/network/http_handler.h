@@ -3,16 +3,14 @@
 #include "core/network/gateway_failure.h"
 
 #include <QByteArray>
+#include <QCoroTask>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
-#include <QCoroTask>
-
-#include <nlohmann/json.hpp>
-
 #include <memory>
+#include <nlohmann/json.hpp>
 
 class HttpTransport;
 
@@ -47,13 +45,13 @@ struct HttpResponse {
 };
 
 struct HttpGetOptions {
-    HttpHeaderMap headers;              // empty: `requestHeader()`
-    int sendAndReciveTimout = 30;       // seconds, both for sending and for receiving
-    bool sendTokenIfAvailable = false;  // add "Authorization" when a token is stored
+    HttpHeaderMap headers;             // empty: `requestHeader()`
+    int sendAndReciveTimout = 30;      // seconds, both for sending and for receiving
+    bool sendTokenIfAvailable = false; // add "Authorization" when a token is stored
 };
 
 struct HttpPostOptions {
-    HttpHeaderMap headers;              // empty: `requestHeader()`
+    HttpHeaderMap headers;               // empty: `requestHeader()`
     bool isRedirectingStatusCode = true; // false: a 401/403 answer does not open sign-in
 };
 

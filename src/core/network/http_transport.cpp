@@ -1,6 +1,8 @@
 #include "core/network/http_transport.h"
 
 #include <QCoreApplication>
+#include <QCoroNetworkReply>
+#include <QCoroSignal>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -8,9 +10,6 @@
 #include <QSslSocket>
 #include <QThread>
 #include <QTimer>
-
-#include <QCoroNetworkReply>
-#include <QCoroSignal>
 
 #include <chrono>
 
@@ -27,8 +26,8 @@ bool errorKeepsAnswer(QNetworkReply::NetworkError error)
     const int code = int(error);
     // Qt reports an answer of status 400 as ProtocolInvalidOperationError (302); it is an
     // answer like any other, with a body the caller reads ("message").
-    return code == 0 || (code >= 200 && code < 300) || (code >= 400 && code < 500)
-        || error == QNetworkReply::ProtocolInvalidOperationError;
+    return code == 0 || (code >= 200 && code < 300) || (code >= 400 && code < 500) ||
+           error == QNetworkReply::ProtocolInvalidOperationError;
 }
 
 std::chrono::milliseconds remaining(const QDeadlineTimer& deadline)
@@ -43,8 +42,8 @@ bool sameOrigin(const QUrl& a, const QUrl& b)
     const auto defaultPort = [](const QUrl& url) {
         return url.port(url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0 ? 80 : 443);
     };
-    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
-        && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && defaultPort(a) == defaultPort(b);
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && defaultPort(a) == defaultPort(b);
 }
 
 // Ends the transfer as soon as the answer announces or delivers more than `cap` bytes.
@@ -142,8 +141,8 @@ bool isServiceOrigin(const QUrl& url, const QString& serviceHost)
     if (serviceHost.isEmpty() || url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
         return false;
     const QUrl home(QLatin1String("https://") + serviceHost);
-    return home.isValid() && !home.host().isEmpty()
-        && url.host().compare(home.host(), Qt::CaseInsensitive) == 0 && url.port(443) == home.port(443);
+    return home.isValid() && !home.host().isEmpty() && url.host().compare(home.host(), Qt::CaseInsensitive) == 0 &&
+           url.port(443) == home.port(443);
 }
 
 RawHeaders withoutServiceSecrets(const RawHeaders& headers)
@@ -305,9 +304,8 @@ QCoro::Task<RawReply> HttpTransport::send(RawRequest request)
                 result.headers[QString::fromLatin1(name).toLower()].append(QString::fromLatin1(value));
             result.body = reply->readAll();
         } else {
-            result.timedOut = request.transferTimeoutMs > 0
-                && (result.error == QNetworkReply::OperationCanceledError
-                    || result.error == QNetworkReply::TimeoutError);
+            result.timedOut = request.transferTimeoutMs > 0 && (result.error == QNetworkReply::OperationCanceledError ||
+                                                                result.error == QNetworkReply::TimeoutError);
         }
 
         if (!result.status || !isRedirectStatus(*result.status) || request.maxRedirects <= 0)
@@ -315,7 +313,8 @@ QCoro::Task<RawReply> HttpTransport::send(RawRequest request)
         const QByteArray location = reply->rawHeader("Location");
         const QUrl next = url.resolved(QUrl::fromEncoded(location));
         const QString scheme = next.scheme().toLower();
-        if (location.isEmpty() || !next.isValid() || (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
+        if (location.isEmpty() || !next.isValid() ||
+            (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
             co_return result; // nowhere to go: the redirect itself is the answer
         if (redirects >= request.maxRedirects) {
             result = RawReply{};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoroTask>
 #include <QDeadlineTimer>
 #include <QList>
 #include <QMap>
@@ -10,8 +11,6 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
-
-#include <QCoroTask>
 
 #include <functional>
 #include <memory>
@@ -41,10 +40,10 @@ struct RawReply {
     QUrl finalUrl;
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
     QString errorText;
-    bool timedOut = false;         // the transfer time-out expired
-    bool deadlineExpired = false;  // the whole call's bound expired
+    bool timedOut = false;        // the transfer time-out expired
+    bool deadlineExpired = false; // the whole call's bound expired
     bool tooManyRedirects = false;
-    bool tooLarge = false;         // the body went past `maxBodyBytes`; `body` is empty
+    bool tooLarge = false; // the body went past `maxBodyBytes`; `body` is empty
 };
 
 // The service host the client certificate belongs to, as "name" or "name:port"; read at every

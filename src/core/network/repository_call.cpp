@@ -1,8 +1,8 @@
 #include "core/network/repository_call.h"
 
-#include "core/style/app_colors.h"
 #include "core/network/failure_message.h"
 #include "core/network/log_text.h"
+#include "core/style/app_colors.h"
 #include "core/utils/user_message.h"
 
 #include <QDebug>

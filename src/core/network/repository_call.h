@@ -64,8 +64,7 @@ void absorbFailure(FailurePolicy policy, const char* what);
 
 // `work`'s value, or `T{}` when it fails and `policy` absorbs the failure. `what` must be a
 // literal (it is read after the caller has returned).
-template <class T>
-QCoro::Task<T> guardedCall(QCoro::Task<T> work, FailurePolicy policy, const char* what)
+template <class T> QCoro::Task<T> guardedCall(QCoro::Task<T> work, FailurePolicy policy, const char* what)
 {
     try {
         T value = co_await work;
@@ -79,8 +78,7 @@ QCoro::Task<T> guardedCall(QCoro::Task<T> work, FailurePolicy policy, const char
 // The answer of `pending` read by `decode(HttpResponse&)` (which throws DecodeError for an
 // answer of the wrong shape), or the neutral result when `policy` absorbs the failure.
 template <class Decode, class T = std::invoke_result_t<Decode&, HttpResponse&>>
-QCoro::Task<T> repositoryCall(QCoro::Task<HttpResponse> pending, FailurePolicy policy, const char* what,
-                              Decode decode)
+QCoro::Task<T> repositoryCall(QCoro::Task<HttpResponse> pending, FailurePolicy policy, const char* what, Decode decode)
 {
     try {
         HttpResponse response = co_await pending;
@@ -121,8 +119,7 @@ QCoro::Task<bool> acceptedCall(QCoro::Task<HttpResponse> pending, FailurePolicy 
 
 // Starts `work` without waiting for it (FailurePolicy::Background): its result is dropped and
 // any failure is only logged, so nothing reaches the event loop.
-template <class T>
-void runInBackground(QCoro::Task<T> work, const char* what)
+template <class T> void runInBackground(QCoro::Task<T> work, const char* what)
 {
     guardedCall(std::move(work), FailurePolicy::Background, what);
 }

@@ -6,7 +6,7 @@ std::function<void()>& handler()
     static std::function<void()> stored;
     return stored;
 }
-}
+} // namespace
 
 void setUnauthorizedHandler(std::function<void()> value)
 {

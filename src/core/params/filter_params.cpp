@@ -21,8 +21,7 @@ void addList(QString& query, QLatin1String key, const QStringList& values)
 
 QString getAllPostPath(const FilterParams& p)
 {
-    QString path = QStringLiteral("/get-posts?page=") + QString::number(p.page)
-        + QStringLiteral("&per_page=30");
+    QString path = QStringLiteral("/get-posts?page=") + QString::number(p.page) + QStringLiteral("&per_page=30");
     if (p.search)
         addValue(path, QLatin1String("search"), *p.search);
     addList(path, QLatin1String("articles"), p.articles);
@@ -39,8 +38,7 @@ QString getAllPostPath(const FilterParams& p)
     if (p.post_type)
         addValue(path, QLatin1String("post_type"), *p.post_type);
     if (p.is_special)
-        addValue(path, QLatin1String("is_special"),
-                 *p.is_special ? QStringLiteral("true") : QStringLiteral("false"));
+        addValue(path, QLatin1String("is_special"), *p.is_special ? QStringLiteral("true") : QStringLiteral("false"));
     if (p.theme)
         addValue(path, QLatin1String("theme"), *p.theme);
     if (p.collection)
@@ -50,8 +48,7 @@ QString getAllPostPath(const FilterParams& p)
     return path;
 }
 
-QString getAllTaxonomyPath(const QString& taxonomy, std::optional<qint64> customPerPage,
-                           std::optional<qint64> page)
+QString getAllTaxonomyPath(const QString& taxonomy, std::optional<qint64> customPerPage, std::optional<qint64> page)
 {
     Q_ASSERT(page || customPerPage);
     const QChar separator = taxonomy.contains(u'?') ? u'&' : u'?';

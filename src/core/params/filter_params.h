@@ -33,5 +33,4 @@ QString getAllPostPath(const FilterParams& params);
 // The path and query of a taxonomy's terms, relative to the service's base address. The
 // taxonomy may already carry a query ("articles?is_main=1"). With a page: that page of 15
 // terms; without one: the first page of `customPerPage` terms.
-QString getAllTaxonomyPath(const QString& taxonomy, std::optional<qint64> customPerPage,
-                           std::optional<qint64> page);
+QString getAllTaxonomyPath(const QString& taxonomy, std::optional<qint64> customPerPage, std::optional<qint64> page);

@@ -129,10 +129,13 @@ void MpvPlayer::openPlaylist(const QList<PlayerMedia>& media, int index)
 {
     if (m_failed && !media.isEmpty()) {
         // Nothing can be opened: said from the event loop, as an engine would.
-        QMetaObject::invokeMethod(this, [this] {
-            Q_EMIT bufferingChanged(false);
-            Q_EMIT loadFailed(m_failure);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                Q_EMIT bufferingChanged(false);
+                Q_EMIT loadFailed(m_failure);
+            },
+            Qt::QueuedConnection);
         return;
     }
     if (!m_engine && !media.isEmpty() && !m_openWaiting) {

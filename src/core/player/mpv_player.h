@@ -111,7 +111,7 @@ private:
     std::unique_ptr<Listener> m_listener;
     std::unique_ptr<PlayerEngine> m_engine;
     bool m_failed = false;
-    QString m_failure; // why, once failed
+    QString m_failure;          // why, once failed
     bool m_openWaiting = false; // something was opened before the engine started
     std::vector<std::function<void(PlayerEngine&)>> m_waiting;
 };

@@ -105,8 +105,7 @@ public:
     // A started engine (isValid() false when libmpv refused to start); reports to `listener`,
     // which outlives it.
     [[nodiscard]] virtual std::unique_ptr<PlayerEngine> createEngine(const PlayerEngineConfig& config,
-                                                                     PlayerEngineListener* listener)
-        = 0;
+                                                                     PlayerEngineListener* listener) = 0;
     // A video window for an engine made by this module (or none: then it only shows black).
     // `firstFrame` runs on the GUI thread at the first frame with video after each file opened.
     [[nodiscard]] virtual PlayerSurface* createSurface(PlayerEngine* engine, std::function<void()> firstFrame) = 0;

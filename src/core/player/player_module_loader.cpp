@@ -56,7 +56,8 @@ void PlayerModuleLoader::load()
     if (path.isEmpty()) {
         // Still reported from the event loop, like every other outcome.
         const QString error = QStringLiteral("no %1 in %2").arg(moduleFileName(), folders.join(QStringLiteral(", ")));
-        QMetaObject::invokeMethod(this, [this, error] { onOpened(nullptr, error); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, error] { onOpened(nullptr, error); }, Qt::QueuedConnection);
         return;
     }
 
@@ -68,7 +69,8 @@ void PlayerModuleLoader::load()
     plugin->setLoadHints(QLibrary::PreventUnloadHint);
     QThread* worker = QThread::create([this, plugin] {
         const QString error = plugin->load() ? QString() : plugin->errorString();
-        QMetaObject::invokeMethod(this, [this, plugin, error] { onOpened(plugin, error); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, plugin, error] { onOpened(plugin, error); }, Qt::QueuedConnection);
     });
     worker->setObjectName(QStringLiteral("player module"));
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);

@@ -64,8 +64,8 @@ QString appSettingsPath(const QStringList& arguments)
         return fromEnvironment;
     // ~/.config/tavora/settings.json (the application's own folder would add the
     // organisation's name a second time).
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QLatin1String("/tavora/settings.json");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QLatin1String("/tavora/settings.json");
 }
 
 AppSettingsResult parseAppSettings(const QByteArray& text)
@@ -127,7 +127,8 @@ AppSettingsResult readAppSettings(const QString& path)
 {
     QFile file(path);
     if (!file.exists()) {
-        AppSettingsResult result = failed(QStringLiteral("فایل تنظیمات برنامه پیدا نشد. این فایل را بسازید: %1").arg(path));
+        AppSettingsResult result = failed(
+            QStringLiteral("فایل تنظیمات برنامه پیدا نشد. این فایل را بسازید: %1").arg(path));
         result.path = path;
         return result;
     }
@@ -139,8 +140,7 @@ AppSettingsResult readAppSettings(const QString& path)
     // The file holds keys and the gate pass: say so when other users can read it.
     const QFileDevice::Permissions open = QFileDevice::ReadGroup | QFileDevice::ReadOther;
     if (file.permissions() & open)
-        qWarning().noquote() << "settings file" << path
-                             << "can be read by other users; restrict it to mode 0600";
+        qWarning().noquote() << "settings file" << path << "can be read by other users; restrict it to mode 0600";
     AppSettingsResult result = parseAppSettings(file.readAll());
     result.path = path;
     return result;

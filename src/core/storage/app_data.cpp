@@ -2,7 +2,6 @@
 
 #include <QCoroSignal>
 #include <QDebug>
-
 #include <qt6keychain/keychain.h>
 
 #include <memory>
@@ -29,8 +28,8 @@ void markStoreUnavailable(const QKeychain::Job& job)
     if (state().storeUnavailable)
         return;
     state().storeUnavailable = true;
-    const QString line = QLatin1String("The Secret Service is not available (") + job.errorString()
-        + QLatin1String("): the sign-in is kept in memory for this run only.");
+    const QString line = QLatin1String("The Secret Service is not available (") + job.errorString() +
+                         QLatin1String("): the sign-in is kept in memory for this run only.");
     qWarning().noquote() << line;
 }
 

@@ -9,8 +9,7 @@ namespace AppColors {
 // Builds an opaque or translucent colour from a 0xAARRGGBB value at compile time.
 constexpr QColor argb(quint32 value) noexcept
 {
-    return QColor(int((value >> 16) & 0xFF), int((value >> 8) & 0xFF), int(value & 0xFF),
-                  int((value >> 24) & 0xFF));
+    return QColor(int((value >> 16) & 0xFF), int((value >> 8) & 0xFF), int(value & 0xFF), int((value >> 24) & 0xFF));
 }
 
 // The palette (the last two hex digits of a name are the colour's blue byte).
@@ -39,11 +38,11 @@ inline constexpr QColor red = argb(0xFFF44336);
 inline constexpr QColor orange = argb(0xFFFF9800);
 inline constexpr QColor grey = argb(0xFF9E9E9E);
 inline constexpr QColor orangeAccent = argb(0xFFFFAB40);
-inline constexpr QColor white12 = argb(0x1FFFFFFF); // hover/press overlay, dividers
-inline constexpr QColor white30 = argb(0x4DFFFFFF); // translucent square buttons on pictures
-inline constexpr QColor white60 = argb(0x99FFFFFF); // input hints
-inline constexpr QColor white70 = argb(0xB3FFFFFF); // quieter labels (the profile menu)
-inline constexpr QColor black80 = argb(0xCC000000); // the veil behind dialogs
+inline constexpr QColor white12 = argb(0x1FFFFFFF);    // hover/press overlay, dividers
+inline constexpr QColor white30 = argb(0x4DFFFFFF);    // translucent square buttons on pictures
+inline constexpr QColor white60 = argb(0x99FFFFFF);    // input hints
+inline constexpr QColor white70 = argb(0xB3FFFFFF);    // quieter labels (the profile menu)
+inline constexpr QColor black80 = argb(0xCC000000);    // the veil behind dialogs
 inline constexpr QColor titleBar38 = argb(0xFF383838); // the custom title bar
 
 // `colour` at `alpha` (0-255): the shades laid over pictures, shadows and veils.

@@ -37,17 +37,50 @@ QFont appFont(const QString& family, int pixelSize)
     return font;
 }
 
-QFont regular10Style() { return appFont(AppFamilies::regular, 10); }
-QFont regular12Style() { return appFont(AppFamilies::regular, 12); }
-QFont regular14Style() { return appFont(AppFamilies::regular, 14); }
-QFont regular16Style() { return appFont(AppFamilies::regular, 16); }
-QFont regular20Style() { return appFont(AppFamilies::regular, 20); }
-QFont bold12Style() { return appFont(AppFamilies::bold, 12); }
-QFont bold14Style() { return appFont(AppFamilies::bold, 14); }
-QFont bold16Style() { return appFont(AppFamilies::bold, 16); }
-QFont bold18Style() { return appFont(AppFamilies::bold, 18); }
-QFont bold20Style() { return appFont(AppFamilies::bold, 20); }
-QFont bold24Style() { return appFont(AppFamilies::bold, 24); }
+QFont regular10Style()
+{
+    return appFont(AppFamilies::regular, 10);
+}
+QFont regular12Style()
+{
+    return appFont(AppFamilies::regular, 12);
+}
+QFont regular14Style()
+{
+    return appFont(AppFamilies::regular, 14);
+}
+QFont regular16Style()
+{
+    return appFont(AppFamilies::regular, 16);
+}
+QFont regular20Style()
+{
+    return appFont(AppFamilies::regular, 20);
+}
+QFont bold12Style()
+{
+    return appFont(AppFamilies::bold, 12);
+}
+QFont bold14Style()
+{
+    return appFont(AppFamilies::bold, 14);
+}
+QFont bold16Style()
+{
+    return appFont(AppFamilies::bold, 16);
+}
+QFont bold18Style()
+{
+    return appFont(AppFamilies::bold, 18);
+}
+QFont bold20Style()
+{
+    return appFont(AppFamilies::bold, 20);
+}
+QFont bold24Style()
+{
+    return appFont(AppFamilies::bold, 24);
+}
 
 AppFontsReport registerAppFonts()
 {
@@ -76,8 +109,8 @@ AppFontsReport registerAppFonts()
     if (report.interfaceFontLoaded)
         qInfo().noquote() << "Interface font" << interfaceFamily << "from" << report.directory;
     if (!report.interfaceFontLoaded)
-        qWarning().noquote() << "The interface font" << interfaceFamily
-                             << "was not found; Persian text falls back to" << sansArabicFamily;
+        qWarning().noquote() << "The interface font" << interfaceFamily << "was not found; Persian text falls back to"
+                             << sansArabicFamily;
 
     // Each logical family lists the real ones to try in order; the last ones are system fonts
     // that are always present on a desktop with the Noto fonts.

@@ -42,32 +42,32 @@ QFont bold24Style();
 
 // Sizes (logical pixels) of the shared pieces.
 namespace AppSizes {
-inline constexpr int pagePadding = 24;       // default horizontal margin of a page
-inline constexpr int buttonRadius = 10;      // button corners, default corner radius
-inline constexpr int buttonIconGap = 12;     // between a button's text and its icon
-inline constexpr int buttonFadeMs = 200;     // content <-> loading cross-fade
-inline constexpr int loadingRadius = 12;     // activity indicator
-inline constexpr int inputRadius = 12;       // text input corners
-inline constexpr int inputPadding = 16;      // text input inner margins
-inline constexpr int inputHeight = 48;       // default text input height
-inline constexpr int inputTextSize = 16;     // typed text
-inline constexpr int inputHintSize = 14;     // hint text
+inline constexpr int pagePadding = 24;   // default horizontal margin of a page
+inline constexpr int buttonRadius = 10;  // button corners, default corner radius
+inline constexpr int buttonIconGap = 12; // between a button's text and its icon
+inline constexpr int buttonFadeMs = 200; // content <-> loading cross-fade
+inline constexpr int loadingRadius = 12; // activity indicator
+inline constexpr int inputRadius = 12;   // text input corners
+inline constexpr int inputPadding = 16;  // text input inner margins
+inline constexpr int inputHeight = 48;   // default text input height
+inline constexpr int inputTextSize = 16; // typed text
+inline constexpr int inputHintSize = 14; // hint text
 inline constexpr qreal inputLetterSpacing = 1.0;
 inline constexpr int appBarHeight = 60;
-inline constexpr int appBarBackIcon = 30;    // back chevron size
-inline constexpr int appBarBackButton = 46;  // back button hit area
-inline constexpr int appBarBackGap = 10;     // gap after the back button, at the window edge
+inline constexpr int appBarBackIcon = 30;   // back chevron size
+inline constexpr int appBarBackButton = 46; // back button hit area
+inline constexpr int appBarBackGap = 10;    // gap after the back button, at the window edge
 inline constexpr int snackBarHeight = 45;
 inline constexpr int snackBarPadding = 16;
-inline constexpr int imageFadeMs = 500;      // network image fade-in
+inline constexpr int imageFadeMs = 500; // network image fade-in
 inline constexpr int lineHorizontalPadding = 24;
 inline constexpr int lineVerticalPadding = 12;
 } // namespace AppSizes
 
 // Where the font files were looked for and what was registered (for the start-up log).
 struct AppFontsReport {
-    QString directory;          // empty when no font folder was found
-    QStringList loadedFamilies; // families of the files loaded from the folder
+    QString directory;                // empty when no font folder was found
+    QStringList loadedFamilies;       // families of the files loaded from the folder
     bool interfaceFontLoaded = false; // Vazirmatn (behind "regular" and "bold") is available
 };
 

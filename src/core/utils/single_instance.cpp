@@ -72,8 +72,8 @@ Delivery sendFrame(const QString& serverName, const QByteArray& frame, int timeo
     if (!socket.waitForConnected(timeoutMs)) {
         const auto error = socket.error();
         return error == QLocalSocket::ServerNotFoundError || error == QLocalSocket::ConnectionRefusedError
-            ? Delivery::noInstance
-            : Delivery::refused;
+                   ? Delivery::noInstance
+                   : Delivery::refused;
     }
     socket.write(frame);
     while (socket.bytesToWrite() > 0) {

@@ -23,8 +23,8 @@ class SingleInstance : public QObject {
     Q_OBJECT
 public:
     static constexpr qsizetype maxPayload = 8192;
-    static constexpr int maxConnections = 8;     // at once; more are closed unread
-    static constexpr int defaultStallMs = 3000;  // a connection must deliver its frame by then
+    static constexpr int maxConnections = 8;    // at once; more are closed unread
+    static constexpr int defaultStallMs = 3000; // a connection must deliver its frame by then
 
     explicit SingleInstance(QString serverName = defaultServerName(), QObject* parent = nullptr);
     ~SingleInstance() override;

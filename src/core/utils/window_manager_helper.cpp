@@ -14,8 +14,7 @@ WindowManagerHelper::WindowOptions WindowManagerHelper::windowOptions(QSizeF cur
 
 QPointF WindowManagerHelper::centred(QSizeF size, const QRect& screen)
 {
-    return {screen.x() + (screen.width() - size.width()) / 2.0,
-            screen.y() + (screen.height() - size.height()) / 2.0};
+    return {screen.x() + (screen.width() - size.width()) / 2.0, screen.y() + (screen.height() - size.height()) / 2.0};
 }
 
 QCoro::Task<> WindowManagerHelper::init()

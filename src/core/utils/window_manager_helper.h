@@ -10,9 +10,9 @@
 class WindowHandle {
 public:
     virtual ~WindowHandle() = default;
-    virtual QSizeF currentSize() const = 0;           // logical pixels
+    virtual QSizeF currentSize() const = 0; // logical pixels
     virtual QRect availableScreenGeometry() const = 0;
-    virtual void leaveSpecialStates() = 0;            // full screen, maximised, minimised
+    virtual void leaveSpecialStates() = 0; // full screen, maximised, minimised
     virtual void setSize(QSizeF size) = 0;
     virtual void setMinimumSize(QSizeF size) = 0;
     virtual void moveTo(QPointF topLeft) = 0;

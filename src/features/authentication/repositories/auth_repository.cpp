@@ -44,35 +44,34 @@ QCoro::Task<std::optional<int>> signIn(QCoro::Task<HttpResponse> pending, const 
 
 QCoro::Task<bool> AuthRepository::login(QString username, QString password)
 {
-    QCoro::Task<std::optional<int>> pending =
-        signIn(apiProvider.login(std::move(username), std::move(password)), "/login-user", FailurePolicy::TellSignIn);
+    QCoro::Task<std::optional<int>> pending = signIn(apiProvider.login(std::move(username), std::move(password)),
+                                                     "/login-user", FailurePolicy::TellSignIn);
     const std::optional<int> status = co_await pending;
     co_return status == 200;
 }
 
 QCoro::Task<bool> AuthRepository::loginGoogle(QString token)
 {
-    QCoro::Task<std::optional<int>> pending =
-        signIn(apiProvider.loginGoogle(std::move(token)), "/login-google", FailurePolicy::TellSignIn);
+    QCoro::Task<std::optional<int>> pending = signIn(apiProvider.loginGoogle(std::move(token)), "/login-google",
+                                                     FailurePolicy::TellSignIn);
     const std::optional<int> status = co_await pending;
     co_return status == 200;
 }
 
 QCoro::Task<bool> AuthRepository::register_(QString email, QString username, QString password, QString rePassword)
 {
-    QCoro::Task<std::optional<int>> pending =
-        signIn(apiProvider.register_(std::move(email), std::move(username), std::move(password), std::move(rePassword)),
-               "/register-user", FailurePolicy::TellViewer);
+    QCoro::Task<std::optional<int>> pending = signIn(
+        apiProvider.register_(std::move(email), std::move(username), std::move(password), std::move(rePassword)),
+        "/register-user", FailurePolicy::TellViewer);
     const std::optional<int> status = co_await pending;
     co_return status.has_value();
 }
 
 QCoro::Task<bool> AuthRepository::changePassword(QString email, QString code, QString password, QString rePassword)
 {
-    QCoro::Task<std::optional<int>> pending =
-        signIn(apiProvider.changePassword(std::move(email), std::move(code), std::move(password),
-                                          std::move(rePassword)),
-               "/change-password-email", FailurePolicy::TellViewer);
+    QCoro::Task<std::optional<int>> pending = signIn(
+        apiProvider.changePassword(std::move(email), std::move(code), std::move(password), std::move(rePassword)),
+        "/change-password-email", FailurePolicy::TellViewer);
     const std::optional<int> status = co_await pending;
     co_return status.has_value();
 }

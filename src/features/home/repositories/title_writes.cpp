@@ -23,8 +23,7 @@ void sendReportInBackground(qint64 postId, QString message)
         runInBackground(repo->sendReport(postId, message), "report");
 }
 
-void seeSeriesInBackground(qint64 productId, qint64 seasonId, std::optional<qint64> partId,
-                           QString type)
+void seeSeriesInBackground(qint64 productId, qint64 seasonId, std::optional<qint64> partId, QString type)
 {
     if (MainRepository* repo = repository())
         runInBackground(repo->seeSeries(productId, seasonId, partId, type), "seen mark");

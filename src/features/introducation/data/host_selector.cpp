@@ -18,7 +18,8 @@ HostSelector::HostSelector(Lookup lookup, Install install, Probe probe)
         QString ca = candidate.caCertificate;
         co_await registerHttp(std::move(chain), std::move(key), std::move(ca));
     }))
-    , m_probe(probe ? std::move(probe) : Probe([]() { return locator().get<MainRepository>().checkVersionWithResponse(); }))
+    , m_probe(probe ? std::move(probe)
+                    : Probe([]() { return locator().get<MainRepository>().checkVersionWithResponse(); }))
 {
 }
 

@@ -1,20 +1,19 @@
 #include "features/introducation/presentation/splash_page.h"
 
-#include "core/style/app_colors.h"
-#include "core/style/app_styles.h"
 #include "config/router/router.h"
 #include "core/settings/app_settings.h"
 #include "core/storage/app_data.h"
+#include "core/style/app_colors.h"
+#include "core/style/app_styles.h"
+#include "features/home/repositories/main_repository.h"
+#include "features/introducation/data/host_selector.h"
+#include "features/profile/repositories/profile_repository.h"
 #include "widgets/common.h"
 #include "widgets/paint_helpers.h"
 #include "widgets/plain_label.h"
-#include "features/introducation/data/host_selector.h"
-#include "features/home/repositories/main_repository.h"
-#include "features/profile/repositories/profile_repository.h"
 
 #include <QCoroTimer>
 #include <QDebug>
-
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPainter>
@@ -63,7 +62,7 @@ QCoro::Task<> checkDomain(MainRepository& catalogue, ProfileRepository& profile)
         qWarning().noquote() << "host selection stopped:" << error.what();
     }
 }
-}
+} // namespace
 
 SplashPage::SplashPage(MainRepository& catalogue, ProfileRepository& profile, QWidget* parent)
     : QWidget(parent)

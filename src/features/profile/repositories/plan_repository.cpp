@@ -30,8 +30,7 @@ QCoro::Task<QList<PlanModel>> PlanRepository::planBuy()
 
 QCoro::Task<std::optional<Json>> PlanRepository::checkDiscount(qint64 planId, QString code)
 {
-    return objectCall(apiProvider.checkDiscount(planId, std::move(code)), FailurePolicy::TellViewer,
-                      "/check-discount");
+    return objectCall(apiProvider.checkDiscount(planId, std::move(code)), FailurePolicy::TellViewer, "/check-discount");
 }
 
 QCoro::Task<std::optional<QString>> PlanRepository::buy(qint64 planId, std::optional<QString> code)

@@ -3,8 +3,8 @@
 #include "config/di/locator.h"
 #include "core/json/answer_shapes.h"
 #include "core/network/repository_call.h"
-#include "features/profile/data/user_provider.h"
 #include "features/profile/data/data_source/remote/profile_api_provider.h"
+#include "features/profile/data/user_provider.h"
 
 // Every call runs under FailurePolicy::LogEverything (core/network/repository_call.h): any
 // failure is logged and gives the neutral result.
@@ -33,8 +33,8 @@ QCoro::Task<std::optional<UserModel>> ProfileRepository::getInfo(bool isRedirect
     return repositoryCall(apiProvider.getInfo(isRedirectingStatusCode), policy, "user info", userOf);
 }
 
-QCoro::Task<bool> ProfileRepository::changeInfo(QString firstName, QString lastName, QString displayName,
-                                                QString email, QString phone)
+QCoro::Task<bool> ProfileRepository::changeInfo(QString firstName, QString lastName, QString displayName, QString email,
+                                                QString phone)
 {
     QCoro::Task<bool> pending = acceptedCall(apiProvider.changeInfo(std::move(firstName), std::move(lastName),
                                                                     std::move(displayName), std::move(email),

@@ -1,7 +1,7 @@
 #include "features/authentication/data/google/google_sign_in.h"
 
-#include "core/style/app_colors.h"
 #include "core/settings/app_settings.h"
+#include "core/style/app_colors.h"
 #include "core/utils/external_links.h"
 #include "core/utils/user_message.h"
 #include "features/authentication/data/google/pkce.h"
@@ -99,8 +99,7 @@ GoogleSignIn::GoogleSignIn(GoogleSignInConfig config, QObject* parent)
     // The handler starts listening when it is made; it listens again only while a flow waits.
     m_listener = new QOAuthHttpServerReplyHandler(QHostAddress::LocalHost, 0, this);
     m_listener->close();
-    m_listener->setCallbackText(
-        QStringLiteral("ورود با گوگل دریافت شد. این صفحه را ببندید و به تاورا برگردید."));
+    m_listener->setCallbackText(QStringLiteral("ورود با گوگل دریافت شد. این صفحه را ببندید و به تاورا برگردید."));
     m_flow->setReplyHandler(m_listener);
 
     // Connected before the flow's own connections, so these run first.

@@ -23,8 +23,8 @@ struct GoogleSignInConfig {
     QString clientSecret;
     QUrl authorizationUrl;
     QUrl tokenUrl;
-    quint16 port = 8000;     // the local redirect port, on 127.0.0.1 only
-    int timeoutMs = 60000;   // how long the browser flow may take
+    quint16 port = 8000;   // the local redirect port, on 127.0.0.1 only
+    int timeoutMs = 60000; // how long the browser flow may take
 
     static const QUrl googleAuthorizationUrl;
     static const QUrl googleTokenUrl;

@@ -1,9 +1,9 @@
 #include "features/authentication/presentation/page/forgot_password_page.h"
 
-#include "widgets/common.h"
-#include "widgets/input_widget/input_widget.h"
 #include "features/authentication/presentation/widgets/auth_widgets.h"
 #include "features/authentication/repositories/auth_repository.h"
+#include "widgets/common.h"
+#include "widgets/input_widget/input_widget.h"
 
 #include <QDebug>
 #include <QLabel>
@@ -69,8 +69,10 @@ void ForgotPasswordPage::build()
     column->addWidget(m_rePassword);
 
     column->addWidget(space(10));
-    m_submit = button({.color = AppColors::blueFF, .onTap = [this] { submit(); },
-                       .text = QStringLiteral("ارسال کد به ایمیل"), .height = AuthSizes::fieldHeight,
+    m_submit = button({.color = AppColors::blueFF,
+                       .onTap = [this] { submit(); },
+                       .text = QStringLiteral("ارسال کد به ایمیل"),
+                       .height = AuthSizes::fieldHeight,
                        .width = AuthSizes::innerWidth});
     column->addWidget(m_submit);
     column->addWidget(space(12));
@@ -148,8 +150,8 @@ QCoro::Task<> ForgotPasswordPage::changePassword(QString email, QString code, QS
     render();
     bool changed = false;
     try {
-        QCoro::Task<bool> request = m_repository.changePassword(std::move(email), std::move(code),
-                                                                std::move(password), std::move(rePassword));
+        QCoro::Task<bool> request = m_repository.changePassword(std::move(email), std::move(code), std::move(password),
+                                                                std::move(rePassword));
         changed = co_await request;
     } catch (const std::exception& error) {
         qWarning().noquote() << "changing the password failed:" << error.what();

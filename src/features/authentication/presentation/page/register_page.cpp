@@ -2,11 +2,11 @@
 
 #include "config/router/router.h"
 #include "core/provider/page_provider.h"
-#include "widgets/common.h"
-#include "widgets/input_widget/input_widget.h"
 #include "features/authentication/data/google/google_sign_in.h"
 #include "features/authentication/presentation/widgets/auth_widgets.h"
 #include "features/authentication/repositories/auth_repository.h"
+#include "widgets/common.h"
+#include "widgets/input_widget/input_widget.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -47,10 +47,16 @@ void RegisterPage::build()
     auto* tabs = new QHBoxLayout;
     tabs->setContentsMargins(0, 0, 0, 0);
     tabs->setSpacing(tabGap);
-    m_signInTab = button({.color = AppColors::yellow0A, .onTap = [this] { setSignInMode(true); },
-                          .text = QStringLiteral("ورود به حساب"), .height = AuthSizes::fieldHeight, .width = tabWidth});
-    m_registerTab = button({.color = AppColors::grey53, .onTap = [this] { setSignInMode(false); },
-                            .text = QStringLiteral("ثبت نام"), .height = AuthSizes::fieldHeight, .width = tabWidth});
+    m_signInTab = button({.color = AppColors::yellow0A,
+                          .onTap = [this] { setSignInMode(true); },
+                          .text = QStringLiteral("ورود به حساب"),
+                          .height = AuthSizes::fieldHeight,
+                          .width = tabWidth});
+    m_registerTab = button({.color = AppColors::grey53,
+                            .onTap = [this] { setSignInMode(false); },
+                            .text = QStringLiteral("ثبت نام"),
+                            .height = AuthSizes::fieldHeight,
+                            .width = tabWidth});
     tabs->addWidget(m_signInTab);
     tabs->addWidget(m_registerTab);
     column->addLayout(tabs);
@@ -82,15 +88,22 @@ void RegisterPage::build()
 
     // 6. Submit.
     column->addWidget(space(gap));
-    m_submit = button({.color = AppColors::blueFF, .onTap = [this] { submit(); }, .text = QStringLiteral("ورود"),
-                       .height = AuthSizes::fieldHeight, .width = AuthSizes::innerWidth});
+    m_submit = button({.color = AppColors::blueFF,
+                       .onTap = [this] { submit(); },
+                       .text = QStringLiteral("ورود"),
+                       .height = AuthSizes::fieldHeight,
+                       .width = AuthSizes::innerWidth});
     column->addWidget(m_submit);
 
     // 7. Google.
     column->addWidget(space(gap));
-    m_google = button({.color = AppColors::white, .onTap = [this] { signInWithGoogle(); },
-                       .text = QStringLiteral("ورود با گوگل"), .height = AuthSizes::fieldHeight,
-                       .width = AuthSizes::innerWidth, .icWidth = 25, .iconPath = googleIcon,
+    m_google = button({.color = AppColors::white,
+                       .onTap = [this] { signInWithGoogle(); },
+                       .text = QStringLiteral("ورود با گوگل"),
+                       .height = AuthSizes::fieldHeight,
+                       .width = AuthSizes::innerWidth,
+                       .icWidth = 25,
+                       .iconPath = googleIcon,
                        .textColor = AppColors::black22});
     column->addWidget(m_google);
 
@@ -204,8 +217,8 @@ QCoro::Task<> RegisterPage::registerAccount(QString email, QString userName, QSt
     render();
     bool registered = false;
     try {
-        QCoro::Task<bool> request = m_repository.register_(std::move(email), std::move(userName),
-                                                           std::move(password), std::move(rePassword));
+        QCoro::Task<bool> request = m_repository.register_(std::move(email), std::move(userName), std::move(password),
+                                                           std::move(rePassword));
         registered = co_await request;
     } catch (const std::exception& error) {
         qWarning().noquote() << "registering failed:" << error.what();

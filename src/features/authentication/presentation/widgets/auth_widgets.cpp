@@ -1,8 +1,8 @@
 #include "features/authentication/presentation/widgets/auth_widgets.h"
 
-#include "core/style/app_colors.h"
 #include "config/router/router.h"
 #include "core/provider/page_provider.h"
+#include "core/style/app_colors.h"
 #include "widgets/input_widget/input_widget.h"
 #include "widgets/paint_helpers.h"
 #include "widgets/scroll_bars.h"
@@ -107,7 +107,8 @@ void openHomeSignedIn(PageProvider& pages)
 
 InputBox* authInput(const QString& hint, bool password, std::function<void()> onEnter)
 {
-    InputBox* input = InputWidget::input({.hint = hint, .fillColor = AppColors::grey53, .height = AuthSizes::fieldHeight});
+    InputBox* input = InputWidget::input(
+        {.hint = hint, .fillColor = AppColors::grey53, .height = AuthSizes::fieldHeight});
     if (password)
         input->field()->setEchoMode(QLineEdit::Password);
     QObject::connect(input->field(), &QLineEdit::returnPressed, input, std::move(onEnter));

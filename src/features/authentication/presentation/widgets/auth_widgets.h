@@ -17,7 +17,7 @@ inline constexpr int cardRadius = 16;
 inline constexpr int cardMarginAcross = 30;
 inline constexpr int fieldHeight = 58;                              // inputs and buttons
 inline constexpr int innerWidth = cardWidth - 2 * cardMarginAcross; // a full-width row
-inline constexpr int pageMargin = 16; // around the card when the window is small
+inline constexpr int pageMargin = 16;                               // around the card when the window is small
 } // namespace AuthSizes
 
 // A card 450 wide in black27 with corners of 16, holding a column with margins of 30 across

@@ -4,6 +4,6 @@
 
 QCoro::Task<HttpResponse> BookmarkApiProvider::getBookmark(qint64 page)
 {
-    return servicePostWithToken(QStringLiteral("/watch-list?page=") + QString::number(page)
-                                + QStringLiteral("&per_page=20"));
+    return servicePostWithToken(QStringLiteral("/watch-list?page=") + QString::number(page) +
+                                QStringLiteral("&per_page=20"));
 }

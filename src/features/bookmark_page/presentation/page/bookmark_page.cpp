@@ -1,13 +1,13 @@
 #include "features/bookmark_page/presentation/page/bookmark_page.h"
 
-#include "widgets/common.h"
-#include "features/home/presentation/widgets/movie_style_widget.h"
 #include "features/bookmark_page/presentation/widgets/bookmark_tab_bar.h"
 #include "features/bookmark_page/repositories/bookmark_repository.h"
+#include "features/home/data/rules/section_routes.h"
+#include "features/home/presentation/widgets/movie_style_widget.h"
+#include "features/home/presentation/widgets/open_route.h"
 #include "features/home/presentation/widgets/paged_fetch.h"
 #include "features/home/presentation/widgets/paged_grid.h"
-#include "features/home/data/rules/section_routes.h"
-#include "features/home/presentation/widgets/open_route.h"
+#include "widgets/common.h"
 
 #include <QPointer>
 #include <QScrollBar>
@@ -43,7 +43,9 @@ BookmarkPage::BookmarkPage(BookmarkRepository& repository, QWidget* parent)
         if (posterCardTapArea(PosterCardStyle::vertical, card, 0).contains(pos))
             openTitle(index);
     };
-    m_grid = new PagedGrid({.columns = columns, .spacing = gap, .cellRatio = 0.5,
+    m_grid = new PagedGrid({.columns = columns,
+                            .spacing = gap,
+                            .cellRatio = 0.5,
                             .margins = QMargins(marginAcross, 0, marginAcross, marginAcross)},
                            paint, tap);
     connect(m_grid, &PagedGrid::nearEnd, this, &BookmarkPage::onScroll);

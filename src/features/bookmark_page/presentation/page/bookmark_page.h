@@ -25,7 +25,7 @@ public:
     int selectedTab = 0; // 0 all, 1 films, 2 series
     int page = 0;        // the last page asked for
     bool loading = false;
-    QList<Post> items;   // every title received, pages appended
+    QList<Post> items; // every title received, pages appended
 
     // Asks for the next page.
     void getData();

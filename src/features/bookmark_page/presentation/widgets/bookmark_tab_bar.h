@@ -4,6 +4,7 @@
 #include <QList>
 #include <QStringList>
 #include <QWidget>
+
 #include <functional>
 
 // One tab of the bookmarks page: its label over a 30 × 3 underline. Selected: white text and a

@@ -1,15 +1,14 @@
 #include "features/categories_page/presentation/page/categories_page.h"
+
 #include "core/style/app_colors.h"
-
-
-#include "widgets/common.h"
+#include "features/home/data/rules/section_routes.h"
 #include "features/home/presentation/widgets/movie_style_widget.h"
-#include "widgets/movie_style_widget_pictures.h"
+#include "features/home/presentation/widgets/open_route.h"
 #include "features/home/presentation/widgets/paged_fetch.h"
 #include "features/home/presentation/widgets/paged_grid.h"
-#include "features/home/data/rules/section_routes.h"
 #include "features/home/repositories/main_repository.h"
-#include "features/home/presentation/widgets/open_route.h"
+#include "widgets/common.h"
+#include "widgets/movie_style_widget_pictures.h"
 
 #include <QDebug>
 #include <QLinearGradient>
@@ -43,11 +42,14 @@ CategoriesPage::CategoriesPage(FetchPage fetch, QWidget* parent)
         painter.fillPath(roundedRectPath(tile, radius), shade);
         const QFont font = bold16Style();
         const int lineHeight = QFontMetrics(font).lineSpacing();
-        paintElidedText(painter, QRect(tile.left() + 24, tile.center().y() - lineHeight / 2, tile.width() - 48, lineHeight),
+        paintElidedText(painter,
+                        QRect(tile.left() + 24, tile.center().y() - lineHeight / 2, tile.width() - 48, lineHeight),
                         category.name.value_or(QString()), font, AppColors::white, Qt::AlignRight);
     };
     auto tap = [this](int index, const QRect&, const QPoint&) { openCategory(index); };
-    const PagedGrid::Shape shape{.columns = columns, .spacing = gap, .cellRatio = 2,
+    const PagedGrid::Shape shape{.columns = columns,
+                                 .spacing = gap,
+                                 .cellRatio = 2,
                                  .margins = QMargins(marginAcross, marginDown, marginAcross, marginDown)};
     m_grid = new PagedGrid(shape, paint, tap);
     // Tiles appear as their page arrives: no loading indicator.

@@ -59,20 +59,20 @@ QCoro::Task<HttpResponse> MainApiProvider::getDirector(QString id)
 
 QCoro::Task<HttpResponse> MainApiProvider::allActors(qint64 page)
 {
-    return serviceGet(QStringLiteral("/list-all-actors?per_page=30&page=") + QString::number(page)
-                      + QStringLiteral("&is_stars=true"));
+    return serviceGet(QStringLiteral("/list-all-actors?per_page=30&page=") + QString::number(page) +
+                      QStringLiteral("&is_stars=true"));
 }
 
 QCoro::Task<HttpResponse> MainApiProvider::allDirector(qint64 page)
 {
-    return serviceGet(QStringLiteral("/director?page=") + QString::number(page)
-                      + QStringLiteral("&per_page=30&is_featured=true"));
+    return serviceGet(QStringLiteral("/director?page=") + QString::number(page) +
+                      QStringLiteral("&per_page=30&is_featured=true"));
 }
 
 QCoro::Task<HttpResponse> MainApiProvider::getAllColection(qint64 page, QString search)
 {
-    QString path = QStringLiteral("/list-all-collection?page=") + QString::number(page)
-        + QStringLiteral("&per_page=20");
+    QString path = QStringLiteral("/list-all-collection?page=") + QString::number(page) +
+                   QStringLiteral("&per_page=20");
     if (!search.isEmpty())
         path += QStringLiteral("&search=") + queryValue(search);
     return serviceGet(path);
@@ -136,8 +136,8 @@ QCoro::Task<HttpResponse> MainApiProvider::addWatchList(qint64 postId, bool add)
     return servicePostWithToken(QStringLiteral("/add-watch-list"), std::move(body));
 }
 
-QCoro::Task<HttpResponse> MainApiProvider::seeSeries(qint64 productId, qint64 seasonId,
-                                                     std::optional<qint64> partId, QString type)
+QCoro::Task<HttpResponse> MainApiProvider::seeSeries(qint64 productId, qint64 seasonId, std::optional<qint64> partId,
+                                                     QString type)
 {
     Json body = Json::object();
     body["product_id"] = productId;

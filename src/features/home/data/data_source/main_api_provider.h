@@ -43,7 +43,6 @@ public:
     QCoro::Task<HttpResponse> sendComment(qint64 postId, QString message, std::optional<QString> parentComment);
     QCoro::Task<HttpResponse> addWatchList(qint64 postId, bool add);
     // `type` is "add" (mark as seen) or "remove".
-    QCoro::Task<HttpResponse> seeSeries(qint64 productId, qint64 seasonId, std::optional<qint64> partId,
-                                        QString type);
+    QCoro::Task<HttpResponse> seeSeries(qint64 productId, qint64 seasonId, std::optional<qint64> partId, QString type);
     QCoro::Task<HttpResponse> sendReport(qint64 postId, QString message);
 };

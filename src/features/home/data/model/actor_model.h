@@ -7,7 +7,6 @@
 #include <QString>
 
 #include <nlohmann/json.hpp>
-
 #include <optional>
 
 // A person's own data; also the people lists of a title's details.

@@ -4,7 +4,6 @@
 #include <QString>
 
 #include <nlohmann/json.hpp>
-
 #include <optional>
 
 // One genre, country or article category of a taxonomy list.

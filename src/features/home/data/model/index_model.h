@@ -8,7 +8,6 @@
 #include <QString>
 
 #include <nlohmann/json.hpp>
-
 #include <optional>
 
 // One item of any list: a film, a series, a trailer, a person, a collection, a theme, a blog

@@ -49,11 +49,11 @@ struct DubQuality {
 // The links of one language version of one episode, one address per quality key. An absent,
 // null or empty address means the quality is not offered.
 struct Dub {
-    std::optional<QString> q360;       // "360"
-    std::optional<QString> q480;       // "480"
-    std::optional<QString> q720;       // "720"
-    std::optional<QString> q1080;      // "1080"
-    std::optional<QString> q4k;        // "4k"
+    std::optional<QString> q360;        // "360"
+    std::optional<QString> q480;        // "480"
+    std::optional<QString> q720;        // "720"
+    std::optional<QString> q1080;       // "1080"
+    std::optional<QString> q4k;         // "4k"
     std::optional<QString> q1080FullHd; // "1080FullHd"
 
     static Dub fromJson(const jsonio::Json& j);

@@ -12,12 +12,9 @@ struct LadderRow {
 };
 
 constexpr LadderRow kLadder[] = {
-    {"4k", "4K", &Dub::q4k},
-    {"1080FullHd", "1080 Full HD", &Dub::q1080FullHd},
-    {"1080", "1080", &Dub::q1080},
-    {"720", "720", &Dub::q720},
-    {"480", "480", &Dub::q480},
-    {"360", "360", &Dub::q360},
+    {"4k", "4K", &Dub::q4k},       {"1080FullHd", "1080 Full HD", &Dub::q1080FullHd},
+    {"1080", "1080", &Dub::q1080}, {"720", "720", &Dub::q720},
+    {"480", "480", &Dub::q480},    {"360", "360", &Dub::q360},
 };
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/home/data/player/season_playlist.h"
 #include "features/home/data/model/post_details_model.h"
+#include "features/home/data/player/season_playlist.h"
 
 #include <QVariant>
 

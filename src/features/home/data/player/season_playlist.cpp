@@ -30,8 +30,8 @@ int episodeCount(const PostDetailsModel& record, int season)
     return int(record.link_download[season].list.size());
 }
 
-QList<PlayerMedia> seasonMedia(const PostDetailsModel& record, int season, bool dubbed,
-                               const QString& label, const QString& resumeAddress, double resumeAt)
+QList<PlayerMedia> seasonMedia(const PostDetailsModel& record, int season, bool dubbed, const QString& label,
+                               const QString& resumeAddress, double resumeAt)
 {
     QList<PlayerMedia> media;
     const int count = episodeCount(record, season);

@@ -26,6 +26,5 @@ int episodeCount(const PostDetailsModel& record, int season);
 
 // One entry per episode of the season, each at its playlist address for `label`. The entry
 // whose address equals `resumeAddress` (when given) starts at `resumeAt` seconds.
-QList<PlayerMedia> seasonMedia(const PostDetailsModel& record, int season, bool dubbed,
-                               const QString& label, const QString& resumeAddress = {},
-                               double resumeAt = 0);
+QList<PlayerMedia> seasonMedia(const PostDetailsModel& record, int season, bool dubbed, const QString& label,
+                               const QString& resumeAddress = {}, double resumeAt = 0);

@@ -8,16 +8,14 @@ namespace {
 constexpr int descriptionLimit = 60;
 
 const QString monthNames[12] = {
-    QStringLiteral("فروردین"), QStringLiteral("اردیبهشت"), QStringLiteral("خرداد"),
-    QStringLiteral("تیر"), QStringLiteral("مرداد"), QStringLiteral("شهریور"),
-    QStringLiteral("مهر"), QStringLiteral("ابان"), QStringLiteral("اذر"),
-    QStringLiteral("دی"), QStringLiteral("بهمن"), QStringLiteral("اسفند"),
+    QStringLiteral("فروردین"), QStringLiteral("اردیبهشت"), QStringLiteral("خرداد"), QStringLiteral("تیر"),
+    QStringLiteral("مرداد"),   QStringLiteral("شهریور"),   QStringLiteral("مهر"),   QStringLiteral("ابان"),
+    QStringLiteral("اذر"),     QStringLiteral("دی"),       QStringLiteral("بهمن"),  QStringLiteral("اسفند"),
 };
 
 } // namespace
 
-MainButton mainButtonFor(const QString& token, const PostDetailsModel* record,
-                         const std::optional<UserModel>& user)
+MainButton mainButtonFor(const QString& token, const PostDetailsModel* record, const std::optional<UserModel>& user)
 {
     if (token.isEmpty())
         return MainButton::signIn;

@@ -11,14 +11,13 @@
 
 enum class MainButton {
     none,
-    signIn,    // "ورود به حساب"
-    buyPlan,   // "خرید اشتراک"
-    watch,     // "دانلود و تماشا"
+    signIn,  // "ورود به حساب"
+    buyPlan, // "خرید اشتراک"
+    watch,   // "دانلود و تماشا"
 };
 
 // Which main button shows, from the token, the title (when fetched) and the signed-in user.
-MainButton mainButtonFor(const QString& token, const PostDetailsModel* record,
-                         const std::optional<UserModel>& user);
+MainButton mainButtonFor(const QString& token, const PostDetailsModel* record, const std::optional<UserModel>& user);
 QString mainButtonText(MainButton button);
 
 // The collapsed description: the first 60 characters of a text of 60 or more, else its first

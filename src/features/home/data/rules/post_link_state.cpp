@@ -118,11 +118,10 @@ QList<LinkRow> PostLinkState::rows() const
     if (isFilm()) {
         if (!record->movie_link_download)
             return out;
-        const QList<MoviesDub>& links =
-            dubbedSelected ? record->movie_link_download->dub : record->movie_link_download->sub;
+        const QList<MoviesDub>& links = dubbedSelected ? record->movie_link_download->dub
+                                                       : record->movie_link_download->sub;
         for (const MoviesDub& link : links)
-            out.append({link.title.value_or(QString()), link.link.value_or(QString()),
-                        link.qualityLabel()});
+            out.append({link.title.value_or(QString()), link.link.value_or(QString()), link.qualityLabel()});
         return out;
     }
     const ListElement* episode = openEpisode();

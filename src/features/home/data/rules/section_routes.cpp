@@ -89,4 +89,3 @@ std::optional<RouteCall> itemRoute(SectionViewKind kind, const IndexModel& secti
         return std::nullopt;
     }
 }
-

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QVariant>
+
 #include <optional>
 
 // The view a feed section is shown as.

@@ -7,7 +7,6 @@
 #include <QString>
 
 #include <nlohmann/json.hpp>
-
 #include <optional>
 
 // This program's own version number, fixed when it is built.

@@ -1,8 +1,8 @@
 #include "features/home/presentation/page/feed_page.h"
 
+#include "features/home/presentation/widgets/lazy_section_list.h"
 #include "widgets/common.h"
 #include "widgets/retry_notice.h"
-#include "features/home/presentation/widgets/lazy_section_list.h"
 
 #include <QDebug>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "features/home/presentation/page/grid_listing_page.h"
 
 #include "config/router/router.h"
-#include "widgets/common.h"
 #include "features/home/presentation/widgets/paged_fetch.h"
+#include "widgets/common.h"
 
 #include <QDebug>
 #include <QHBoxLayout>

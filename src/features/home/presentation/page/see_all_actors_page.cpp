@@ -1,11 +1,11 @@
 #include "features/home/presentation/page/see_all_actors_page.h"
 
-#include "widgets/common.h"
-#include "features/home/presentation/widgets/movie_style_widget.h"
-#include "widgets/movie_style_widget_pictures.h"
 #include "features/home/data/rules/section_routes.h"
-#include "features/home/repositories/main_repository.h"
+#include "features/home/presentation/widgets/movie_style_widget.h"
 #include "features/home/presentation/widgets/open_route.h"
+#include "features/home/repositories/main_repository.h"
+#include "widgets/common.h"
+#include "widgets/movie_style_widget_pictures.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -19,13 +19,15 @@ constexpr int gap = 12;
 constexpr qreal cellRatio = 0.8;
 constexpr int marginAcross = 24;
 constexpr int marginDown = 22;
-constexpr int leftInset = 12;       // inside each card, on its left (part of the left margin)
-constexpr int nameGap = 10;         // between the portrait and the name
+constexpr int leftInset = 12; // inside each card, on its left (part of the left margin)
+constexpr int nameGap = 10;   // between the portrait and the name
 
 } // namespace
 
 SeeAllActorsPage::SeeAllActorsPage(MainRepository& repository, QWidget* parent)
-    : GridListingPage({.columns = columns, .spacing = gap, .cellRatio = cellRatio,
+    : GridListingPage({.columns = columns,
+                       .spacing = gap,
+                       .cellRatio = cellRatio,
                        .margins = QMargins(marginAcross - leftInset, marginDown, marginAcross, marginDown)},
                       parent)
     , m_repository(repository)
@@ -51,7 +53,8 @@ void SeeAllActorsPage::paintCard(QPainter& painter, const QRect& card, const Pos
 
     const QFont font = regular12Style();
     const int lineHeight = QFontMetrics(font).lineSpacing();
-    const QRect caption(card.left(), square.bottom() + 1 + nameGap, card.width(), card.bottom() - square.bottom() - nameGap);
+    const QRect caption(card.left(), square.bottom() + 1 + nameGap, card.width(),
+                        card.bottom() - square.bottom() - nameGap);
     paintElidedText(painter, caption, person.name.value_or(QString()), font, AppColors::white, Qt::AlignHCenter,
                     qMax(1, caption.height() / qMax(1, lineHeight)));
 }

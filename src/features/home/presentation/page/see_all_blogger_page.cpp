@@ -2,12 +2,12 @@
 
 #include "config/router/router.h"
 #include "core/player/mpv_player.h"
-#include "widgets/common.h"
-#include "features/home/presentation/widgets/movie_style_widget.h"
 #include "features/home/data/rules/section_routes.h"
+#include "features/home/presentation/widgets/movie_style_widget.h"
+#include "features/home/presentation/widgets/open_route.h"
 #include "features/home/presentation/widgets/video_panel.h"
 #include "features/home/repositories/main_repository.h"
-#include "features/home/presentation/widgets/open_route.h"
+#include "widgets/common.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -120,7 +120,9 @@ private:
 };
 
 SeeAllBloggerPage::SeeAllBloggerPage(MainRepository& repository, QWidget* parent)
-    : GridListingPage({.columns = listColumns, .spacing = gap, .cellRatio = cellRatio,
+    : GridListingPage({.columns = listColumns,
+                       .spacing = gap,
+                       .cellRatio = cellRatio,
                        .margins = QMargins(gridMargin, gridMargin, gridMargin, gridMargin)},
                       parent)
     , m_repository(repository)

@@ -1,14 +1,13 @@
 #include "features/home/presentation/page/see_all_collection_page.h"
+
 #include "core/style/app_colors.h"
-
-
+#include "features/home/data/rules/section_routes.h"
+#include "features/home/presentation/widgets/movie_style_widget.h"
+#include "features/home/presentation/widgets/open_route.h"
+#include "features/home/repositories/main_repository.h"
 #include "widgets/common.h"
 #include "widgets/input_widget/input_widget.h"
-#include "features/home/presentation/widgets/movie_style_widget.h"
 #include "widgets/movie_style_widget_pictures.h"
-#include "features/home/data/rules/section_routes.h"
-#include "features/home/repositories/main_repository.h"
-#include "features/home/presentation/widgets/open_route.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -37,7 +36,9 @@ QString countLine(const Post& collection)
 } // namespace
 
 SeeAllCollectionPage::SeeAllCollectionPage(MainRepository& repository, QWidget* parent)
-    : GridListingPage({.columns = columns, .spacing = gap, .cellRatio = cellRatio,
+    : GridListingPage({.columns = columns,
+                       .spacing = gap,
+                       .cellRatio = cellRatio,
                        .margins = QMargins(marginAcross, marginDown, marginAcross, marginDown)},
                       parent)
     , m_repository(repository)
@@ -50,8 +51,10 @@ SeeAllCollectionPage::SeeAllCollectionPage(MainRepository& repository, QWidget* 
     // dropped.
     connect(m_searchTimer, &QTimer::timeout, this, [this] { restart(); });
 
-    m_search = InputWidget::input({.hint = u"جستجو"_s, .fillColor = AppColors::black2D, .isBorder = false,
-                                   .onChange = [this](const QString&) { m_searchTimer->start(); }});
+    m_search = InputWidget::input(
+        {.hint = u"جستجو"_s, .fillColor = AppColors::black2D, .isBorder = false, .onChange = [this](const QString&) {
+             m_searchTimer->start();
+         }});
     m_search->setObjectName(u"collectionSearch"_s);
     // The search box stays while a new query loads, so typing is never interrupted; the
     // loading indicator takes the grid's place.

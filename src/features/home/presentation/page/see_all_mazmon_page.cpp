@@ -1,9 +1,9 @@
 #include "features/home/presentation/page/see_all_mazmon_page.h"
 
-#include "widgets/movie_style_widget_pictures.h"
 #include "features/home/data/rules/section_routes.h"
-#include "features/home/repositories/main_repository.h"
 #include "features/home/presentation/widgets/open_route.h"
+#include "features/home/repositories/main_repository.h"
+#include "widgets/movie_style_widget_pictures.h"
 
 using namespace Qt::StringLiterals;
 
@@ -19,7 +19,9 @@ constexpr int radius = 12;
 } // namespace
 
 SeeAllMazmonPage::SeeAllMazmonPage(MainRepository& repository, QWidget* parent)
-    : GridListingPage({.columns = columns, .spacing = gap, .cellRatio = cellRatio,
+    : GridListingPage({.columns = columns,
+                       .spacing = gap,
+                       .cellRatio = cellRatio,
                        .margins = QMargins(marginAcross, marginDown, marginAcross, marginDown)},
                       parent)
     , m_repository(repository)

@@ -1,9 +1,9 @@
 #include "features/home/presentation/page/see_all_page.h"
 
-#include "widgets/common.h"
 #include "features/home/presentation/widgets/filter_panel/filter_panel.h"
-#include "features/home/presentation/widgets/video_panel.h"
 #include "features/home/presentation/widgets/open_route.h"
+#include "features/home/presentation/widgets/video_panel.h"
+#include "widgets/common.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -29,7 +29,9 @@ constexpr int gridPadding = 22;
 // The grid of each kind: columns and the card's width : height.
 PagedGrid::Shape shapeFor(const QString& kind)
 {
-    PagedGrid::Shape shape{.columns = 6, .spacing = gridGap, .cellRatio = 0.5,
+    PagedGrid::Shape shape{.columns = 6,
+                           .spacing = gridGap,
+                           .cellRatio = 0.5,
                            .margins = QMargins(gridGap, gridPadding, gridGap, gridPadding)};
     if (kind == u"trales"_s) {
         shape.columns = 3;
@@ -158,7 +160,7 @@ void SeeAllPage::setUpQuery(FilterParams& params, const IndexModel& section, con
 void SeeAllPage::setRouteArgument(const QVariant& argument)
 {
     const QVariantList args = argument.metaType() == QMetaType::fromType<QVariantList>() ? argument.toList()
-                                                                                          : QVariantList{argument};
+                                                                                         : QVariantList{argument};
     section = args.value(0).canConvert<IndexModel>() ? args.value(0).value<IndexModel>() : IndexModel{};
     const QVariant element1 = args.value(1);
     m_kind = kindOf(*section);

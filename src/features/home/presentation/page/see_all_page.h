@@ -1,9 +1,9 @@
 #pragma once
 
 #include "config/router/route_page.h"
-#include "features/home/presentation/widgets/movie_style_widget.h"
-#include "features/home/presentation/widgets/filter_panel/filtered_listing.h"
 #include "features/home/data/rules/section_routes.h"
+#include "features/home/presentation/widgets/filter_panel/filtered_listing.h"
+#include "features/home/presentation/widgets/movie_style_widget.h"
 
 #include <QPointer>
 

@@ -1,12 +1,12 @@
 #include "features/home/presentation/page/update_page.h"
 
 #include "core/utils/external_links.h"
+#include "features/home/data/update/update_rules.h"
+#include "features/home/repositories/main_repository.h"
 #include "widgets/common.h"
 #include "widgets/photo_widget.h"
 #include "widgets/plain_label.h"
 #include "widgets/scroll_bars.h"
-#include "features/home/data/update/update_rules.h"
-#include "features/home/repositories/main_repository.h"
 
 #include <QCoroTask>
 #include <QDebug>
@@ -181,8 +181,8 @@ void UpdatePage::buildNotice(const UpdateModel& notice)
     m_title->setAlignment(startAligned | Qt::AlignTop);
     box->addWidget(m_title);
     box->addSpacing(titleGap);
-    m_description = textLabel(notice.description.value_or(QString()).trimmed(), regular14Style(),
-                              AppStyles::textColor, u"description"_s);
+    m_description = textLabel(notice.description.value_or(QString()).trimmed(), regular14Style(), AppStyles::textColor,
+                              u"description"_s);
     m_description->setAlignment(startAligned | Qt::AlignTop);
     box->addWidget(m_description);
     box->addSpacing(descriptionGap);
@@ -218,8 +218,12 @@ void UpdatePage::buildFailure()
     message->setAlignment(Qt::AlignHCenter);
     box->addWidget(message);
     box->addSpacing(descriptionGap);
-    m_retry = button({.color = AppColors::yellow0A, .onTap = [this] { getData(); }, .text = u"تلاش دوباره"_s,
-                      .height = buttonHeight, .width = 140, .textColor = AppColors::black12});
+    m_retry = button({.color = AppColors::yellow0A,
+                      .onTap = [this] { getData(); },
+                      .text = u"تلاش دوباره"_s,
+                      .height = buttonHeight,
+                      .width = 140,
+                      .textColor = AppColors::black12});
     m_retry->setObjectName(u"retryButton"_s);
     box->addWidget(m_retry, 0, Qt::AlignHCenter);
     box->addStretch(1);

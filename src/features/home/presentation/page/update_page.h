@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QWidget>
+
 #include <optional>
 
 class AppButton;
@@ -56,7 +57,7 @@ private:
     void place();
 
     MainRepository& m_repository;
-    QWidget* m_layer = nullptr;      // holds everything; children are placed by hand
+    QWidget* m_layer = nullptr; // holds everything; children are placed by hand
     QWidget* m_loadingView = nullptr;
     NetworkImageView* m_picture = nullptr;
     QScrollArea* m_columnArea = nullptr; // the right half, over the picture

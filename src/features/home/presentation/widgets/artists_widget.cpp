@@ -22,8 +22,7 @@ ArtistsWidget::ArtistsWidget(IndexModel model, QWidget* parent)
         const QRect circle(area.center().x() - portrait / 2 + 1, area.top(), portrait, portrait);
         pictures.paintPortrait(painter, person.image.value_or(QString()), circle);
         paintElidedText(painter, QRect(area.left(), circle.bottom() + 6, area.width(), 24),
-                        person.name.value_or(QString()), regular12Style(), AppColors::white,
-                        Qt::AlignHCenter);
+                        person.name.value_or(QString()), regular12Style(), AppColors::white, Qt::AlignHCenter);
     };
     auto tap = [this](int index, const QRect&, const QPoint&) { tapItem(index); };
     auto* row = new CardRowView(int(section().posts.size()), paint, tap);

@@ -3,6 +3,7 @@
 #include <QAbstractListModel>
 #include <QListView>
 #include <QSize>
+
 #include <functional>
 
 class CardPictures;

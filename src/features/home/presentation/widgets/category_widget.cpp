@@ -15,7 +15,8 @@ CategoryWidget::CategoryWidget(IndexModel model, QWidget* parent)
         pictures.paint(painter, term.term_image.value_or(QString()), tile, BoxFit::cover, 12);
         const QFont font = bold16Style();
         const int lineHeight = QFontMetrics(font).lineSpacing();
-        paintElidedText(painter, QRect(tile.left() + 12, tile.bottom() - lineHeight - 10, tile.width() - 24, lineHeight),
+        paintElidedText(painter,
+                        QRect(tile.left() + 12, tile.bottom() - lineHeight - 10, tile.width() - 24, lineHeight),
                         term.name.value_or(QString()), font, AppColors::white, Qt::AlignRight);
     };
     auto tap = [this](int index, const QRect&, const QPoint&) { tapItem(index); };

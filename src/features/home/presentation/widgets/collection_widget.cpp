@@ -1,7 +1,6 @@
 #include "features/home/presentation/widgets/collection_widget.h"
+
 #include "core/style/app_colors.h"
-
-
 #include "core/style/app_styles.h"
 #include "features/home/presentation/widgets/movie_style_widget.h"
 #include "widgets/movie_style_widget_pictures.h"

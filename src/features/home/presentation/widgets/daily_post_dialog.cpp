@@ -62,8 +62,12 @@ DailyPostDialog::DailyPostDialog(const QString& heading, const QString& body, QW
     column->addWidget(text, 0, Qt::AlignHCenter);
     column->addSpacing(gap);
 
-    auto* ok = button({.color = lilac, .onTap = [this] { accept(); }, .text = u"باشه"_s, .height = 45,
-                       .width = 200, .textColor = AppColors::black},
+    auto* ok = button({.color = lilac,
+                       .onTap = [this] { accept(); },
+                       .text = u"باشه"_s,
+                       .height = 45,
+                       .width = 200,
+                       .textColor = AppColors::black},
                       m_content);
     column->addWidget(ok, 0, Qt::AlignHCenter);
     column->addSpacing(gap);

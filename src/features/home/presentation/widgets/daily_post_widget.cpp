@@ -1,20 +1,18 @@
 #include "features/home/presentation/widgets/daily_post_widget.h"
 
-#include "widgets/common.h"
-#include "widgets/photo_widget.h"
-#include "features/home/presentation/widgets/daily_post_dialog.h"
 #include "features/home/data/rules/section_routes.h"
-
+#include "features/home/presentation/widgets/daily_post_dialog.h"
+#include "features/home/presentation/widgets/open_route.h"
 #include "features/home/repositories/main_repository.h"
 #include "features/profile/repositories/profile_repository.h"
-#include "features/home/presentation/widgets/open_route.h"
-
-#include <QJsonDocument>
+#include "widgets/common.h"
+#include "widgets/photo_widget.h"
 
 #include <QDebug>
+#include <QJsonDocument>
 #include <QLabel>
-#include <QPointer>
 #include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -63,8 +61,12 @@ DailyPostWidget::DailyPostWidget(FeedSources sources, QWidget* parent)
     prompt->setAlignment(Qt::AlignCenter);
     column->addWidget(prompt);
     column->addSpacing(20);
-    column->addWidget(button({.color = lilac, .onTap = [this] { go(); }, .text = u"بزن بریم"_s,
-                              .height = 45, .width = 300, .textColor = AppColors::black},
+    column->addWidget(button({.color = lilac,
+                              .onTap = [this] { go(); },
+                              .text = u"بزن بریم"_s,
+                              .height = 45,
+                              .width = 300,
+                              .textColor = AppColors::black},
                              card),
                       0, Qt::AlignHCenter);
     column->addSpacing(20);
@@ -78,8 +80,7 @@ DailyPostWidget::DailyPostWidget(FeedSources sources, QWidget* parent)
     outer->addWidget(card, 0, Qt::AlignHCenter);
 
     // The logo sits on the card's top edge, reaching 50 units above it.
-    auto* logo = ImageWidget::imageAssets(u"assets/images/png/logo.png"_s, logoSize, logoSize,
-                                          BoxFit::contain, this);
+    auto* logo = ImageWidget::imageAssets(u"assets/images/png/logo.png"_s, logoSize, logoSize, BoxFit::contain, this);
     logo->raise();
     m_logo = logo;
     m_card = card;
@@ -123,8 +124,7 @@ void DailyPostWidget::showMovieDetailsDialog()
 {
     const QString why = pick ? pick->why_watch.value_or(QString()).trimmed() : QString();
     const QVariant id = pick && pick->id ? QVariant(*pick->id) : QVariant();
-    showDailyPostDialog(this, u"چرا باید ببینمش؟"_s, why,
-                        [id] { openRoute({u"/movie-details"_s, id}); });
+    showDailyPostDialog(this, u"چرا باید ببینمش؟"_s, why, [id] { openRoute({u"/movie-details"_s, id}); });
 }
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include <QJsonObject>
 #include <QWidget>
+
 #include <optional>
 
 // The daily pick's card in the home feed: "بزن بریم" shows why the day's title is worth

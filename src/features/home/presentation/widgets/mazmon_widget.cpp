@@ -6,8 +6,8 @@ MazmonWidget::MazmonWidget(IndexModel model, QWidget* parent)
     : SectionFrame(SectionViewKind::mazmon, std::move(model), parent)
 {
     auto paint = [this](QPainter& painter, const QRect& cell, int index, CardPictures& pictures) {
-        pictures.paint(painter, section().terms.at(index).term_image.value_or(QString()),
-                       itemArea(cell), BoxFit::fill, 12);
+        pictures.paint(painter, section().terms.at(index).term_image.value_or(QString()), itemArea(cell), BoxFit::fill,
+                       12);
     };
     auto tap = [this](int index, const QRect&, const QPoint&) { tapItem(index); };
     auto* row = new CardRowView(int(section().terms.size()), paint, tap);

@@ -1,7 +1,7 @@
 #include "features/home/presentation/widgets/moive_widget.h"
 
-#include "core/style/app_styles.h"
 #include "core/extensions/color_extention.h"
+#include "core/style/app_styles.h"
 #include "widgets/movie_style_widget_pictures.h"
 
 #include <QPainter>
@@ -89,9 +89,8 @@ MoiveWidget::MoiveWidget(IndexModel model, QWidget* parent)
                                                        : microphoneWidth * natural.height() / natural.width();
                 top = column.center().y() - int(height + microphoneGap + textHeight) / 2;
                 const QRectF box(column.center().x() - microphoneWidth / 2.0, top, microphoneWidth, height);
-                painter.drawPixmap(box.topLeft(),
-                                   svgPixmap(microphoneAsset, box.size(), AppColors::white,
-                                             painter.device()->devicePixelRatioF()));
+                painter.drawPixmap(box.topLeft(), svgPixmap(microphoneAsset, box.size(), AppColors::white,
+                                                            painter.device()->devicePixelRatioF()));
                 top += int(height) + microphoneGap;
             }
             paintElidedText(painter, QRect(column.left(), top, column.width(), textHeight), label, font,
@@ -108,16 +107,16 @@ MoiveWidget::MoiveWidget(IndexModel model, QWidget* parent)
     auto tap = [this, card, lead](int index, const QRect& cell, const QPoint& pos) {
         if (index < lead)
             return;
-        const QRect area = card == PosterCardStyle::series
-            ? cell
-            : posterCardTapArea(card, cell, SectionSizes::itemInset);
+        const QRect area = card == PosterCardStyle::series ? cell
+                                                           : posterCardTapArea(card, cell, SectionSizes::itemInset);
         if (area.contains(pos))
             tapItem(index - lead);
     };
 
     auto* row = new CardRowView(count, paint, tap);
     row->setItemNames([this, lead](int index) {
-        return index < lead ? section().title.value_or(QString()) : posterAccessibleName(section().posts.value(index - lead));
+        return index < lead ? section().title.value_or(QString())
+                            : posterAccessibleName(section().posts.value(index - lead));
     });
     row->setCellWidths([card, lead](int index, int height) {
         if (index < lead)

@@ -1,14 +1,14 @@
 #include "features/home/presentation/widgets/movie_style_widget.h"
 
+#include "core/extensions/text_direction.h"
 #include "core/style/app_colors.h"
 #include "core/style/app_styles.h"
-#include "core/extensions/text_direction.h"
 #include "widgets/movie_style_widget_pictures.h"
 
-#include <QFontMetrics>
-#include <QMouseEvent>
 #include <QCache>
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStaticText>
 #include <QTextLayout>
@@ -77,7 +77,8 @@ void paintPlaySymbol(QPainter& painter, const QPointF& centre)
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     for (int i = 3; i >= 1; --i) { // soft shadow
-        painter.setPen(QPen(AppColors::withAlpha(AppColors::black, 30), i * 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setPen(
+            QPen(AppColors::withAlpha(AppColors::black, 30), i * 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.drawPath(triangle.translated(0, 2));
     }
     painter.setPen(Qt::NoPen);
@@ -92,22 +93,20 @@ void paintSeriesTile(QPainter& painter, const QRect& cell, const Post& post, Car
     painter.fillPath(roundedRectPath(cell, S::imageRadius), AppColors::black22);
     painter.restore();
 
-    const QRect inner = cell.adjusted(S::seriesTilePadding, S::seriesTilePadding,
-                                      -S::seriesTilePadding, -S::seriesTilePadding);
+    const QRect inner = cell.adjusted(S::seriesTilePadding, S::seriesTilePadding, -S::seriesTilePadding,
+                                      -S::seriesTilePadding);
     const int posterWidth = inner.height() * 3 / 4;
     // The poster stands at the start of the reading direction: the right edge.
     const QRect poster(inner.right() - posterWidth + 1, inner.top(), posterWidth, inner.height());
     pictures.paint(painter, text(post.image), poster, BoxFit::cover, S::seriesPosterRadius);
 
-    const QRect column(inner.left(), inner.top(), inner.width() - posterWidth - S::seriesTilePadding,
-                       inner.height());
+    const QRect column(inner.left(), inner.top(), inner.width() - posterWidth - S::seriesTilePadding, inner.height());
     const QFont titleFont = bold14Style();
     const int titleHeight = QFontMetrics(titleFont).lineSpacing() * 2;
-    paintElidedText(painter, QRect(column.left(), column.top(), column.width(), titleHeight),
-                    text(post.title), titleFont, AppColors::yellow0A, Qt::AlignRight, 2);
-    paintElidedText(painter, column.adjusted(0, titleHeight + 4, 0, 0),
-                    posterSecondLine(PosterCardStyle::series, post), regular12Style(), dimmed(),
-                    Qt::AlignRight, 2);
+    paintElidedText(painter, QRect(column.left(), column.top(), column.width(), titleHeight), text(post.title),
+                    titleFont, AppColors::yellow0A, Qt::AlignRight, 2);
+    paintElidedText(painter, column.adjusted(0, titleHeight + 4, 0, 0), posterSecondLine(PosterCardStyle::series, post),
+                    regular12Style(), dimmed(), Qt::AlignRight, 2);
 }
 
 } // namespace
@@ -183,8 +182,8 @@ QList<QStaticText> elidedLines(const QString& value, const QFont& font, int widt
                                int maxLines)
 {
     QCache<QString, QList<QStaticText>>& cache = laidOutTexts();
-    const QString key = value + u'\x1f' + font.key() + u'\x1f' + QString::number(width) + u'\x1f'
-        + QString::number(int(alignment)) + u'\x1f' + QString::number(maxLines);
+    const QString key = value + u'\x1f' + font.key() + u'\x1f' + QString::number(width) + u'\x1f' +
+                        QString::number(int(alignment)) + u'\x1f' + QString::number(maxLines);
     if (const QList<QStaticText>* hit = cache.object(key))
         return *hit;
 
@@ -230,8 +229,8 @@ QList<QStaticText> elidedLines(const QString& value, const QFont& font, int widt
 
 } // namespace
 
-void paintElidedText(QPainter& painter, const QRect& box, const QString& value, const QFont& font,
-                     const QColor& color, Qt::Alignment alignment, int maxLines)
+void paintElidedText(QPainter& painter, const QRect& box, const QString& value, const QFont& font, const QColor& color,
+                     Qt::Alignment alignment, int maxLines)
 {
     if (value.isEmpty() || box.width() <= 0 || maxLines <= 0)
         return;
@@ -268,10 +267,9 @@ void paintPosterCard(QPainter& painter, const QRect& cell, PosterCardStyle style
         const QFont titleFont = bold14Style();
         const int lineHeight = QFontMetrics(titleFont).lineSpacing();
         const QRect block(content.left(), image.bottom() + 1 + 4, content.width(), S::tralesTextBlock - 4);
-        paintElidedText(painter, block, text(post.title).trimmed(), titleFont, AppColors::white,
-                        Qt::AlignRight);
-        paintElidedText(painter, block.adjusted(0, lineHeight, 0, 0), posterSecondLine(style, post),
-                        regular12Style(), dimmed(), Qt::AlignRight);
+        paintElidedText(painter, block, text(post.title).trimmed(), titleFont, AppColors::white, Qt::AlignRight);
+        paintElidedText(painter, block.adjusted(0, lineHeight, 0, 0), posterSecondLine(style, post), regular12Style(),
+                        dimmed(), Qt::AlignRight);
         return;
     }
 
@@ -282,12 +280,11 @@ void paintPosterCard(QPainter& painter, const QRect& cell, PosterCardStyle style
     const int lines = style == PosterCardStyle::vertical && second.isEmpty() ? qMax(1, titleLines) : 1;
     const QRect titleBox(content.left(), image.bottom() + 1 + S::imageTextGap, content.width(), lineHeight * lines);
     paintElidedText(painter, titleBox, text(post.title), titleFont, AppColors::white, Qt::AlignHCenter, lines);
-    paintElidedText(painter, QRect(titleBox.left(), titleBox.top() + lineHeight, titleBox.width(), lineHeight),
-                    second, regular12Style(), dimmed(), Qt::AlignHCenter);
+    paintElidedText(painter, QRect(titleBox.left(), titleBox.top() + lineHeight, titleBox.width(), lineHeight), second,
+                    regular12Style(), dimmed(), Qt::AlignHCenter);
 }
 
-PosterCard::PosterCard(PosterCardStyle style, Post post, std::function<void()> onTap,
-                       int leftPadding, QWidget* parent)
+PosterCard::PosterCard(PosterCardStyle style, Post post, std::function<void()> onTap, int leftPadding, QWidget* parent)
     : QWidget(parent)
     , m_style(style)
     , m_post(std::move(post))

@@ -13,6 +13,7 @@
 #include <QRect>
 #include <QString>
 #include <QWidget>
+
 #include <functional>
 
 class CardPictures;
@@ -23,7 +24,7 @@ enum class PosterCardStyle { vertical, horizontal, trales, series };
 namespace PosterCardSizes {
 inline constexpr int defaultLeftPadding = 12; // the inset that separates cards in a row
 inline constexpr int imageTextGap = 12;
-inline constexpr int textBlock = 44;          // title line and second line
+inline constexpr int textBlock = 44; // title line and second line
 inline constexpr int tralesTextBlock = 50;
 inline constexpr int imageRadius = 12;
 inline constexpr int seriesPosterRadius = 10;
@@ -89,5 +90,5 @@ PosterCard* movieSeriesUi(const Post& post, std::function<void()> onTap);
 
 // Draws `text` right to left in `box`, at most `maxLines` lines, the last one cut with an
 // ellipsis; `alignment` places the lines horizontally (vertically they start at the top).
-void paintElidedText(QPainter& painter, const QRect& box, const QString& text, const QFont& font,
-                     const QColor& color, Qt::Alignment alignment, int maxLines = 1);
+void paintElidedText(QPainter& painter, const QRect& box, const QString& text, const QFont& font, const QColor& color,
+                     Qt::Alignment alignment, int maxLines = 1);

@@ -93,8 +93,11 @@ PagedGrid::PagedGrid(Shape shape, CardRowView::PaintItem paint, CardRowView::Tap
     barRow->addStretch(1);
     barRow->addWidget(barMessage);
     barRow->addSpacing(12);
-    barRow->addWidget(button({.color = AppColors::yellow0A, .onTap = [this] { Q_EMIT retryRequested(); },
-                              .text = u"تلاش دوباره"_s, .height = 36, .width = 120,
+    barRow->addWidget(button({.color = AppColors::yellow0A,
+                              .onTap = [this] { Q_EMIT retryRequested(); },
+                              .text = u"تلاش دوباره"_s,
+                              .height = 36,
+                              .width = 120,
                               .textColor = AppColors::black12},
                              m_failureBar));
     barRow->addStretch(1);
@@ -103,7 +106,6 @@ PagedGrid::PagedGrid(Shape shape, CardRowView::PaintItem paint, CardRowView::Tap
 
     auto* indicatorBox = new QVBoxLayout(m_indicator);
     indicatorBox->addWidget(::loading(), 0, Qt::AlignCenter);
-
 
     auto* emptyBox = new QVBoxLayout(m_empty);
     auto* emptyMessage = new QLabel(u"موردی یافت نشد."_s, m_empty);

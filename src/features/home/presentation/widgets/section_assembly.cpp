@@ -1,6 +1,5 @@
 #include "features/home/presentation/widgets/section_assembly.h"
 
-#include "widgets/common.h"
 #include "features/home/presentation/widgets/artists_widget.h"
 #include "features/home/presentation/widgets/blogger_widget.h"
 #include "features/home/presentation/widgets/category_widget.h"
@@ -11,6 +10,7 @@
 #include "features/home/presentation/widgets/slider_widget.h"
 #include "features/home/presentation/widgets/trales_widget.h"
 #include "features/home/presentation/widgets/youtube_widget.h"
+#include "widgets/common.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,8 +1,8 @@
 #include "features/home/presentation/widgets/section_frame.h"
 
+#include "features/home/presentation/widgets/open_route.h"
 #include "widgets/common.h"
 #include "widgets/plain_label.h"
-#include "features/home/presentation/widgets/open_route.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "features/home/presentation/widgets/card_row_view.h"
 #include "features/home/data/rules/section_routes.h"
+#include "features/home/presentation/widgets/card_row_view.h"
 
 #include <QWidget>
+
 #include <optional>
 
 class QLabel;

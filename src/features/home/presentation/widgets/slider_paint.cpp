@@ -1,10 +1,10 @@
 #include "features/home/presentation/widgets/slider_paint.h"
 
+#include "core/extensions/text_direction.h"
 #include "core/style/app_colors.h"
 #include "core/style/app_styles.h"
-#include "core/extensions/text_direction.h"
-#include "widgets/movie_style_widget_pictures.h"
 #include "features/home/presentation/widgets/slider_widget.h"
+#include "widgets/movie_style_widget_pictures.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -45,8 +45,8 @@ public:
     }
 
     // A rounded box behind `value`.
-    void chip(const QString& value, const QFont& font, const QColor& fill, const QColor& color,
-              int gap = factGap, int radius = 6)
+    void chip(const QString& value, const QFont& font, const QColor& fill, const QColor& color, int gap = factGap,
+              int radius = 6)
     {
         const int width = QFontMetrics(font).horizontalAdvance(value) + chipPadding * 2;
         const QRect box(m_right - width, m_top, width, m_height);
@@ -60,7 +60,8 @@ public:
     void symbol(const QString& asset, const QColor& tint)
     {
         const QRectF box(m_right - symbolSize, m_top + (m_height - symbolSize) / 2.0, symbolSize, symbolSize);
-        m_painter.drawPixmap(box.topLeft(), svgPixmap(asset, box.size(), tint, m_painter.device()->devicePixelRatioF()));
+        m_painter.drawPixmap(box.topLeft(),
+                             svgPixmap(asset, box.size(), tint, m_painter.device()->devicePixelRatioF()));
         m_right -= symbolSize + 6;
     }
 
@@ -131,8 +132,9 @@ void paintSliderSlide(QPainter& painter, const QRect& box, const Post& post, Car
     option.setWrapMode(QTextOption::NoWrap);
     painter.setFont(titleFont);
     painter.setPen(AppColors::white);
-    painter.drawText(QRect(box.left() + S::startMargin, bottom - titleHeight, right - box.left() - S::startMargin, titleHeight),
-                     post.title.value_or(QString()), option);
+    painter.drawText(
+        QRect(box.left() + S::startMargin, bottom - titleHeight, right - box.left() - S::startMargin, titleHeight),
+        post.title.value_or(QString()), option);
 }
 
 void paintSliderChevron(QPainter& painter, const QRect& box, Qt::ArrowType direction)

@@ -1,11 +1,11 @@
 #include "features/home/presentation/widgets/slider_widget.h"
 
 #include "config/router/router.h"
-#include "widgets/common.h"
-#include "widgets/movie_style_widget_pictures.h"
-#include "features/home/presentation/widgets/slider_paint.h"
 #include "features/home/data/rules/section_routes.h"
 #include "features/home/presentation/widgets/open_route.h"
+#include "features/home/presentation/widgets/slider_paint.h"
+#include "widgets/common.h"
+#include "widgets/movie_style_widget_pictures.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -65,11 +65,8 @@ SliderWidget::SlideButtons SliderWidget::makeButtons()
         if (auto route = itemRoute(SectionViewKind::slider, IndexModel{.posts = m_posts}, index))
             openRoute(*route);
     });
-    AppButton* preview = button({.color = AppColors::grey70,
-                                 .text = u"پیش نمایش"_s,
-                                 .height = S::buttonHeight,
-                                 .width = S::buttonWidth},
-                                this);
+    AppButton* preview = button(
+        {.color = AppColors::grey70, .text = u"پیش نمایش"_s, .height = S::buttonHeight, .width = S::buttonWidth}, this);
     preview->setOnTap([this, preview] {
         const int index = slideOfButton(preview);
         if (index < 0)

@@ -96,7 +96,7 @@ private:
     qreal m_progress = 0;
     QVariantAnimation m_slide;
     QTimer m_timer;
-    QString m_route;          // the page this carousel stands on
+    QString m_route; // the page this carousel stands on
     bool m_pressed = false;
     bool m_dragging = false;
     int m_pressX = 0;

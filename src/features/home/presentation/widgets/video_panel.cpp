@@ -1,13 +1,13 @@
 #include "features/home/presentation/widgets/video_panel.h"
 
+#include "core/player/mpv_player.h"
+#include "core/player/mpv_properties.h"
+#include "core/player/playable_address.h"
 #include "core/style/app_colors.h"
 #include "core/style/app_styles.h"
-#include "core/player/mpv_player.h"
-#include "core/player/playable_address.h"
-#include "core/player/mpv_properties.h"
-#include "widgets/plain_label.h"
 #include "features/home/presentation/widgets/post_details_widget/player_control_bar.h"
 #include "ui/mpv_view.h"
+#include "widgets/plain_label.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -121,7 +121,9 @@ VideoPanel::VideoPanel(Kind kind, QWidget* parent)
     column->addWidget(m_stage);
 
     connect(m_player, &MpvPlayer::loadFailed, this, [this] {
-        showMessage(!m_player->isValid() ? engineFailedText() : m_kind == Kind::youtube ? youtubeFailedText() : videoFailedText());
+        showMessage(!m_player->isValid()      ? engineFailedText()
+                    : m_kind == Kind::youtube ? youtubeFailedText()
+                                              : videoFailedText());
     });
     connect(m_player, &MpvPlayer::fileLoaded, m_message, &QWidget::hide);
     if (!m_player->isValid())

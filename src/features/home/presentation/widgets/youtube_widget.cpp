@@ -1,7 +1,6 @@
 #include "features/home/presentation/widgets/youtube_widget.h"
 
 #include "features/home/presentation/widgets/movie_style_widget.h"
-
 #include "widgets/movie_style_widget_pictures.h"
 
 #include <QVBoxLayout>
@@ -15,8 +14,7 @@ YoutubeWidget::YoutubeWidget(IndexModel model, QWidget* parent)
     static_cast<QVBoxLayout*>(layout())->addWidget(m_videoArea);
 
     auto paint = [this](QPainter& painter, const QRect& cell, int index, CardPictures& pictures) {
-        pictures.paint(painter, section().posts.at(index).image.value_or(QString()), itemArea(cell),
-                       BoxFit::cover, 10);
+        pictures.paint(painter, section().posts.at(index).image.value_or(QString()), itemArea(cell), BoxFit::cover, 10);
     };
     auto tap = [this](int index, const QRect&, const QPoint&) { tapItem(index); };
     auto* row = new CardRowView(int(section().posts.size()), paint, tap);

@@ -4,14 +4,13 @@
 #include <QString>
 
 #include <nlohmann/json.hpp>
-
 #include <optional>
 
 // One payment of the viewer.
 struct TransactionModel {
     std::optional<QString> price;
-    std::optional<QString> refid; // the payment's reference number
-    std::optional<QString> date;  // when the order was placed
+    std::optional<QString> refid;  // the payment's reference number
+    std::optional<QString> date;   // when the order was placed
     std::optional<QString> status; // shown as sent
 
     static TransactionModel fromJson(const nlohmann::ordered_json& j);

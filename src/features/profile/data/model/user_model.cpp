@@ -43,8 +43,7 @@ Json UserModel::toJson() const
     j["user_nicename"] = put(user_nicename);
     j["user_email"] = put(user_email);
     j["user_url"] = put(user_url);
-    j["user_registered"] = user_registered ? put(user_registered->toString(Qt::ISODateWithMs))
-                                           : Json(nullptr);
+    j["user_registered"] = user_registered ? put(user_registered->toString(Qt::ISODateWithMs)) : Json(nullptr);
     j["user_activation_key"] = put(user_activation_key);
     j["user_status"] = put(user_status);
     j["display_name"] = put(display_name);

@@ -3,15 +3,15 @@
 #include "config/router/router.h"
 #include "core/utils/app_links.h"
 #include "core/utils/external_links.h"
+#include "features/profile/presentation/widgets/buy_plan_parts.h"
+#include "features/profile/presentation/widgets/plan_card.h"
+#include "features/profile/repositories/plan_repository.h"
+#include "features/profile/repositories/profile_repository.h"
 #include "widgets/asset_paths.h"
 #include "widgets/common.h"
 #include "widgets/input_widget/input_widget.h"
 #include "widgets/photo_widget.h"
 #include "widgets/scroll_bars.h"
-#include "features/profile/presentation/widgets/buy_plan_parts.h"
-#include "features/profile/presentation/widgets/plan_card.h"
-#include "features/profile/repositories/plan_repository.h"
-#include "features/profile/repositories/profile_repository.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -191,16 +191,22 @@ QWidget* BuyPlanPage::buildSelectedView()
     codeRow->setContentsMargins(0, 0, 0, 0);
     codeRow->setSpacing(4);
     codeController = InputWidget::input({.hint = QStringLiteral("اگر کد تخفیفی دارید اینجا وارد کنید"),
-                                         .fillColor = AppColors::black, .height = codeBoxHeight, .isBorder = false});
+                                         .fillColor = AppColors::black,
+                                         .height = codeBoxHeight,
+                                         .isBorder = false});
     // Enter in the field applies the code, as "اعمال" does.
     connect(codeController->field(), &QLineEdit::returnPressed, this, [this] { applyDiscount(); });
     codeRow->addWidget(codeController, 1);
-    m_apply = button({.color = AppColors::yellow0A, .onTap = [this] { applyDiscount(); }, .text = QStringLiteral("اعمال"),
-                      .height = 40, .width = 90});
+    m_apply = button({.color = AppColors::yellow0A,
+                      .onTap = [this] { applyDiscount(); },
+                      .text = QStringLiteral("اعمال"),
+                      .height = 40,
+                      .width = 90});
     m_apply->setObjectName(QStringLiteral("applyButton"));
     codeRow->addWidget(m_apply, 0, Qt::AlignVCenter);
     codeLayout->addWidget(m_codeRow, 1);
-    m_applied = textLabel(QStringLiteral("کد تخفیف با موفقیت اعمال شد"), regular14Style(), AppColors::green1E, "applied");
+    m_applied = textLabel(QStringLiteral("کد تخفیف با موفقیت اعمال شد"), regular14Style(), AppColors::green1E,
+                          "applied");
     m_applied->setAlignment(Qt::AlignCenter);
     codeLayout->addWidget(m_applied, 1);
     column->addWidget(codeBox);
@@ -211,8 +217,12 @@ QWidget* BuyPlanPage::buildSelectedView()
     m_payAmount = textLabel(QString(), bold16Style(), AppColors::yellow0A, "payAmount");
     column->addWidget(amountRow(QStringLiteral("مبلغ پرداختی"), m_payAmount));
 
-    m_pay = button({.color = AppColors::yellow0A, .onTap = [this] { pay(); }, .text = QStringLiteral("پرداخت"),
-                    .height = 48, .width = 200, .textColor = AppColors::black});
+    m_pay = button({.color = AppColors::yellow0A,
+                    .onTap = [this] { pay(); },
+                    .text = QStringLiteral("پرداخت"),
+                    .height = 48,
+                    .width = 200,
+                    .textColor = AppColors::black});
     m_pay->setObjectName(QStringLiteral("payButton"));
     column->addSpacing(8);
     column->addWidget(m_pay);

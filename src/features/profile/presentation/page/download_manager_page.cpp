@@ -2,10 +2,10 @@
 
 #include "core/downloads/download_engine.h"
 #include "core/downloads/download_manager_provider.h"
-#include "widgets/common.h"
-#include "widgets/scroll_bars.h"
 #include "features/profile/presentation/widgets/download_empty_state.h"
 #include "features/profile/presentation/widgets/download_row_widget.h"
+#include "widgets/common.h"
+#include "widgets/scroll_bars.h"
 
 #include <QCoroFuture>
 #include <QDesktopServices>
@@ -43,14 +43,15 @@ bool isVideoFile(const QString& file)
     const QString byContent = db.mimeTypeForFile(file, QMimeDatabase::MatchContent).name();
     if (byContent.startsWith(u"video/"))
         return true;
-    return byContent == u"application/x-matroska"
-        && db.mimeTypeForFile(file, QMimeDatabase::MatchExtension).name().startsWith(u"video/");
+    return byContent == u"application/x-matroska" &&
+           db.mimeTypeForFile(file, QMimeDatabase::MatchExtension).name().startsWith(u"video/");
 }
 
-}  // namespace
+} // namespace
 
 DownloadManagerPage::DownloadManagerPage(DownloadManagerProvider& provider, QWidget* parent)
-    : QWidget(parent), m_provider(provider)
+    : QWidget(parent)
+    , m_provider(provider)
 {
     build();
     connect(&m_provider, &DownloadManagerProvider::recordsChanged, this, &DownloadManagerPage::render);
@@ -80,8 +81,11 @@ void DownloadManagerPage::build()
     tabRow->setSpacing(10);
     tabRow->addStretch(1);
     for (int i = 0; i < tabTitles.size(); ++i) {
-        AppButton* tab = button({.color = AppColors::white12, .onTap = [this, i] { selectTab(i); },
-                                 .text = tabTitles[i], .height = 45, .width = 120});
+        AppButton* tab = button({.color = AppColors::white12,
+                                 .onTap = [this, i] { selectTab(i); },
+                                 .text = tabTitles[i],
+                                 .height = 45,
+                                 .width = 120});
         m_tabs.append(tab);
         tabRow->addWidget(tab);
     }
@@ -115,7 +119,7 @@ void DownloadManagerPage::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (!m_opened)
-        QTimer::singleShot(0, this, &DownloadManagerPage::open);  // after the first frame
+        QTimer::singleShot(0, this, &DownloadManagerPage::open); // after the first frame
 }
 
 void DownloadManagerPage::open()
@@ -123,7 +127,7 @@ void DownloadManagerPage::open()
     if (m_opened)
         return;
     m_opened = true;
-    m_provider.readVideoAtDatabase();  // not waited for; its notification re-renders
+    m_provider.readVideoAtDatabase(); // not waited for; its notification re-renders
     render();
 }
 
@@ -196,8 +200,8 @@ void DownloadManagerPage::render()
             state.progress = m_provider.progress(*record.id);
         DownloadRowWidget* row = m_rows[i];
         row->setState(state);
-        const bool shown = selectedTab == 0 || (selectedTab == 1 && state.running)
-            || (selectedTab == 2 && record.isDownloaded);
+        const bool shown = selectedTab == 0 || (selectedTab == 1 && state.running) ||
+                           (selectedTab == 2 && record.isDownloaded);
         row->setVisible(shown);
         anyShown = anyShown || shown;
     }
@@ -236,5 +240,6 @@ QCoro::Task<> DownloadManagerPage::play(DownloadsModel record)
     if (isVideo)
         QDesktopServices::openUrl(QUrl::fromLocalFile(file));
     else
-        showSnackBar(QStringLiteral("این فایل ویدیو نیست و پخش نمی‌شود."), AppColors::red00);
+        showSnackBar(QStringLiteral("این فایل ویدیو نیست و پخش نمی‌شود."),
+                     AppColors::red00);
 }

@@ -26,7 +26,7 @@ public:
     // An optional boolean: true shows the app bar "دانلود منیجر" with a back control.
     void setRouteArgument(const QVariant& argument) override;
 
-    int selectedTab = 0;  // 0 all, 1 downloading, 2 downloaded
+    int selectedTab = 0; // 0 all, 1 downloading, 2 downloaded
     bool showAppBar = false;
 
     void render();

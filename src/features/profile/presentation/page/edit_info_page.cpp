@@ -1,13 +1,13 @@
 #include "features/profile/presentation/page/edit_info_page.h"
 
 #include "features/profile/data/user_provider.h"
+#include "features/profile/presentation/widgets/avatar_chooser.h"
+#include "features/profile/presentation/widgets/round_avatar.h"
+#include "features/profile/repositories/profile_repository.h"
 #include "widgets/bottom_sheet.h"
 #include "widgets/common.h"
 #include "widgets/input_widget/input_widget.h"
 #include "widgets/scroll_bars.h"
-#include "features/profile/presentation/widgets/avatar_chooser.h"
-#include "features/profile/presentation/widgets/round_avatar.h"
-#include "features/profile/repositories/profile_repository.h"
 
 #include <QDebug>
 #include <QHBoxLayout>

@@ -1,16 +1,16 @@
 #include "features/profile/presentation/page/movie_request_page.h"
 
-#include "widgets/common.h"
-#include "widgets/loading_switch.h"
-#include "widgets/input_widget/input_widget.h"
-#include "features/home/presentation/widgets/movie_style_widget.h"
-#include "widgets/scroll_bars.h"
-#include "features/home/presentation/widgets/paged_grid.h"
 #include "features/home/data/rules/section_routes.h"
+#include "features/home/presentation/widgets/movie_style_widget.h"
+#include "features/home/presentation/widgets/open_route.h"
+#include "features/home/presentation/widgets/paged_grid.h"
 #include "features/profile/presentation/widgets/request_card.h"
 #include "features/profile/presentation/widgets/request_form.h"
 #include "features/profile/repositories/profile_repository.h"
-#include "features/home/presentation/widgets/open_route.h"
+#include "widgets/common.h"
+#include "widgets/input_widget/input_widget.h"
+#include "widgets/loading_switch.h"
+#include "widgets/scroll_bars.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -116,11 +116,17 @@ QWidget* MovieRequestPage::buildLists()
     auto* tabs = new QHBoxLayout;
     tabs->setSpacing(tabGap);
     tabs->addStretch(1);
-    m_requestsTab = button({.color = AppColors::yellow0A, .onTap = [this] { selectTab(false); },
-                            .text = u"درخواست جدید"_s, .height = buttonHeight, .width = 150});
+    m_requestsTab = button({.color = AppColors::yellow0A,
+                            .onTap = [this] { selectTab(false); },
+                            .text = u"درخواست جدید"_s,
+                            .height = buttonHeight,
+                            .width = 150});
     m_requestsTab->setObjectName(u"requestsTab"_s);
-    m_titlesTab = button({.color = AppColors::grey, .onTap = [this] { selectTab(true); },
-                          .text = u"درخواستی من"_s, .height = buttonHeight, .width = 150});
+    m_titlesTab = button({.color = AppColors::grey,
+                          .onTap = [this] { selectTab(true); },
+                          .text = u"درخواستی من"_s,
+                          .height = buttonHeight,
+                          .width = 150});
     m_titlesTab->setObjectName(u"titlesTab"_s);
     tabs->addWidget(m_requestsTab);
     tabs->addWidget(m_titlesTab);
@@ -132,8 +138,11 @@ QWidget* MovieRequestPage::buildLists()
     m_cardColumn = new QVBoxLayout(cardsHost);
     m_cardColumn->setContentsMargins(AppSizes::pagePadding, 0, AppSizes::pagePadding, AppSizes::pagePadding);
     m_cardColumn->setSpacing(cardGap);
-    m_newRequest = button({.color = AppColors::green1E, .onTap = [this] { showForm(); },
-                           .text = u"درخواست جدید"_s, .height = buttonHeight, .width = 150});
+    m_newRequest = button({.color = AppColors::green1E,
+                           .onTap = [this] { showForm(); },
+                           .text = u"درخواست جدید"_s,
+                           .height = buttonHeight,
+                           .width = 150});
     m_newRequest->setObjectName(u"newRequestButton"_s);
     m_cardColumn->addSpacing(8);
     m_cardColumn->addWidget(m_newRequest, 0, Qt::AlignHCenter);
@@ -149,9 +158,12 @@ QWidget* MovieRequestPage::buildLists()
         if (posterCardTapArea(PosterCardStyle::vertical, card, 0).contains(pos))
             openTitle(index);
     };
-    m_grid = new PagedGrid({.columns = gridColumns, .spacing = gridGap, .cellRatio = 0.5,
-                            .margins = QMargins(AppSizes::pagePadding, 0, AppSizes::pagePadding, AppSizes::pagePadding)},
-                           paint, tap);
+    m_grid = new PagedGrid(
+        {.columns = gridColumns,
+         .spacing = gridGap,
+         .cellRatio = 0.5,
+         .margins = QMargins(AppSizes::pagePadding, 0, AppSizes::pagePadding, AppSizes::pagePadding)},
+        paint, tap);
     m_grid->setShowsIndicator(false);
 
     m_tabStack = new QStackedWidget;
@@ -197,9 +209,8 @@ void MovieRequestPage::renderCards()
     m_cards.clear();
     for (qsizetype i = 0; i < requests.size(); ++i) {
         auto* card = new RequestCard(requests[i]);
-        connect(card->removeButton(), &QAbstractButton::clicked, this, [this, card] {
-            removeRequest(int(m_cards.indexOf(card)));
-        });
+        connect(card->removeButton(), &QAbstractButton::clicked, this,
+                [this, card] { removeRequest(int(m_cards.indexOf(card))); });
         m_cardColumn->insertWidget(int(i), card, 0, Qt::AlignHCenter);
         card->show(); // at once, not when the layout gets round to it
         m_cards.append(card);
@@ -270,8 +281,7 @@ QCoro::Task<> MovieRequestPage::sendRequest()
     QPointer<MovieRequestPage> self(this);
     bool accepted = false;
     try {
-        QCoro::Task<bool> pending = m_repository.createRequest(
-            fa, en, releaseYear, film ? u"movies"_s : u"series"_s);
+        QCoro::Task<bool> pending = m_repository.createRequest(fa, en, releaseYear, film ? u"movies"_s : u"series"_s);
         accepted = co_await pending;
     } catch (const std::exception& error) {
         qWarning() << "The request could not be sent:" << error.what();

@@ -1,17 +1,17 @@
 #include "features/profile/presentation/page/profile_page.h"
 
 #include "config/router/router.h"
-#include "features/profile/data/user_provider.h"
 #include "core/storage/app_data.h"
-#include "widgets/common.h"
-#include "widgets/paint_helpers.h"
-#include "widgets/photo_widget.h"
+#include "features/profile/data/user_provider.h"
 #include "features/profile/presentation/page/edit_info_page.h"
 #include "features/profile/presentation/page/movie_request_page.h"
 #include "features/profile/presentation/page/support_page.h"
 #include "features/profile/presentation/page/transactions_page.h"
 #include "features/profile/presentation/widgets/profile_card.h"
 #include "features/profile/repositories/profile_repository.h"
+#include "widgets/common.h"
+#include "widgets/paint_helpers.h"
+#include "widgets/photo_widget.h"
 
 #include <QDebug>
 #include <QHBoxLayout>

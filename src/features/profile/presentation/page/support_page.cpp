@@ -1,10 +1,10 @@
 #include "features/profile/presentation/page/support_page.h"
 
 #include "core/utils/external_links.h"
-#include "widgets/common.h"
-#include "widgets/loading_switch.h"
 #include "features/profile/presentation/widgets/contact_card.h"
 #include "features/profile/repositories/profile_repository.h"
+#include "widgets/common.h"
+#include "widgets/loading_switch.h"
 
 #include <QDebug>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "features/profile/presentation/page/transactions_page.h"
 
-#include "widgets/common.h"
-#include "widgets/loading_switch.h"
 #include "features/profile/presentation/widgets/transaction_table.h"
 #include "features/profile/repositories/profile_repository.h"
+#include "widgets/common.h"
+#include "widgets/loading_switch.h"
 
 #include <QDebug>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "features/profile/presentation/widgets/buy_plan_parts.h"
 
-#include "core/style/app_colors.h"
 #include "core/extensions/thousands.h"
+#include "core/style/app_colors.h"
 #include "widgets/asset_paths.h"
 #include "widgets/paint_helpers.h"
 

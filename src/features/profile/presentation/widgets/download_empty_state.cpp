@@ -36,9 +36,9 @@ DownloadEmptyState::DownloadEmptyState(QWidget* parent)
     column->setContentsMargins(0, 48, 0, 48);
     column->setSpacing(0);
     column->addStretch(1);
-    column->addWidget(SvgWidget::svgAssets(QStringLiteral("assets/images/svg/import.svg"), AppColors::grey70,
-                                           symbolWidth, this),
-                      0, Qt::AlignHCenter);
+    column->addWidget(
+        SvgWidget::svgAssets(QStringLiteral("assets/images/svg/import.svg"), AppColors::grey70, symbolWidth, this), 0,
+        Qt::AlignHCenter);
     column->addSpacing(20);
     m_heading = centredLabel(bold16Style(), AppColors::white, this);
     m_heading->setObjectName(QStringLiteral("emptyHeading"));
@@ -55,14 +55,16 @@ void DownloadEmptyState::showFor(int tab, bool anyRecord)
 {
     if (!anyRecord) {
         m_heading->setText(QStringLiteral("هنوز دانلودی ندارید"));
-        m_hint->setText(QStringLiteral("در صفحه هر فیلم یا سریال «دانلود و تماشا» را بزنید و کنار کیفیت دلخواه "
-                                       "«دانلود» را انتخاب کنید؛ فایل اینجا فهرست می‌شود."));
+        m_hint->setText(QStringLiteral(
+            "در صفحه هر فیلم یا سریال «دانلود و تماشا» را بزنید و کنار کیفیت دلخواه "
+            "«دانلود» را انتخاب کنید؛ فایل اینجا فهرست می‌شود."));
     } else if (tab == 1) {
         m_heading->setText(QStringLiteral("دانلودی در جریان نیست"));
         m_hint->setText(QStringLiteral("برای شروع، در زبانه «همه» دکمه «دانلود» یک فایل را بزنید."));
     } else {
         m_heading->setText(QStringLiteral("هنوز دانلودی کامل نشده"));
-        m_hint->setText(QStringLiteral("فایل‌ها پس از پایان دانلود اینجا نشان داده می‌شوند."));
+        m_hint->setText(QStringLiteral(
+            "فایل‌ها پس از پایان دانلود اینجا نشان داده می‌شوند."));
     }
     m_hint->setVisible(!m_hint->text().isEmpty());
     // Fixed-width wrapped texts: their height is that of their own width.

@@ -13,7 +13,7 @@ QString megabytes(double bytes)
     return QString::number(bytes / bytesPerMegabyte, 'f', 2);
 }
 
-}  // namespace
+} // namespace
 
 QString remainingTimeText(double seconds)
 {
@@ -34,8 +34,8 @@ DownloadProgressText downloadProgressText(const DownloadProgress& progress)
     DownloadProgressText text;
     text.percent = downloadPercent(progress);
     if (progress.confirmed)
-        text.size = megabytes(double(progress.received)) + QStringLiteral(" MB / ") + megabytes(double(progress.total))
-            + QStringLiteral(" MB");
+        text.size = megabytes(double(progress.received)) + QStringLiteral(" MB / ") +
+                    megabytes(double(progress.total)) + QStringLiteral(" MB");
     if (progress.measured()) {
         text.speed = megabytes(progress.bytesPerSecond) + QStringLiteral(" MB/s");
         text.remaining = remainingTimeText(progress.secondsLeft);

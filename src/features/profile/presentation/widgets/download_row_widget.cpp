@@ -2,11 +2,11 @@
 
 #include "core/style/app_colors.h"
 #include "core/style/app_styles.h"
+#include "features/profile/presentation/widgets/download_progress_text.h"
 #include "widgets/button.h"
 #include "widgets/paint_helpers.h"
 #include "widgets/photo_widget.h"
 #include "widgets/plain_label.h"
-#include "features/profile/presentation/widgets/download_progress_text.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -26,7 +26,8 @@ QString isolated(const QString& text)
 // The 40 × 40 red square with a white rounded bin outline.
 class DeleteSquareButton : public QAbstractButton {
 public:
-    explicit DeleteSquareButton(QWidget* parent) : QAbstractButton(parent)
+    explicit DeleteSquareButton(QWidget* parent)
+        : QAbstractButton(parent)
     {
         setFixedSize(40, 40);
         setCursor(Qt::PointingHandCursor);
@@ -43,11 +44,11 @@ protected:
             p.fillPath(roundedRectPath(rect(), AppSizes::buttonRadius), AppColors::white12);
         QPen pen(AppColors::white, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         p.setPen(pen);
-        p.drawLine(QPointF(12, 14), QPointF(28, 14));                       // lid
-        p.drawLine(QPointF(17, 14), QPointF(18, 11));                       // handle
+        p.drawLine(QPointF(12, 14), QPointF(28, 14)); // lid
+        p.drawLine(QPointF(17, 14), QPointF(18, 11)); // handle
         p.drawLine(QPointF(18, 11), QPointF(22, 11));
         p.drawLine(QPointF(22, 11), QPointF(23, 14));
-        QPainterPath body;                                                  // can
+        QPainterPath body; // can
         body.moveTo(14, 14);
         body.lineTo(15.2, 28);
         body.quadTo(15.4, 29.5, 17, 29.5);
@@ -60,12 +61,13 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
 // One line of text cut with an ellipsis to the width it gets.
 class ElidedLabel : public QLabel {
 public:
-    ElidedLabel(const QFont& font, QWidget* parent) : QLabel(parent)
+    ElidedLabel(const QFont& font, QWidget* parent)
+        : QLabel(parent)
     {
         setTextFormat(Qt::PlainText); // titles and file names are never markup
         setFont(font);
@@ -95,7 +97,8 @@ private:
 // screen reader announces it as one, with its percent.
 class DownloadProgressLine : public QProgressBar {
 public:
-    explicit DownloadProgressLine(QWidget* parent) : QProgressBar(parent)
+    explicit DownloadProgressLine(QWidget* parent)
+        : QProgressBar(parent)
     {
         setFixedHeight(10);
         setRange(0, 100);
@@ -118,7 +121,8 @@ protected:
     }
 };
 
-DownloadRowWidget::DownloadRowWidget(QWidget* parent) : QFrame(parent)
+DownloadRowWidget::DownloadRowWidget(QWidget* parent)
+    : QFrame(parent)
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 10, 10, 10);
@@ -128,7 +132,8 @@ DownloadRowWidget::DownloadRowWidget(QWidget* parent) : QFrame(parent)
     m_poster->setFixedSize(90, 130);
     m_badge = new QLabel(m_poster);
     m_badge->setFont(bold12Style());
-    m_badge->setStyleSheet(QStringLiteral("color: white; background: rgba(0, 0, 0, 0.6); border-radius: 5px; padding: 2px 6px;"));
+    m_badge->setStyleSheet(
+        QStringLiteral("color: white; background: rgba(0, 0, 0, 0.6); border-radius: 5px; padding: 2px 6px;"));
     m_badge->setLayoutDirection(Qt::LeftToRight);
     m_badge->hide();
     row->addWidget(m_poster, 0, Qt::AlignTop);
@@ -154,18 +159,41 @@ DownloadRowWidget::DownloadRowWidget(QWidget* parent) : QFrame(parent)
     buttonRow->setContentsMargins(0, 0, 0, 0);
     buttonRow->setSpacing(10);
     auto* remove = new DeleteSquareButton(buttons);
-    connect(remove, &QAbstractButton::clicked, this, [this] { if (onDelete) onDelete(); });
+    connect(remove, &QAbstractButton::clicked, this, [this] {
+        if (onDelete)
+            onDelete();
+    });
     m_delete = remove;
     buttonRow->addWidget(remove);
-    m_download = button({.color = AppColors::yellow0A,
-                         .onTap = [this] { m_state.queued ? (onCancel ? onCancel() : void()) : (onDownload ? onDownload() : void()); },
-                         .text = QStringLiteral("دانلود"), .height = 40, .width = 120,
-                         .textColor = AppColors::black}, buttons);
-    m_openFolder = button({.color = AppColors::yellow0A, .onTap = [this] { if (onOpenFolder) onOpenFolder(); },
-                           .text = QStringLiteral("باز کردن پوشه"), .height = 40, .width = 130,
-                           .textColor = AppColors::black}, buttons);
-    m_play = button({.color = AppColors::green1E, .onTap = [this] { if (onPlay) onPlay(); },
-                     .text = QStringLiteral("پخش"), .height = 40, .width = 100}, buttons);
+    m_download = button(
+        {.color = AppColors::yellow0A,
+         .onTap = [this] { m_state.queued ? (onCancel ? onCancel() : void()) : (onDownload ? onDownload() : void()); },
+         .text = QStringLiteral("دانلود"),
+         .height = 40,
+         .width = 120,
+         .textColor = AppColors::black},
+        buttons);
+    m_openFolder = button({.color = AppColors::yellow0A,
+                           .onTap =
+                               [this] {
+                                   if (onOpenFolder)
+                                       onOpenFolder();
+                               },
+                           .text = QStringLiteral("باز کردن پوشه"),
+                           .height = 40,
+                           .width = 130,
+                           .textColor = AppColors::black},
+                          buttons);
+    m_play = button({.color = AppColors::green1E,
+                     .onTap =
+                         [this] {
+                             if (onPlay)
+                                 onPlay();
+                         },
+                     .text = QStringLiteral("پخش"),
+                     .height = 40,
+                     .width = 100},
+                    buttons);
     buttonRow->addWidget(m_download);
     buttonRow->addWidget(m_openFolder);
     buttonRow->addWidget(m_play);

@@ -18,9 +18,9 @@ class ElidedLabel;
 // What one row of the download manager shows.
 struct DownloadRowState {
     DownloadsModel record;
-    bool queued = false;   // waiting or running
-    bool running = false;  // the running download
-    DownloadProgress progress;  // the running download's; worded by `downloadProgressText`
+    bool queued = false;       // waiting or running
+    bool running = false;      // the running download
+    DownloadProgress progress; // the running download's; worded by `downloadProgressText`
 };
 
 // One record of the download list: the poster (with the percent badge while running), the
@@ -36,11 +36,11 @@ public:
     void setProgress(const DownloadProgress& progress);
     [[nodiscard]] const DownloadRowState& state() const { return m_state; }
 
-    std::function<void()> onDownload;    // "دانلود"
-    std::function<void()> onCancel;      // "لغو دانلود"
-    std::function<void()> onDelete;      // the delete icon
-    std::function<void()> onOpenFolder;  // "باز کردن پوشه"
-    std::function<void()> onPlay;        // "پخش"
+    std::function<void()> onDownload;   // "دانلود"
+    std::function<void()> onCancel;     // "لغو دانلود"
+    std::function<void()> onDelete;     // the delete icon
+    std::function<void()> onOpenFolder; // "باز کردن پوشه"
+    std::function<void()> onPlay;       // "پخش"
 
     // For tests: the parts that change with the state.
     AppButton* downloadButton() const { return m_download; }

@@ -1,8 +1,8 @@
 #include "features/profile/presentation/widgets/plan_card.h"
 
+#include "core/extensions/thousands.h"
 #include "core/style/app_colors.h"
 #include "core/style/app_styles.h"
-#include "core/extensions/thousands.h"
 #include "widgets/paint_helpers.h"
 
 #include <QHBoxLayout>
@@ -96,7 +96,8 @@ PlanCard::PlanCard(PlanModel plan, std::function<void()> onTap, QWidget* parent)
         pal.setColor(QPalette::WindowText, AppColors::grey);
         full->setPalette(pal);
         price->addWidget(full, 0, Qt::AlignTrailing);
-        current->addWidget(textLabel(priceText(m_plan.price_off), regular16Style(), AppColors::yellow0A, "planPriceOff"));
+        current->addWidget(
+            textLabel(priceText(m_plan.price_off), regular16Style(), AppColors::yellow0A, "planPriceOff"));
     } else {
         current->addWidget(textLabel(priceText(m_plan.price), regular16Style(), AppColors::yellow0A, "planPrice"));
     }

@@ -1,11 +1,11 @@
 #include "features/profile/presentation/widgets/profile_card.h"
 
-#include "widgets/common.h"
-#include "widgets/paint_helpers.h"
-#include "widgets/scroll_bars.h"
 #include "features/profile/data/subscription_days.h"
 #include "features/profile/presentation/widgets/profile_menu_item.h"
 #include "features/profile/presentation/widgets/round_avatar.h"
+#include "widgets/common.h"
+#include "widgets/paint_helpers.h"
+#include "widgets/scroll_bars.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int glow = 18;         // room around the body for the glow
+constexpr int glow = 18; // room around the body for the glow
 constexpr int bodyRadius = 16;
 constexpr int bodyPadding = 20;
 constexpr int avatarSize = 120;
@@ -139,10 +139,11 @@ ProfileCard::ProfileCard(QWidget* parent)
     column->addSpacing(16);
 
     m_buy = button({.color = AppColors::green1E,
-                    .onTap = [this] {
-                        if (onBuy)
-                            onBuy();
-                    },
+                    .onTap =
+                        [this] {
+                            if (onBuy)
+                                onBuy();
+                        },
                     .text = QStringLiteral("خرید / تمدید اشتراک"),
                     .height = buyHeight,
                     .width = 1,

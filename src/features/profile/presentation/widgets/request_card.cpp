@@ -1,8 +1,8 @@
 #include "features/profile/presentation/widgets/request_card.h"
 
 #include "core/style/app_styles.h"
-#include "widgets/paint_helpers.h"
 #include "features/profile/data/request_status.h"
+#include "widgets/paint_helpers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,7 +20,11 @@ constexpr int gap = 10;
 
 QString colorCss(const QColor& color)
 {
-    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(color.alpha());
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(color.alpha());
 }
 
 // A service text in a dark rounded box, light translucent white, on one line.

@@ -33,11 +33,15 @@ RequestForm::RequestForm(QWidget* parent)
     header->addWidget(question);
     header->addStretch(1);
     m_back = button({.color = AppColors::transparent,
-                     .onTap = [this] {
-                         if (onBack)
-                             onBack();
-                     },
-                     .height = backSize, .width = backSize, .icWidth = 26, .iconColor = AppColors::white,
+                     .onTap =
+                         [this] {
+                             if (onBack)
+                                 onBack();
+                         },
+                     .height = backSize,
+                     .width = backSize,
+                     .icWidth = 26,
+                     .iconColor = AppColors::white,
                      .iconPath = forwardArrow},
                     this);
     m_back->setObjectName(QStringLiteral("formBackButton"));
@@ -49,19 +53,25 @@ RequestForm::RequestForm(QWidget* parent)
     auto* types = new QHBoxLayout;
     types->setSpacing(typeGap);
     m_film = button({.color = AppColors::grey,
-                     .onTap = [this] {
-                         if (onSelectType)
-                             onSelectType(true);
-                     },
-                     .text = QStringLiteral("فیلم"), .height = buttonHeight, .width = 100},
+                     .onTap =
+                         [this] {
+                             if (onSelectType)
+                                 onSelectType(true);
+                         },
+                     .text = QStringLiteral("فیلم"),
+                     .height = buttonHeight,
+                     .width = 100},
                     this);
     m_film->setObjectName(QStringLiteral("filmButton"));
     m_series = button({.color = AppColors::grey,
-                       .onTap = [this] {
-                           if (onSelectType)
-                               onSelectType(false);
-                       },
-                       .text = QStringLiteral("سریال"), .height = buttonHeight, .width = 100},
+                       .onTap =
+                           [this] {
+                               if (onSelectType)
+                                   onSelectType(false);
+                           },
+                       .text = QStringLiteral("سریال"),
+                       .height = buttonHeight,
+                       .width = 100},
                       this);
     m_series->setObjectName(QStringLiteral("seriesButton"));
     types->addWidget(m_film);
@@ -85,11 +95,14 @@ RequestForm::RequestForm(QWidget* parent)
     column->addSpacing(fieldGap);
 
     m_send = button({.color = AppColors::yellow0A,
-                     .onTap = [this] {
-                         if (onSend)
-                             onSend();
-                     },
-                     .text = QStringLiteral("ارسال درخواست"), .height = buttonHeight, .width = 200},
+                     .onTap =
+                         [this] {
+                             if (onSend)
+                                 onSend();
+                         },
+                     .text = QStringLiteral("ارسال درخواست"),
+                     .height = buttonHeight,
+                     .width = 200},
                     this);
     m_send->setObjectName(QStringLiteral("sendButton"));
     column->addWidget(m_send);

@@ -44,8 +44,8 @@ RoundAvatar::RoundAvatar(const QString& address, Look look, QWidget* parent)
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setFixedSize(m_look.diameter, m_look.diameter);
-    m_image = ImageWidget::imageNetwork(address, m_look.diameter, BoxFit::cover, m_look.diameter,
-                                        m_look.diameter / 2.0, this);
+    m_image = ImageWidget::imageNetwork(address, m_look.diameter, BoxFit::cover, m_look.diameter, m_look.diameter / 2.0,
+                                        this);
     m_image->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_image->setGeometry(0, 0, m_look.diameter, m_look.diameter);
     if (m_look.editBadge) {

@@ -1,8 +1,8 @@
 #include "features/profile/presentation/widgets/transaction_table.h"
 
 #include "core/style/app_styles.h"
-#include "widgets/scroll_bars.h"
 #include "features/profile/data/request_status.h"
+#include "widgets/scroll_bars.h"
 
 #include <QHeaderView>
 #include <QPainter>

@@ -1,11 +1,11 @@
 #include "features/search/presentation/page/search_page.h"
 
-#include "widgets/common.h"
-#include "features/home/presentation/widgets/movie_style_widget.h"
 #include "features/home/presentation/widgets/filter_panel/filter_panel.h"
 #include "features/home/presentation/widgets/filter_panel/wrap_row.h"
-#include "features/search/presentation/widgets/tab_strip.h"
+#include "features/home/presentation/widgets/movie_style_widget.h"
 #include "features/home/presentation/widgets/open_route.h"
+#include "features/search/presentation/widgets/tab_strip.h"
+#include "widgets/common.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -52,7 +52,9 @@ SearchPage::SearchPage(Sources sources, QWidget* parent)
         if (const std::optional<RouteCall> call = itemRoute(index))
             openRoute(*call);
     };
-    buildGrid({.columns = 6, .spacing = gridGap, .cellRatio = 0.5,
+    buildGrid({.columns = 6,
+               .spacing = gridGap,
+               .cellRatio = 0.5,
                .margins = QMargins(gridGap, gridPadding, gridGap, gridPadding)},
               paint, tap);
     FilterPanel* panel = buildFilterPanel(searchViewUi());
@@ -93,8 +95,11 @@ QWidget* SearchPage::searchViewUi()
     row->addWidget(strip);
     for (const TabLook& look : tabLooks) {
         const SearchEnum value = look.value;
-        AppButton* tabButton = button({.color = AppColors::white12, .onTap = [this, value] { selectTab(value); },
-                                       .text = label(value), .height = tabHeight, .width = look.width},
+        AppButton* tabButton = button({.color = AppColors::white12,
+                                       .onTap = [this, value] { selectTab(value); },
+                                       .text = label(value),
+                                       .height = tabHeight,
+                                       .width = look.width},
                                       box);
         tabButton->setObjectName(toString(value));
         m_tabs << tabButton;

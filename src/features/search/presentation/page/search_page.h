@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/enums/search_enum.h"
-#include "features/home/presentation/widgets/filter_panel/filtered_listing.h"
 #include "features/home/data/rules/section_routes.h"
+#include "features/home/presentation/widgets/filter_panel/filtered_listing.h"
 
 #include <QList>
 

@@ -7,7 +7,7 @@
 namespace {
 constexpr int textMargin = 6; // kept on each side of a shrunk tab's text
 constexpr int tightGap = 4;   // the gap between tabs when even their texts barely fit
-}
+} // namespace
 
 TabStrip::TabStrip(int gap, int height, QWidget* parent)
     : QWidget(parent)

@@ -1,13 +1,12 @@
 #include "features/home/presentation/page/actor_details_page/actor_details_page.h"
-#include "core/style/app_colors.h"
-
 
 #include "core/extensions/text_direction.h"
-#include "widgets/common.h"
-#include "widgets/scroll_bars.h"
+#include "core/style/app_colors.h"
 #include "features/home/presentation/widgets/post_details/poster_grid.h"
 #include "features/home/presentation/widgets/post_details/title_page_widgets.h"
 #include "features/home/repositories/main_repository.h"
+#include "widgets/common.h"
+#include "widgets/scroll_bars.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDebug>
@@ -36,10 +35,11 @@ public:
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setStyleSheet(QStringLiteral("QTextBrowser { background: transparent; color: white; }"));
         setFont(regular14Style());
-        document()->setDefaultStyleSheet(QStringLiteral("p, div, span, li { color: %1; }").arg(AppColors::white.name()));
+        document()->setDefaultStyleSheet(
+            QStringLiteral("p, div, span, li { color: %1; }").arg(AppColors::white.name()));
         setHtml(html);
-        connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged,
-                this, [this](const QSizeF& size) { setFixedHeight(int(size.height()) + 8); });
+        connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+                [this](const QSizeF& size) { setFixedHeight(int(size.height()) + 8); });
     }
 
     // Images, style sheets and anything else the HTML names are never fetched.
@@ -173,7 +173,8 @@ void ActorDetailsPage::render()
         auto* c = new QVBoxLayout(item);
         c->setContentsMargins(0, 0, 0, 0);
         c->setSpacing(4);
-        c->addWidget(textLabel(label, bold14Style(), open ? AppColors::white : AppColors::grey, item), 0, Qt::AlignHCenter);
+        c->addWidget(textLabel(label, bold14Style(), open ? AppColors::white : AppColors::grey, item), 0,
+                     Qt::AlignHCenter);
         auto* bar = new RoundedPanel(open ? AppColors::yellow0A : AppColors::transparent, 1.5, item);
         bar->setFixedSize(30, 3);
         c->addWidget(bar, 0, Qt::AlignHCenter);

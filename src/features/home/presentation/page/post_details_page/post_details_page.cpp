@@ -2,15 +2,15 @@
 
 #include "config/router/router.h"
 #include "core/params/filter_params.h"
-#include "features/profile/data/user_provider.h"
 #include "core/storage/app_data.h"
+#include "features/home/data/rules/post_details_rules.h"
+#include "features/home/presentation/widgets/post_details_widget/post_details_widget.h"
+#include "features/home/repositories/main_repository.h"
+#include "features/home/repositories/title_writes.h"
+#include "features/profile/data/user_provider.h"
 #include "widgets/common.h"
 #include "widgets/input_widget/input_widget.h"
 #include "widgets/scroll_bars.h"
-#include "features/home/data/rules/post_details_rules.h"
-#include "features/home/repositories/title_writes.h"
-#include "features/home/presentation/widgets/post_details_widget/post_details_widget.h"
-#include "features/home/repositories/main_repository.h"
 
 #include <QDebug>
 #include <QLineEdit>
@@ -43,9 +43,8 @@ PostDetailsPage::PostDetailsPage(MainRepository* repository, const UserProvider*
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(directionality(m_scroll, this));
 
-    m_input = InputWidget::input({.hint = QStringLiteral("فیلم چطور بود؟ نظرتو بم بگو"),
-                                  .fillColor = AppColors::black22},
-                                 this);
+    m_input = InputWidget::input(
+        {.hint = QStringLiteral("فیلم چطور بود؟ نظرتو بم بگو"), .fillColor = AppColors::black22}, this);
     m_input->setObjectName(QStringLiteral("commentInput"));
     m_input->hide();
     connect(m_input->field(), &QLineEdit::returnPressed, this, [this] { sendComment(); });
@@ -99,8 +98,7 @@ void PostDetailsPage::expandDescription()
 
 void PostDetailsPage::onMainButton()
 {
-    const std::optional<UserModel> user =
-        userProvider() ? userProvider()->data() : std::optional<UserModel>();
+    const std::optional<UserModel> user = userProvider() ? userProvider()->data() : std::optional<UserModel>();
     switch (mainButtonFor(token, details.get(), user)) {
     case MainButton::signIn:
         nextRoute(QStringLiteral("/register"), {}, true);
@@ -206,8 +204,8 @@ QCoro::Task<> PostDetailsPage::getData()
     bool unreadable = false;
     try {
         if (MainRepository* repo = m_repository) {
-            QCoro::Task<std::optional<PostDetailsModel>> fetching =
-                repo->getPostData(QString::number(postId.value_or(0)));
+            QCoro::Task<std::optional<PostDetailsModel>> fetching = repo->getPostData(
+                QString::number(postId.value_or(0)));
             fetched = co_await fetching;
         }
     } catch (const std::exception& e) {

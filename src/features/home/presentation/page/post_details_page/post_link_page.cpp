@@ -4,14 +4,14 @@
 #include "core/downloads/download_manager_provider.h"
 #include "core/downloads/link_download_adder.h"
 #include "core/extensions/text_direction.h"
+#include "features/home/presentation/widgets/post_details/title_page_widgets.h"
+#include "features/home/presentation/widgets/post_details_widget/post_link_widget.h"
+#include "features/home/repositories/title_writes.h"
 #include "widgets/backdrop_blur.h"
 #include "widgets/common.h"
 #include "widgets/paint_helpers.h"
 #include "widgets/photo_widget.h"
 #include "widgets/scroll_bars.h"
-#include "features/home/presentation/widgets/post_details/title_page_widgets.h"
-#include "features/home/repositories/title_writes.h"
-#include "features/home/presentation/widgets/post_details_widget/post_link_widget.h"
 
 #include <QClipboard>
 #include <QDebug>
@@ -19,8 +19,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QResizeEvent>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -92,7 +92,8 @@ PostLinkPage::PostLinkPage(DownloadManagerProvider& downloads, QWidget* parent)
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_appBar = appBar(QString(), AppColors::transparent, [this] { onBack(); }, true, body);
+    m_appBar = appBar(
+        QString(), AppColors::transparent, [this] { onBack(); }, true, body);
     m_appBar->setAttribute(Qt::WA_TranslucentBackground);
     m_subtitle = textLabel(QString(), regular12Style(), AppColors::grey, m_appBar);
     m_subtitle->setAlignment(Qt::AlignCenter);
@@ -102,16 +103,21 @@ PostLinkPage::PostLinkPage(DownloadManagerProvider& downloads, QWidget* parent)
     m_scroll->setWidgetResizable(true);
     styleScrollBars(m_scroll);
     m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    m_scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     column->addWidget(m_scroll, 1);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(directionality(body, this));
 
-    m_reportButton = button({.color = AppColors::red00, .onTap = [this] { report(); },
-                             .text = QStringLiteral("گزارش خرابی"), .height = 45, .width = 150,
-                             .icWidth = 20, .iconColor = AppColors::white,
+    m_reportButton = button({.color = AppColors::red00,
+                             .onTap = [this] { report(); },
+                             .text = QStringLiteral("گزارش خرابی"),
+                             .height = 45,
+                             .width = 150,
+                             .icWidth = 20,
+                             .iconColor = AppColors::white,
                              .iconPath = QStringLiteral("assets/images/svg/danger.svg")},
                             this);
     render();
@@ -286,8 +292,7 @@ QWidget* PostLinkPage::seenMark(bool seen, std::function<void()> onTap, QWidget*
 {
     auto* mark = new IconTextButton(QStringLiteral("assets/images/svg/eye.svg"),
                                     seen ? QStringLiteral("دیدم") : QStringLiteral("دیدی؟"),
-                                    seen ? AppColors::green1E : AppColors::white, std::move(onTap),
-                                    parent);
+                                    seen ? AppColors::green1E : AppColors::white, std::move(onTap), parent);
     mark->setObjectName(QStringLiteral("seenMark"));
     return mark;
 }
@@ -313,7 +318,8 @@ QWidget* PostLinkPage::buildSeasons()
         t->addWidget(textLabel(QStringLiteral("تعداد قسمت ها: ") + QString::number(season.list.size()),
                                regular12Style(), AppColors::grey));
         t->addStretch();
-        QWidget* mark = seenMark(season.see.value_or(false), [this, i] { toggleSeasonSeen(i); }, nullptr);
+        QWidget* mark = seenMark(
+            season.see.value_or(false), [this, i] { toggleSeasonSeen(i); }, nullptr);
         auto* cell = new LinkTile(picture, 0.75, texts, mark, [this, i] { openSeason(i); });
         cell->setObjectName(QStringLiteral("seasonTile"));
         cells.append(cell);
@@ -334,8 +340,7 @@ QWidget* PostLinkPage::buildEpisodes()
     const QList<ListElement>& episodes = state.openSeason()->list;
     for (int i = 0; i < episodes.size(); ++i) {
         const ListElement& episode = episodes[i];
-        auto* picture = ImageWidget::imageNetwork(episode.pic.value_or(QString()), 0, BoxFit::cover,
-                                                  std::nullopt, 8);
+        auto* picture = ImageWidget::imageNetwork(episode.pic.value_or(QString()), 0, BoxFit::cover, std::nullopt, 8);
         auto* texts = new QWidget;
         auto* t = new QVBoxLayout(texts);
         t->setContentsMargins(0, 0, 0, 0);
@@ -349,7 +354,8 @@ QWidget* PostLinkPage::buildEpisodes()
         icons->addStretch();
         t->addLayout(icons);
         t->addStretch();
-        QWidget* mark = seenMark(episode.see.value_or(false), [this, i] { toggleEpisodeSeen(i); }, nullptr);
+        QWidget* mark = seenMark(
+            episode.see.value_or(false), [this, i] { toggleEpisodeSeen(i); }, nullptr);
         auto* cell = new LinkTile(picture, 1.25, texts, mark, [this, i] { openEpisode(i); });
         cell->setObjectName(QStringLiteral("episodeTile"));
         cells.append(cell);
@@ -379,7 +385,9 @@ QWidget* PostLinkPage::buildLinks()
     if (state.showDubbedTab) {
         AppButton* dub = button({.color = state.dubbedSelected ? AppColors::green1E : AppColors::grey3A,
                                  .onTap = [this] { selectDubbed(true); },
-                                 .text = QStringLiteral("دوبله فارسی"), .height = 45, .width = 0},
+                                 .text = QStringLiteral("دوبله فارسی"),
+                                 .height = 45,
+                                 .width = 0},
                                 tabs);
         dub->setObjectName(QStringLiteral("dubbedTab"));
         dub->setMinimumWidth(0);
@@ -390,7 +398,9 @@ QWidget* PostLinkPage::buildLinks()
         const bool selected = !state.dubbedSelected;
         AppButton* sub = button({.color = selected ? AppColors::yellow0A : AppColors::grey3A,
                                  .onTap = [this] { selectDubbed(false); },
-                                 .text = QStringLiteral("زیرنویس چسبیده"), .height = 45, .width = 0,
+                                 .text = QStringLiteral("زیرنویس چسبیده"),
+                                 .height = 45,
+                                 .width = 0,
                                  .textColor = selected ? AppColors::black : AppColors::white},
                                 tabs);
         sub->setObjectName(QStringLiteral("subtitledTab"));
@@ -414,9 +424,9 @@ QWidget* PostLinkPage::buildLinks()
             spinner->setFixedSize(40, 40);
             r->addWidget(spinner);
         } else {
-            auto* download = new IconTextButton(QStringLiteral("assets/images/svg/import.svg"),
-                                                QStringLiteral("دانلود"), AppColors::white,
-                                                [this, i] { addToDownloads(i); }, rowWidget);
+            auto* download = new IconTextButton(
+                QStringLiteral("assets/images/svg/import.svg"), QStringLiteral("دانلود"), AppColors::white,
+                [this, i] { addToDownloads(i); }, rowWidget);
             download->setObjectName(QStringLiteral("downloadButton"));
             download->setOnLongPress([this, i] { copyLink(i); });
             r->addWidget(download);
@@ -424,9 +434,9 @@ QWidget* PostLinkPage::buildLinks()
         QLabel* label = textLabel(isolate(rows[i].label), bold14Style(), labelColor, rowWidget);
         label->setObjectName(QStringLiteral("rowLabel"));
         r->addWidget(label, 1, Qt::AlignCenter);
-        auto* playButton = new IconTextButton(QStringLiteral("assets/images/svg/play.svg"),
-                                              QStringLiteral("پخش"), AppColors::white,
-                                              [this, i] { play(i); }, rowWidget);
+        auto* playButton = new IconTextButton(
+            QStringLiteral("assets/images/svg/play.svg"), QStringLiteral("پخش"), AppColors::white,
+            [this, i] { play(i); }, rowWidget);
         playButton->setObjectName(QStringLiteral("playButton"));
         r->addWidget(playButton);
         column->addWidget(rowWidget, 0, Qt::AlignHCenter);

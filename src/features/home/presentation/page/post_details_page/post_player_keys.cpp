@@ -1,8 +1,7 @@
 // The player page's keyboard: the key table of player_keys.h applied to the page.
 
-#include "features/home/presentation/page/post_details_page/post_player_page.h"
-
 #include "core/player/mpv_player.h"
+#include "features/home/presentation/page/post_details_page/post_player_page.h"
 #include "features/home/presentation/widgets/post_details_widget/player_keys.h"
 
 #include <QAbstractButton>

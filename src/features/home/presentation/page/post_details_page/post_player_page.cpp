@@ -1,20 +1,20 @@
 #include "features/home/presentation/page/post_details_page/post_player_page.h"
 
-#include "core/style/app_colors.h"
-#include "core/style/app_styles.h"
 #include "core/player/mpv_player.h"
 #include "core/player/mpv_properties.h"
 #include "core/player/playable_address.h"
 #include "core/player/track_choice.h"
 #include "core/provider/tool_bar_provider.h"
-#include "widgets/app_bar.h"
-#include "widgets/loading_indicator.h"
+#include "core/style/app_colors.h"
+#include "core/style/app_styles.h"
 #include "features/home/presentation/widgets/post_details_widget/player_control_bar.h"
 #include "features/home/presentation/widgets/post_details_widget/player_keys.h"
 #include "features/home/presentation/widgets/post_details_widget/post_player_widget.h"
 #include "features/home/presentation/widgets/post_details_widget/side_panel.h"
 #include "features/home/presentation/widgets/video_panel.h"
 #include "ui/mpv_view.h"
+#include "widgets/app_bar.h"
+#include "widgets/loading_indicator.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -394,26 +394,24 @@ void PostPlayerPage::render()
     m_controls->setFullScreen(m_fullScreen);
     m_view->setSubtitleStyle({m_subtitleColor, m_subtitleSize, m_subtitleOpacity, fontFamily(m_subtitleFont)});
     PostPlayerWidget::setQualityWidget(
-        m_qualityPanel, m_qualities, m_currentAddress, m_qualityPanelOpen,
-        [this] { toggleQualityPanel(); },
+        m_qualityPanel, m_qualities, m_currentAddress, m_qualityPanelOpen, [this] { toggleQualityPanel(); },
         [this](const QString& address, const QString& label) { selectQuality(address, label); });
-    PostPlayerWidget::settingWidget(
-        m_settingsPanel,
-        {.isOpen = m_settingsPanelOpen,
-         .onClose = [this] { toggleSettingsPanel(); },
-         .player = m_player,
-         .audioChoice = m_audioChoice,
-         .onAudio = [this](const PlayerTrack& track) { chooseAudio(track); },
-         .subtitleChoice = m_subtitleChoice,
-         .backgroundOpacity = m_subtitleOpacity,
-         .onSubtitle = [this](const PlayerTrack& track) { chooseSubtitle(track); },
-         .fontColor = m_subtitleColor,
-         .onColor = [this](const QColor& color) { setSubtitleColor(color); },
-         .fontSize = m_subtitleSize,
-         .onSize = [this](int size) { setSubtitleSize(size); },
-         .onOpacity = [this](qreal opacity) { setSubtitleOpacity(opacity); },
-         .font = m_subtitleFont,
-         .onFont = [this](SubtitleFontEnum font) { setSubtitleFont(font); }});
+    PostPlayerWidget::settingWidget(m_settingsPanel,
+                                    {.isOpen = m_settingsPanelOpen,
+                                     .onClose = [this] { toggleSettingsPanel(); },
+                                     .player = m_player,
+                                     .audioChoice = m_audioChoice,
+                                     .onAudio = [this](const PlayerTrack& track) { chooseAudio(track); },
+                                     .subtitleChoice = m_subtitleChoice,
+                                     .backgroundOpacity = m_subtitleOpacity,
+                                     .onSubtitle = [this](const PlayerTrack& track) { chooseSubtitle(track); },
+                                     .fontColor = m_subtitleColor,
+                                     .onColor = [this](const QColor& color) { setSubtitleColor(color); },
+                                     .fontSize = m_subtitleSize,
+                                     .onSize = [this](int size) { setSubtitleSize(size); },
+                                     .onOpacity = [this](qreal opacity) { setSubtitleOpacity(opacity); },
+                                     .font = m_subtitleFont,
+                                     .onFont = [this](SubtitleFontEnum font) { setSubtitleFont(font); }});
 }
 
 void PostPlayerPage::onMouseMoved()

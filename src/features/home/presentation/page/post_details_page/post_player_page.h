@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/style/app_colors.h"
 #include "config/router/route_page.h"
 #include "core/enums/subtitle_font_enum.h"
-#include "features/home/data/player/post_player_arguments.h"
 #include "core/player/player_track.h"
+#include "core/style/app_colors.h"
+#include "features/home/data/player/post_player_arguments.h"
 
 #include <QColor>
 #include <QPointer>

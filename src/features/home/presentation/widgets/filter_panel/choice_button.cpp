@@ -84,6 +84,8 @@ void ChoiceButton::paintEvent(QPaintEvent*)
                                            QRect(indicator + gap + 1, 0, width() - indicator - gap - 1, height()));
     painter.setPen(AppColors::white);
     painter.setFont(font());
-    painter.drawText(label, Qt::AlignVCenter | Qt::AlignAbsolute | (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft),
+    painter.drawText(label,
+                     Qt::AlignVCenter | Qt::AlignAbsolute |
+                         (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft),
                      fontMetrics().elidedText(text(), Qt::ElideRight, label.width()));
 }

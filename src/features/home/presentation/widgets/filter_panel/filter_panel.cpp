@@ -1,15 +1,14 @@
 #include "features/home/presentation/widgets/filter_panel/filter_panel.h"
 
-#include "widgets/drag_scroll.h"
-
-#include "widgets/common.h"
-#include "widgets/input_widget/input_widget.h"
-#include "widgets/paint_helpers.h"
 #include "features/home/presentation/widgets/filter_panel/choice_button.h"
 #include "features/home/presentation/widgets/filter_panel/filtered_listing.h"
 #include "features/home/presentation/widgets/filter_panel/fold_group.h"
 #include "features/home/presentation/widgets/filter_panel/wrap_row.h"
 #include "features/home/presentation/widgets/filter_panel/year_range_slider.h"
+#include "widgets/common.h"
+#include "widgets/drag_scroll.h"
+#include "widgets/input_widget/input_widget.h"
+#include "widgets/paint_helpers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -79,8 +78,12 @@ FilterPanel::FilterPanel(FilteredListing& listing, QWidget* underSearch, QWidget
     column->addWidget(line(AppColors::white12, 0, 6));
     column->addSpacing(12);
 
-    m_apply = button({.color = AppColors::yellow0A, .onTap = [this] { m_listing.applyFilter(); },
-                      .text = u"اعمال فیلتر"_s, .height = 50, .width = 100, .textColor = AppColors::black});
+    m_apply = button({.color = AppColors::yellow0A,
+                      .onTap = [this] { m_listing.applyFilter(); },
+                      .text = u"اعمال فیلتر"_s,
+                      .height = 50,
+                      .width = 100,
+                      .textColor = AppColors::black});
     m_apply->setObjectName(u"applyFilter"_s);
     // As wide as the panel.
     m_apply->setMinimumWidth(0);
@@ -136,8 +139,8 @@ QWidget* FilterPanel::heading()
 
 bool FilterPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_clear && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    if (watched == m_clear && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         m_listing.clearFilter();
         return true;
     }

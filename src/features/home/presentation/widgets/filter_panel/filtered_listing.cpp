@@ -1,9 +1,9 @@
 #include "features/home/presentation/widgets/filter_panel/filtered_listing.h"
 
-#include "widgets/input_widget/input_widget.h"
 #include "features/home/presentation/widgets/filter_panel/filter_panel.h"
 #include "features/home/presentation/widgets/paged_fetch.h"
 #include "features/home/repositories/main_repository.h"
+#include "widgets/input_widget/input_widget.h"
 
 #include <QDebug>
 
@@ -13,8 +13,7 @@ using namespace Qt::StringLiterals;
 
 // The answers of the filter choices, handed back to a page that may have closed meanwhile.
 struct ListingAnswers {
-    static QCoro::Task<> terms(QPointer<FilteredListing> self, bool genres,
-                               QCoro::Task<QList<FilterItemModel>> pending)
+    static QCoro::Task<> terms(QPointer<FilteredListing> self, bool genres, QCoro::Task<QList<FilterItemModel>> pending)
     {
         try {
             QList<FilterItemModel> answer = co_await pending;

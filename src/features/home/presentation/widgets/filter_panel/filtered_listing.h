@@ -92,7 +92,7 @@ protected:
     void buildGrid(PagedGrid::Shape shape, CardRowView::PaintItem paint, CardRowView::TapItem tap);
     FilterPanel* buildFilterPanel(QWidget* underSearch = nullptr);
     // What a page adds to clearing, before the new query starts.
-    virtual void clearExtra() {}
+    virtual void clearExtra() { }
 
 private:
     friend struct ListingAnswers;

@@ -78,7 +78,7 @@ void FoldGroup::toggle()
     m_open = !m_open;
     updateArrow();
     const qreal from = m_animation.state() == QAbstractAnimation::Running ? m_animation.currentValue().toReal()
-                                                                           : (m_open ? 0.0 : 1.0);
+                                                                          : (m_open ? 0.0 : 1.0);
     m_animation.stop();
     m_content->setVisible(true);
     m_fade->setEnabled(true);

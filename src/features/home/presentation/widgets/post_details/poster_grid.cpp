@@ -10,8 +10,7 @@ QWidget* posterCard(const Post& post, std::function<void()> onTap)
     return movieVerticalUi(post, std::move(onTap), 0);
 }
 
-AspectGrid* posterGrid(const QList<Post>& posts, int columns, int spacing, qreal heightFactor,
-                       QWidget* parent)
+AspectGrid* posterGrid(const QList<Post>& posts, int columns, int spacing, qreal heightFactor, QWidget* parent)
 {
     auto* grid = new AspectGrid(columns, spacing, heightFactor, parent);
     QList<QWidget*> cells;

@@ -107,8 +107,7 @@ void IconTextButton::paintEvent(QPaintEvent*)
     p.drawPixmap(QPointF((width() - glyphSize) / 2.0, 2), pixmap);
     p.setPen(m_color);
     p.setFont(font());
-    p.drawText(QRect(0, glyphSize + 4, width(), height() - glyphSize - 4),
-               Qt::AlignHCenter | Qt::AlignTop, text());
+    p.drawText(QRect(0, glyphSize + 4, width(), height() - glyphSize - 4), Qt::AlignHCenter | Qt::AlignTop, text());
 }
 
 void IconTextButton::mousePressEvent(QMouseEvent* event)

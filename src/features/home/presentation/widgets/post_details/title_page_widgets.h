@@ -51,8 +51,8 @@ private:
 class IconTextButton : public QAbstractButton {
     Q_OBJECT
 public:
-    IconTextButton(const QString& iconPath, const QString& text, const QColor& color,
-                   std::function<void()> onTap, QWidget* parent = nullptr);
+    IconTextButton(const QString& iconPath, const QString& text, const QColor& color, std::function<void()> onTap,
+                   QWidget* parent = nullptr);
 
     void setOnLongPress(std::function<void()> onLongPress) { m_onLongPress = std::move(onLongPress); }
     void longPress();
@@ -101,14 +101,12 @@ private:
 };
 
 // A label in `font` and `color`, laid out in the reading direction.
-QLabel* textLabel(const QString& text, const QFont& font, const QColor& color,
-                  QWidget* parent = nullptr);
+QLabel* textLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent = nullptr);
 
 // A picture from the service of exactly `width` × `height`: drawn as a vector picture when
 // the address contains ".svg", otherwise as a raster picture; either is clipped to corners of
 // `radius` (half the width cuts it to a circle).
-QWidget* servicePicture(const QString& address, int width, int height, qreal radius,
-                        QWidget* parent = nullptr);
+QWidget* servicePicture(const QString& address, int width, int height, qreal radius, QWidget* parent = nullptr);
 
 // Removes and deletes every item of `layout` (widgets and nested layouts).
 class QLayout;

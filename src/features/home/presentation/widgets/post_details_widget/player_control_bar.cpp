@@ -1,8 +1,8 @@
 #include "features/home/presentation/widgets/post_details_widget/player_control_bar.h"
 
+#include "core/player/mpv_player.h"
 #include "core/style/app_colors.h"
 #include "core/style/app_styles.h"
-#include "core/player/mpv_player.h"
 #include "features/home/presentation/widgets/post_details_widget/player_controls.h"
 
 #include <QHBoxLayout>
@@ -38,9 +38,14 @@ PlayerControlBar::PlayerControlBar(MpvPlayer* player, Actions actions, QWidget* 
     setLayoutDirection(Qt::LeftToRight);
     setAttribute(Qt::WA_TranslucentBackground);
 
-    m_seek = new PlayerSeekBar({.stripHeight = seekStripHeight, .barHeight = 4, .hoverBarHeight = 5.6,
-                                .thumbSize = 12, .track = white24(), .buffered = white24(),
-                                .played = AppColors::yellow0A, .thumb = AppColors::yellow0A},
+    m_seek = new PlayerSeekBar({.stripHeight = seekStripHeight,
+                                .barHeight = 4,
+                                .hoverBarHeight = 5.6,
+                                .thumbSize = 12,
+                                .track = white24(),
+                                .buffered = white24(),
+                                .played = AppColors::yellow0A,
+                                .thumb = AppColors::yellow0A},
                                this);
     m_seek->onSeek = [this](double seconds) {
         if (m_player)
@@ -49,8 +54,13 @@ PlayerControlBar::PlayerControlBar(MpvPlayer* player, Actions actions, QWidget* 
 
     m_settings = actionButton(new PlayerIconButton(PlayerIcon::settings, this), actions.onSettings);
     m_volumeButton = new PlayerIconButton(PlayerIcon::volumeUp, this);
-    m_volume = new PlayerSeekBar({.stripHeight = 28, .barHeight = 4, .hoverBarHeight = 4, .thumbSize = 12,
-                                  .track = white24(), .buffered = white24(), .played = AppColors::white,
+    m_volume = new PlayerSeekBar({.stripHeight = 28,
+                                  .barHeight = 4,
+                                  .hoverBarHeight = 4,
+                                  .thumbSize = 12,
+                                  .track = white24(),
+                                  .buffered = white24(),
+                                  .played = AppColors::white,
                                   .thumb = AppColors::white},
                                  this);
     m_volume->setFixedWidth(72);
@@ -71,13 +81,15 @@ PlayerControlBar::PlayerControlBar(MpvPlayer* player, Actions actions, QWidget* 
     m_time->setFont(regular14Style());
     m_time->setStyleSheet(QStringLiteral("color: white;"));
     m_previous = actionButton(new PlayerIconButton(PlayerIcon::skipPrevious, this), actions.onPrevious);
-    m_back5 = actionButton(new PlayerIconButton(QStringLiteral("assets/images/svg/backward-5.svg"), this), actions.onBack5);
+    m_back5 = actionButton(new PlayerIconButton(QStringLiteral("assets/images/svg/backward-5.svg"), this),
+                           actions.onBack5);
     m_playPause = new PlayerIconButton(PlayerIcon::pause, this);
     connect(m_playPause, &QAbstractButton::clicked, this, [this] {
         if (m_player)
             m_player->playOrPause();
     });
-    m_forward5 = actionButton(new PlayerIconButton(QStringLiteral("assets/images/svg/forward-5.svg"), this), actions.onForward5);
+    m_forward5 = actionButton(new PlayerIconButton(QStringLiteral("assets/images/svg/forward-5.svg"), this),
+                              actions.onForward5);
     m_next = actionButton(new PlayerIconButton(PlayerIcon::skipNext, this), actions.onNext);
     m_quality = actionButton(new PlayerIconButton(PlayerIcon::videoSettings, this), actions.onQuality);
     m_fullScreen = actionButton(new PlayerIconButton(PlayerIcon::fullScreen, this), actions.onFullScreen);

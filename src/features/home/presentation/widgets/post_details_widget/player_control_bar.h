@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/player/mpv_player.h"
+
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
-
-#include "core/player/mpv_player.h"
 class PlayerIconButton;
 class PlayerSeekBar;
 class QHBoxLayout;

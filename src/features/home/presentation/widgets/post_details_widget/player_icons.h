@@ -7,8 +7,8 @@ class QPainter;
 
 // The player's control icons, drawn as vector shapes into a square box.
 enum class PlayerIcon {
-    settings,       // a gear
-    videoSettings,  // a screen with sliders
+    settings,      // a gear
+    videoSettings, // a screen with sliders
     play,
     pause,
     skipNext,
@@ -17,8 +17,8 @@ enum class PlayerIcon {
     volumeOff,
     fullScreen,
     fullScreenExit,
-    arrowForward,   // pointing right
-    arrowBack,      // pointing left
+    arrowForward, // pointing right
+    arrowBack,    // pointing left
     check,
 };
 

@@ -1,17 +1,16 @@
 // The tab row and the tab contents of the title details page, and the page's assembly.
 
-#include "features/home/presentation/widgets/post_details_widget/post_details_widget.h"
-
 #include "core/extensions/text_direction.h"
+#include "features/home/data/rules/post_details_rules.h"
+#include "features/home/presentation/page/post_details_page/post_details_page.h"
+#include "features/home/presentation/widgets/post_details/poster_grid.h"
+#include "features/home/presentation/widgets/post_details/title_page_widgets.h"
+#include "features/home/presentation/widgets/post_details_widget/post_details_widget.h"
 #include "widgets/common.h"
 #include "widgets/input_widget/input_widget.h"
 #include "widgets/photo_widget.h"
 #include "widgets/retry_notice.h"
 #include "widgets/scroll_bars.h"
-#include "features/home/presentation/page/post_details_page/post_details_page.h"
-#include "features/home/data/rules/post_details_rules.h"
-#include "features/home/presentation/widgets/post_details/poster_grid.h"
-#include "features/home/presentation/widgets/post_details/title_page_widgets.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -57,8 +56,9 @@ QWidget* commentView(PostDetailsPage& page, const Comment& comment, bool reply)
     bottom->addWidget(content, 1);
     if (!reply) {
         const QString id = textOf(comment.id);
-        auto* answer = new IconTextButton(QStringLiteral("assets/images/svg/reply.svg"), QStringLiteral("پاسخ"),
-                                          AppColors::white, [&page, id] { page.replyTo(id); }, holder);
+        auto* answer = new IconTextButton(
+            QStringLiteral("assets/images/svg/reply.svg"), QStringLiteral("پاسخ"), AppColors::white,
+            [&page, id] { page.replyTo(id); }, holder);
         answer->setObjectName(QStringLiteral("replyButton"));
         bottom->addWidget(answer);
     }
@@ -86,7 +86,8 @@ QList<std::pair<PostDetailsTabEnum, QString>> PostDetailsWidget::tabs(const Post
     const PostDetailsModel* record = page.details.get();
     const bool film = record && record->post_type == QStringLiteral("movies");
     QList<std::pair<PostDetailsTabEnum, QString>> out{
-        {PostDetailsTabEnum::details, QStringLiteral("جزئیات ") + (film ? QStringLiteral("فیلم") : QStringLiteral("سریال"))},
+        {PostDetailsTabEnum::details,
+         QStringLiteral("جزئیات ") + (film ? QStringLiteral("فیلم") : QStringLiteral("سریال"))},
         {PostDetailsTabEnum::comments, QStringLiteral("نظرات شما")},
         {PostDetailsTabEnum::alsoWatch, QStringLiteral("همچنین تماشا کنید")},
     };
@@ -113,7 +114,8 @@ QWidget* PostDetailsWidget::tab(PostDetailsPage& page)
         auto* column = new QVBoxLayout(item);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(6);
-        column->addWidget(textLabel(label, bold16Style(), open ? AppColors::white : AppColors::grey60, item), 0, Qt::AlignHCenter);
+        column->addWidget(textLabel(label, bold16Style(), open ? AppColors::white : AppColors::grey60, item), 0,
+                          Qt::AlignHCenter);
         auto* bar = new RoundedPanel(open ? AppColors::yellow0A : AppColors::transparent, 1.5, item);
         bar->setFixedSize(30, 3);
         column->addWidget(bar, 0, Qt::AlignHCenter);
@@ -143,14 +145,16 @@ QWidget* PostDetailsWidget::postDetailsUi(PostDetailsPage& page)
         auto* scroll = new QScrollArea;
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+        scroll->setStyleSheet(
+            QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
         auto* strip = new QWidget;
         auto* row = new QHBoxLayout(strip);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(12);
         const int pictureHeight = stripHeight - 16;
         for (const QString& address : record->movie_gallery_list)
-            row->addWidget(ImageWidget::imageNetwork(address, qRound(pictureHeight * 1.875), BoxFit::cover, pictureHeight, 10));
+            row->addWidget(
+                ImageWidget::imageNetwork(address, qRound(pictureHeight * 1.875), BoxFit::cover, pictureHeight, 10));
         row->addStretch();
         scroll->setWidget(strip);
         scroll->setWidgetResizable(true);
@@ -177,14 +181,20 @@ QWidget* PostDetailsWidget::commentsUi(PostDetailsPage& page)
 
     auto* form = new QHBoxLayout;
     form->setSpacing(12);
-    form->addWidget(ImageWidget::imageAssets(QStringLiteral("assets/images/png/logo.png"), 40, 40, BoxFit::contain, holder));
+    form->addWidget(
+        ImageWidget::imageAssets(QStringLiteral("assets/images/png/logo.png"), 40, 40, BoxFit::contain, holder));
     InputBox* input = page.commentInput();
     input->setParent(holder);
     input->show();
     form->addWidget(input, 1);
-    AppButton* send = button({.color = AppColors::yellow0A, .onTap = [&page] { page.sendComment(); },
-                              .height = 45, .width = 45, .icWidth = 22, .iconColor = AppColors::black,
-                              .iconPath = QStringLiteral("assets/images/svg/send.svg"), .isLoading = page.sending},
+    AppButton* send = button({.color = AppColors::yellow0A,
+                              .onTap = [&page] { page.sendComment(); },
+                              .height = 45,
+                              .width = 45,
+                              .icWidth = 22,
+                              .iconColor = AppColors::black,
+                              .iconPath = QStringLiteral("assets/images/svg/send.svg"),
+                              .isLoading = page.sending},
                              holder);
     send->setObjectName(QStringLiteral("sendButton"));
     form->addWidget(send);
@@ -223,7 +233,9 @@ QWidget* PostDetailsWidget::page(PostDetailsPage& page)
         return holder;
     }
     if (page.failed) {
-        column->addWidget(retryNotice(QStringLiteral("اطلاعات این عنوان خوانده نشد."), [&page] { page.retry(); }, holder), 1);
+        column->addWidget(retryNotice(
+                              QStringLiteral("اطلاعات این عنوان خوانده نشد."), [&page] { page.retry(); }, holder),
+                          1);
         return holder;
     }
     column->addWidget(movieInformation(page));

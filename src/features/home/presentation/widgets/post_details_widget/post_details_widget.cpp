@@ -1,18 +1,17 @@
 #include "features/home/presentation/widgets/post_details_widget/post_details_widget.h"
-#include "core/style/app_colors.h"
-
 
 #include "config/router/router.h"
 #include "core/extensions/text_direction.h"
+#include "core/style/app_colors.h"
+#include "features/home/data/rules/post_details_rules.h"
+#include "features/home/presentation/page/post_details_page/post_details_page.h"
+#include "features/home/presentation/widgets/post_details/poster_grid.h"
+#include "features/home/presentation/widgets/post_details/title_page_widgets.h"
 #include "features/profile/data/user_provider.h"
 #include "widgets/common.h"
 #include "widgets/paint_helpers.h"
 #include "widgets/photo_widget.h"
 #include "widgets/scroll_bars.h"
-#include "features/home/presentation/page/post_details_page/post_details_page.h"
-#include "features/home/data/rules/post_details_rules.h"
-#include "features/home/presentation/widgets/post_details/poster_grid.h"
-#include "features/home/presentation/widgets/post_details/title_page_widgets.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -58,7 +57,10 @@ public:
     }
 
     bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return qMax(qRound(width / 1.875), m_column->sizeHint().height() + 80); }
+    int heightForWidth(int width) const override
+    {
+        return qMax(qRound(width / 1.875), m_column->sizeHint().height() + 80);
+    }
     QSize sizeHint() const override { return {800, heightForWidth(qMax(width(), 800))}; }
 
 protected:
@@ -136,14 +138,16 @@ QWidget* infoRow(const PostDetailsModel* record)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
     const bool series = record && record->post_type == QStringLiteral("series");
-    QWidget* kind = badge(series ? QStringLiteral("سریال") : QStringLiteral("فیلم"), AppColors::yellow0A, AppColors::black12);
+    QWidget* kind = badge(series ? QStringLiteral("سریال") : QStringLiteral("فیلم"), AppColors::yellow0A,
+                          AppColors::black12);
     kind->setObjectName(QStringLiteral("kindBadge"));
     row->addWidget(kind);
     row->addWidget(textLabel(isolate(record ? textOf(record->year) : QString()), regular14Style(), AppColors::white));
     if (record && !textOf(record->country_name).isEmpty())
         row->addWidget(textLabel(isolate(*record->country_name), regular14Style(), AppColors::white));
     if (record && !textOf(record->imdb_rate).isEmpty())
-        row->addWidget(badge(isolate(*record->imdb_rate + QStringLiteral("  IMDB")), AppColors::yellow0A, AppColors::black));
+        row->addWidget(
+            badge(isolate(*record->imdb_rate + QStringLiteral("  IMDB")), AppColors::yellow0A, AppColors::black));
     if (record && record->dubble.value_or(false)) {
         row->addWidget(SvgWidget::svgAssets(microphoneIcon, AppColors::green1E, 20));
         row->addWidget(textLabel(QStringLiteral("دوبله فارسی"), regular14Style(), AppColors::white));
@@ -177,26 +181,38 @@ QWidget* buttonsRow(PostDetailsPage& page)
     auto* row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    const std::optional<UserModel> user =
-        page.userProvider() ? page.userProvider()->data() : std::optional<UserModel>();
+    const std::optional<UserModel> user = page.userProvider() ? page.userProvider()->data()
+                                                              : std::optional<UserModel>();
     const MainButton main = mainButtonFor(page.token, record, user);
     if (main != MainButton::none) {
-        AppButton* b = button({.color = AppColors::yellow0A, .onTap = [&page] { page.onMainButton(); },
-                               .text = mainButtonText(main), .height = 45, .width = 120,
-                               .textColor = AppColors::black}, holder);
+        AppButton* b = button({.color = AppColors::yellow0A,
+                               .onTap = [&page] { page.onMainButton(); },
+                               .text = mainButtonText(main),
+                               .height = 45,
+                               .width = 120,
+                               .textColor = AppColors::black},
+                              holder);
         b->setObjectName(QStringLiteral("mainButton"));
         row->addWidget(b);
     }
     if (record && !textOf(record->movie_demo).isEmpty()) {
-        AppButton* b = button({.color = AppColors::white30, .onTap = [&page] { page.playPreview(); },
-                               .text = QStringLiteral("پیش نمایش"), .height = 45, .width = 120}, holder);
+        AppButton* b = button({.color = AppColors::white30,
+                               .onTap = [&page] { page.playPreview(); },
+                               .text = QStringLiteral("پیش نمایش"),
+                               .height = 45,
+                               .width = 120},
+                              holder);
         b->setObjectName(QStringLiteral("previewButton"));
         row->addWidget(b);
     }
     if (!page.token.isEmpty()) {
         const bool marked = record && record->is_bookmark.value_or(false);
-        AppButton* b = button({.color = AppColors::white30, .onTap = [&page] { page.toggleBookmark(); },
-                               .height = 45, .width = 45, .icWidth = 22, .iconColor = AppColors::white,
+        AppButton* b = button({.color = AppColors::white30,
+                               .onTap = [&page] { page.toggleBookmark(); },
+                               .height = 45,
+                               .width = 45,
+                               .icWidth = 22,
+                               .iconColor = AppColors::white,
                                .iconPath = marked ? QStringLiteral("assets/images/svg/bookmark-fill.svg")
                                                   : QStringLiteral("assets/images/svg/bookmark.svg")},
                               holder);
@@ -230,8 +246,9 @@ QWidget* description(PostDetailsPage& page)
         return label;
     }
     label->setTextFormat(Qt::RichText);
-    label->setText(collapsedDescription(excerpt).toHtmlEscaped()
-                   + QStringLiteral("<a href=\"more\" style=\"color:%1; text-decoration:none\"> ادامه متن </a>").arg(AppColors::yellow0A.name()));
+    label->setText(collapsedDescription(excerpt).toHtmlEscaped() +
+                   QStringLiteral("<a href=\"more\" style=\"color:%1; text-decoration:none\"> ادامه متن </a>")
+                       .arg(AppColors::yellow0A.name()));
     label->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     label->setOpenExternalLinks(false);
     QObject::connect(label, &QLabel::linkActivated, label, [&page](const QString&) { page.expandDescription(); });
@@ -268,7 +285,8 @@ QWidget* peopleRow(const QList<Info>& people, int pictureSize, QWidget* parent)
         auto* column = new QVBoxLayout(card);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(4);
-        column->addWidget(servicePicture(textOf(person.profile), pictureSize, pictureSize, pictureSize / 2.0, card), 0, Qt::AlignHCenter);
+        column->addWidget(servicePicture(textOf(person.profile), pictureSize, pictureSize, pictureSize / 2.0, card), 0,
+                          Qt::AlignHCenter);
         QLabel* name = textLabel(QString(), regular12Style(), AppColors::white, card);
         name->setFixedWidth(pictureSize + 20);
         name->setAlignment(Qt::AlignCenter);
@@ -293,7 +311,8 @@ QWidget* PostDetailsWidget::movieInformation(PostDetailsPage& page)
     c->setSpacing(12);
     if (record && !textOf(record->movie_logo).isEmpty())
         c->addWidget(servicePicture(*record->movie_logo, 250, 90, 0, column));
-    QLabel* title = textLabel(isolate(record ? textOf(record->title) : QString()), bold24Style(), AppColors::white, column);
+    QLabel* title = textLabel(isolate(record ? textOf(record->title) : QString()), bold24Style(), AppColors::white,
+                              column);
     title->setObjectName(QStringLiteral("detailsTitle"));
     // The title is isolated (a Latin name keeps its order), which leaves the label no strong
     // letter to take its direction from: place it at the start of the right-to-left column
@@ -326,7 +345,8 @@ QWidget* PostDetailsWidget::boxes(PostDetailsPage& page)
         box->setFixedSize(int(getScreenSize().width() * 0.27), 120);
         auto* r = new QHBoxLayout(box);
         r->setContentsMargins(12, 8, 12, 8);
-        r->addWidget(SvgWidget::svgAssets(QStringLiteral("assets/images/svg/hourglass.svg"), AppColors::yellow0A, 28, box));
+        r->addWidget(
+            SvgWidget::svgAssets(QStringLiteral("assets/images/svg/hourglass.svg"), AppColors::yellow0A, 28, box));
         QLabel* text = textLabel(isolate(*record->update_text), regular14Style(), AppColors::white, box);
         text->setWordWrap(true);
         r->addWidget(text, 1);

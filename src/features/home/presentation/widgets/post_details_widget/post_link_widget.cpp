@@ -1,9 +1,8 @@
 #include "features/home/presentation/widgets/post_details_widget/post_link_widget.h"
+
 #include "core/style/app_colors.h"
-
-
-#include "widgets/common.h"
 #include "features/home/repositories/title_writes.h"
+#include "widgets/common.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -14,7 +13,6 @@
 #include <QTextDocument>
 #include <QTextOption>
 #include <QVBoxLayout>
-
 
 ReportInput::ReportInput(const QString& hint, QWidget* parent)
     : QPlainTextEdit(parent)
@@ -65,9 +63,8 @@ ReportDialog::ReportDialog(qint64 postId, QWidget* anchor)
     title->setStyleSheet(QStringLiteral("color: white;"));
     column->addWidget(title);
 
-    m_input = new ReportInput(QStringLiteral(
-                                  "توجه: لطفا مشکلتونو دقیق و واضح برامون بنویسید تا سریعتر برات ردیفش کنیم..."),
-                              card);
+    m_input = new ReportInput(
+        QStringLiteral("توجه: لطفا مشکلتونو دقیق و واضح برامون بنویسید تا سریعتر برات ردیفش کنیم..."), card);
     m_input->setFixedHeight(200);
     m_input->setFont(regular14Style());
     m_input->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; color: %2; border: 1px solid %3;"
@@ -77,12 +74,18 @@ ReportDialog::ReportDialog(qint64 postId, QWidget* anchor)
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(12);
-    buttons->addWidget(button({.color = AppColors::yellow0A, .onTap = [this] { submit(); },
-                               .text = QStringLiteral("ثبت گزارش"), .height = 45, .width = 140,
+    buttons->addWidget(button({.color = AppColors::yellow0A,
+                               .onTap = [this] { submit(); },
+                               .text = QStringLiteral("ثبت گزارش"),
+                               .height = 45,
+                               .width = 140,
                                .textColor = AppColors::black},
                               card));
-    buttons->addWidget(button({.color = AppColors::grey, .onTap = [this] { reject(); },
-                               .text = QStringLiteral("برگشت"), .height = 45, .width = 140},
+    buttons->addWidget(button({.color = AppColors::grey,
+                               .onTap = [this] { reject(); },
+                               .text = QStringLiteral("برگشت"),
+                               .height = 45,
+                               .width = 140},
                               card));
     buttons->addStretch();
     column->addLayout(buttons);

@@ -1,12 +1,12 @@
 #include "features/home/presentation/widgets/post_details_widget/post_player_widget.h"
 
-#include "core/style/app_colors.h"
-#include "core/style/app_styles.h"
 #include "core/player/mpv_player.h"
 #include "core/player/track_choice.h"
-#include "widgets/scroll_bars.h"
+#include "core/style/app_colors.h"
+#include "core/style/app_styles.h"
 #include "features/home/presentation/widgets/post_details_widget/player_controls.h"
 #include "features/home/presentation/widgets/post_details_widget/side_panel.h"
+#include "widgets/scroll_bars.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -66,12 +66,18 @@ PlayerIconButton* closeButton(PlayerIcon icon, const std::function<void()>& onCl
 class ColorSwatch : public QAbstractButton {
 public:
     ColorSwatch(const QColor& color, bool current, QWidget* parent)
-        : QAbstractButton(parent), m_color(color), m_current(current)
+        : QAbstractButton(parent)
+        , m_color(color)
+        , m_current(current)
     {
         setFixedSize(swatchSize, swatchSize);
         setCursor(Qt::PointingHandCursor);
     }
-    void setCurrent(bool current) { m_current = current; update(); }
+    void setCurrent(bool current)
+    {
+        m_current = current;
+        update();
+    }
     bool isCurrent() const { return m_current; }
     QColor color() const { return m_color; }
 
@@ -95,14 +101,19 @@ private:
 // A choice drawn on the accent with black text when current, in accent text otherwise.
 class ChoiceChip : public QAbstractButton {
 public:
-    ChoiceChip(const QString& label, QWidget* parent) : QAbstractButton(parent)
+    ChoiceChip(const QString& label, QWidget* parent)
+        : QAbstractButton(parent)
     {
         setText(label);
         setFixedHeight(36);
         setCursor(Qt::PointingHandCursor);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
-    void setCurrent(bool current) { m_current = current; update(); }
+    void setCurrent(bool current)
+    {
+        m_current = current;
+        update();
+    }
     bool isCurrent() const { return m_current; }
     QSize sizeHint() const override { return {90, 36}; }
 
@@ -137,7 +148,8 @@ public:
     static constexpr int minSize = 20;
     static constexpr int maxSize = 70;
 
-    explicit SettingsContent(QWidget* parent = nullptr) : QWidget(parent)
+    explicit SettingsContent(QWidget* parent = nullptr)
+        : QWidget(parent)
     {
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(sideInset, 0, sideInset, 24);
@@ -196,8 +208,13 @@ public:
         m_sizeLabel->setLayoutDirection(Qt::LeftToRight);
         sizeRow->addWidget(m_sizeLabel);
         column->addLayout(sizeRow);
-        m_slider = new PlayerSeekBar({.stripHeight = 32, .barHeight = 4, .hoverBarHeight = 4, .thumbSize = 14,
-                                      .track = white24(), .buffered = white24(), .played = AppColors::yellow0A,
+        m_slider = new PlayerSeekBar({.stripHeight = 32,
+                                      .barHeight = 4,
+                                      .hoverBarHeight = 4,
+                                      .thumbSize = 14,
+                                      .track = white24(),
+                                      .buffered = white24(),
+                                      .played = AppColors::yellow0A,
                                       .thumb = AppColors::yellow0A},
                                      this);
         m_slider->setMaximum(maxSize - minSize);
@@ -276,7 +293,8 @@ private:
         }
         const QString chosenLanguage = choice ? choice->lowerLanguage() : QString();
         auto add = [&](const QString& label, bool current, const PlayerTrack& track) {
-            layout->addWidget(settingButton(label, current, [choose, track] { choose(track); }, box));
+            layout->addWidget(settingButton(
+                label, current, [choose, track] { choose(track); }, box));
         };
         const std::pair<const char*, QString> languages[] = {{"per", QStringLiteral("فارسی")},
                                                              {"eng", QStringLiteral("انگلیسی")}};
@@ -331,9 +349,8 @@ const QList<QColor>& subtitleColors()
 
 const QList<std::pair<QString, qreal>>& backgroundChoices()
 {
-    static const QList<std::pair<QString, qreal>> choices{{QStringLiteral("تیره"), 1.0},
-                                                          {QStringLiteral("تیره کم رنگ"), 0.7},
-                                                          {QStringLiteral("بی رنگ"), 0.0}};
+    static const QList<std::pair<QString, qreal>> choices{
+        {QStringLiteral("تیره"), 1.0}, {QStringLiteral("تیره کم رنگ"), 0.7}, {QStringLiteral("بی رنگ"), 0.0}};
     return choices;
 }
 
@@ -365,7 +382,8 @@ void SettingButton::paintEvent(QPaintEvent*)
     p.setFont(regular14Style());
     p.setPen(m_current ? AppColors::yellow0A : AppColors::white);
     const int textStart = circleSize + 12;
-    const QRect textBox = rtl ? QRect(0, 0, width() - textStart, height()) : QRect(textStart, 0, width() - textStart, height());
+    const QRect textBox = rtl ? QRect(0, 0, width() - textStart, height())
+                              : QRect(textStart, 0, width() - textStart, height());
     p.drawText(textBox, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), text());
 }
 
@@ -398,10 +416,13 @@ void setQualityWidget(SidePanel* panel, const QualityList& qualities, const QStr
     column->addWidget(header);
     for (const QualityEntry& entry : qualities) {
         const bool current = entry.address.contains(currentAddress);
-        SettingButton* row = settingButton(entry.label, current, [onSelect, entry] {
-            if (onSelect)
-                onSelect(entry.address, entry.label);
-        }, content);
+        SettingButton* row = settingButton(
+            entry.label, current,
+            [onSelect, entry] {
+                if (onSelect)
+                    onSelect(entry.address, entry.label);
+            },
+            content);
         row->setAccessibleName(QStringLiteral("کیفیت ") + entry.label);
         column->addWidget(row);
     }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/style/app_colors.h"
 #include "core/enums/subtitle_font_enum.h"
 #include "core/player/player_track.h"
+#include "core/style/app_colors.h"
 #include "features/home/data/player/season_playlist.h"
 
 #include <QAbstractButton>
@@ -44,8 +44,8 @@ SettingButton* settingButton(const QString& label, bool isCurrent, std::function
 
 // Fills `panel` (the right-edge panel) with one row per quality, the row whose address contains
 // `currentAddress` marked, and opens or closes it.
-void setQualityWidget(SidePanel* panel, const QualityList& qualities, const QString& currentAddress,
-                      bool isOpen, std::function<void()> onClose,
+void setQualityWidget(SidePanel* panel, const QualityList& qualities, const QString& currentAddress, bool isOpen,
+                      std::function<void()> onClose,
                       std::function<void(const QString& address, const QString& label)> onSelect);
 
 // Everything the settings panel shows and reports, in the order the page passes it.
