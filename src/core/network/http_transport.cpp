@@ -100,6 +100,10 @@ void endWaitingRequests()
     g_endHooked = false;
     if (!app)
         return;
+    // At least kFewestRounds deliveries, even when nothing was waiting: an abort's resumption
+    // can post further events (a reply's finished signal, a coroutine's next step) that take
+    // more than one delivery to run out.
+    constexpr int kFewestRounds = 4;
     constexpr int kMostRounds = 16;
     for (int round = 0; round < kMostRounds; ++round) {
         bool aborted = false;
@@ -112,7 +116,7 @@ void endWaitingRequests()
             }
         }
         QCoreApplication::sendPostedEvents();
-        if (!aborted && round >= 3)
+        if (!aborted && round + 1 >= kFewestRounds)
             break;
     }
     qDeleteAll(ownManagers(app));
