@@ -11,6 +11,11 @@
 
 #include <cstdio>
 
+using namespace tavora::app;
+using namespace tavora::intro;
+using namespace tavora::routing;
+using namespace tavora::shell;
+
 namespace {
 
 // `--exit-after-first-frame` ends the program once the splash has painted its first frame:

@@ -7,6 +7,9 @@
 #include <benchmark/benchmark.h>
 #include <string>
 
+using namespace tavora::home;
+using namespace tavora::json;
+
 namespace {
 
 using jsonio::Json;

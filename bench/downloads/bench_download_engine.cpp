@@ -11,6 +11,8 @@
 
 #include <cstdio>
 
+using namespace tavora::downloads;
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);

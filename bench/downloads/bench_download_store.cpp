@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+using namespace tavora::downloads;
+
 namespace {
 
 constexpr int recordCount = 10000;

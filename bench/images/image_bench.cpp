@@ -21,6 +21,10 @@
 
 #include <cstdio>
 
+using namespace tavora::images;
+using namespace tavora::net;
+using namespace tavora::settings;
+
 namespace {
 
 constexpr int kPosters = 60;

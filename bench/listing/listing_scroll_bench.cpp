@@ -23,6 +23,9 @@
 #include <algorithm>
 #include <cstdio>
 
+using namespace tavora::home;
+using namespace tavora::widgets;
+
 namespace {
 
 constexpr int kPosters = 1000;

@@ -15,6 +15,9 @@
 #include <cstdio>
 #include <memory>
 
+using namespace tavora::player;
+using namespace tavora::shell;
+
 int main(int argc, char** argv)
 {
     QElapsedTimer sinceStart;

@@ -12,6 +12,10 @@
 #include <utility>
 #include <vector>
 
+using namespace tavora::player;
+
+namespace tavora::mpv {
+
 namespace {
 
 constexpr int positionIntervalMs = 200;
@@ -441,3 +445,5 @@ void MpvEngine::emitPosition()
     m_positionClock.restart();
     m_listener->onPositionChanged(m_position);
 }
+
+} // namespace tavora::mpv

@@ -14,6 +14,8 @@ struct mpv_handle;
 struct mpv_event;
 struct mpv_event_property;
 
+namespace tavora::mpv {
+
 // One libmpv playback engine. Everything runs on the thread that owns the object: libmpv's
 // wakeup callback only queues a drain of the event queue here, and every report to the
 // listener is made from that drain. The engine draws nothing by itself ("vo=libmpv"): a
@@ -21,10 +23,10 @@ struct mpv_event_property;
 //
 // With the environment variable TAVORA_NO_AUDIO set (tests, machines without sound) the audio
 // output is "null".
-class MpvEngine : public QObject, public PlayerEngine {
+class MpvEngine : public QObject, public player::PlayerEngine {
     Q_OBJECT
 public:
-    MpvEngine(const PlayerEngineConfig& config, PlayerEngineListener* listener);
+    MpvEngine(const player::PlayerEngineConfig& config, player::PlayerEngineListener* listener);
     // Stops playback and frees the engine. Surfaces still rendering it are told first (destroying).
     ~MpvEngine() override;
 
@@ -34,12 +36,12 @@ public:
 
     bool setProperty(const QString& name, const QString& value) override;
     [[nodiscard]] QString propertyString(const QString& name) const override;
-    void openPlaylist(const QList<PlayerMedia>& media, int index) override;
+    void openPlaylist(const QList<player::PlayerMedia>& media, int index) override;
     void stop() override;
     void jump(int index) override;
     void seek(double seconds) override;
-    void setAudioTrack(const PlayerTrack& track) override;
-    void setSubtitleTrack(const PlayerTrack& track) override;
+    void setAudioTrack(const player::PlayerTrack& track) override;
+    void setSubtitleTrack(const player::PlayerTrack& track) override;
 
     [[nodiscard]] double position() const override { return m_position; }
     [[nodiscard]] double duration() const override { return m_duration; }
@@ -51,9 +53,9 @@ public:
     [[nodiscard]] bool isMuted() const override { return m_muted; }
     [[nodiscard]] const QStringList& playlist() const override { return m_playlist; }
     [[nodiscard]] int playlistPos() const override { return m_playlistPos; }
-    [[nodiscard]] const PlayerTracks& tracks() const override { return m_tracks; }
-    [[nodiscard]] const PlayerTrack& audioTrack() const override { return m_audioTrack; }
-    [[nodiscard]] const PlayerTrack& subtitleTrack() const override { return m_subtitleTrack; }
+    [[nodiscard]] const player::PlayerTracks& tracks() const override { return m_tracks; }
+    [[nodiscard]] const player::PlayerTrack& audioTrack() const override { return m_audioTrack; }
+    [[nodiscard]] const player::PlayerTrack& subtitleTrack() const override { return m_subtitleTrack; }
     [[nodiscard]] const QString& subtitleText() const override { return m_subText; }
 
 Q_SIGNALS:
@@ -74,7 +76,7 @@ private:
     void emitPosition();
     void command(const QStringList& args);
 
-    PlayerEngineListener* m_listener;
+    player::PlayerEngineListener* m_listener;
     mpv_handle* m_mpv = nullptr;
     std::atomic_bool m_drainQueued{false};
 
@@ -91,11 +93,13 @@ private:
     bool m_hasMedia = false;
     QStringList m_playlist;
     int m_playlistPos = -1;
-    PlayerTracks m_tracks;
-    PlayerTrack m_audioTrack = PlayerTrack::autoTrack();
-    PlayerTrack m_subtitleTrack = PlayerTrack::autoTrack();
+    player::PlayerTracks m_tracks;
+    player::PlayerTrack m_audioTrack = player::PlayerTrack::autoTrack();
+    player::PlayerTrack m_subtitleTrack = player::PlayerTrack::autoTrack();
     QString m_subText;
 
     QElapsedTimer m_positionClock;
     QTimer m_positionTrailer; // delivers the last position that the throttle held back
 };
+
+} // namespace tavora::mpv

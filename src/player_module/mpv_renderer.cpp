@@ -12,6 +12,10 @@
 
 #include <mpv/render_gl.h>
 
+using namespace tavora::player;
+
+namespace tavora::mpv {
+
 namespace {
 
 void* getProcAddress(void*, const char* name)
@@ -182,3 +186,5 @@ QImage MpvRenderer::grabVideo()
     m_gl->doneCurrent();
     return image;
 }
+
+} // namespace tavora::mpv

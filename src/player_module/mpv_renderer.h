@@ -18,6 +18,8 @@ class QWindow;
 struct mpv_handle;
 struct mpv_render_context;
 
+namespace tavora::mpv {
+
 // Draws the engine's frames into one native window with its own GL context, on the thread it
 // lives on (a render thread of its own when the platform allows GL there): the video first,
 // then the overlay pictures it was handed. Everything but the public thread-safe calls below
@@ -44,7 +46,7 @@ public:
 
     // Thread-safe: what to draw into, and what lies over the video.
     void setTarget(QSize pixels, qreal devicePixelRatio, bool exposed);
-    void setOverlays(QList<OverlayPicture> overlays);
+    void setOverlays(QList<player::OverlayPicture> overlays);
     // Thread-safe: asks for a frame on the renderer's thread (at most one waits at a time).
     void scheduleFrame();
     [[nodiscard]] bool hasRenderContext() const { return m_hasRender.load(); }
@@ -69,5 +71,7 @@ private:
     QSize m_pixels;
     qreal m_dpr = 1;
     bool m_exposed = false;
-    QList<OverlayPicture> m_overlays;
+    QList<player::OverlayPicture> m_overlays;
 };
+
+} // namespace tavora::mpv

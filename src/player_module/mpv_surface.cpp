@@ -9,6 +9,10 @@
 #include <QOpenGLContext>
 #include <QPlatformSurfaceEvent>
 
+using namespace tavora::player;
+
+namespace tavora::mpv {
+
 namespace {
 
 QSurfaceFormat surfaceFormat()
@@ -146,3 +150,5 @@ void MpvSurface::onFrameSwapped()
         }
     }
 }
+
+} // namespace tavora::mpv

@@ -10,8 +10,11 @@
 #include <functional>
 #include <memory>
 
-class MpvEngine;
 class QOffscreenSurface;
+
+namespace tavora::mpv {
+
+class MpvEngine;
 
 // The native window the engine draws its frames into, straight to the window's own buffer,
 // with the pictures of what lies over the video laid on in the same pass. The drawing happens
@@ -19,7 +22,7 @@ class QOffscreenSurface;
 // (software GL) never holds up the user interface. The engine's render context exists from the
 // start, so that a file can be opened before the window is first shown. Mouse and keyboard
 // input pass through the window to the widgets under it.
-class MpvSurface : public QWindow, public PlayerSurface {
+class MpvSurface : public QWindow, public player::PlayerSurface {
     Q_OBJECT
 public:
     // `firstFrame` runs at the first frame with video after each file was opened.
@@ -32,7 +35,7 @@ public:
     // Whether the engine has a render context (it can show video).
     [[nodiscard]] bool isValid() const override { return m_renderer && m_renderer->hasRenderContext(); }
     // What lies over the video, laid on every frame until replaced.
-    void setOverlays(QList<OverlayPicture> overlays) override;
+    void setOverlays(QList<player::OverlayPicture> overlays) override;
     // The current video picture alone (no overlays) at the window's size in device pixels.
     [[nodiscard]] QImage grabVideo() override;
     // Lets go of the engine's render context (before the engine is destroyed).
@@ -58,3 +61,5 @@ private:
     int m_renderedFrames = 0;
     bool m_waitingFirstFrame = true;
 };
+
+} // namespace tavora::mpv

@@ -10,6 +10,12 @@
 #include <QKeyEvent>
 #include <QShortcut>
 
+using namespace tavora::app;
+using namespace tavora::routing;
+using namespace tavora::widgets;
+
+namespace tavora::shell {
+
 namespace {
 
 // Pages before the service host is chosen, where no other page may be opened.
@@ -83,3 +89,5 @@ void installAppKeys(MyApp& app)
 
     new EscapeLeavesFullScreen(app);
 }
+
+} // namespace tavora::shell

@@ -31,6 +31,17 @@
 #include <clocale>
 #include <functional>
 
+using namespace tavora::app;
+using namespace tavora::di;
+using namespace tavora::downloads;
+using namespace tavora::net;
+using namespace tavora::routing;
+using namespace tavora::settings;
+using namespace tavora::style;
+using namespace tavora::widgets;
+
+namespace tavora::shell {
+
 namespace {
 
 // The menu entry's icon, installed beside the program (<prefix>/bin/tavora and
@@ -149,3 +160,5 @@ void MainWindow::follow(SingleInstance& instance)
     });
     QObject::connect(&instance, &SingleInstance::raiseRequested, m_root.get(), [this] { raise(); });
 }
+
+} // namespace tavora::shell

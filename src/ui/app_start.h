@@ -2,9 +2,15 @@
 
 #include <memory>
 
-class MyApp;
 class QApplication;
+
+namespace tavora::app {
 class SingleInstance;
+}
+
+namespace tavora::shell {
+
+class MyApp;
 class WidgetWindowHandle;
 
 // The program's start-up, shared by the client and the screenshot tour.
@@ -35,9 +41,11 @@ public:
     // Follows the single-instance guard: links handed over by later launches go to the
     // application-link stream, and the window comes to the front for them and for a bare
     // later launch.
-    void follow(SingleInstance& instance);
+    void follow(app::SingleInstance& instance);
 
 private:
     std::unique_ptr<MyApp> m_root;
     std::unique_ptr<WidgetWindowHandle> m_handle; // declared after the root: destroyed first
 };
+
+} // namespace tavora::shell

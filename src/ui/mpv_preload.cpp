@@ -5,6 +5,11 @@
 
 #include <QMetaObject>
 
+using namespace tavora::player;
+using namespace tavora::routing;
+
+namespace tavora::shell {
+
 void preloadPlayerOnHome(AppRouter& router)
 {
     QObject::connect(&router, &AppRouter::routeChanged, &router, [&router](const QString& path) {
@@ -16,3 +21,5 @@ void preloadPlayerOnHome(AppRouter& router)
             &router, [] { PlayerModuleLoader::instance().load(); }, Qt::QueuedConnection);
     });
 }
+
+} // namespace tavora::shell

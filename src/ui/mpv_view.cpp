@@ -10,6 +10,11 @@
 #include <QMetaObject>
 #include <QPalette>
 
+using namespace tavora::player;
+using namespace tavora::style;
+
+namespace tavora::shell {
+
 MpvView::MpvView(MpvPlayer* player, QWidget* parent)
     : QWidget(parent)
     , m_player(player)
@@ -283,3 +288,5 @@ void MpvView::updateWakeLock()
     else
         m_wakeLock.release();
 }
+
+} // namespace tavora::shell

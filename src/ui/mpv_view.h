@@ -10,7 +10,11 @@
 #include <QSet>
 #include <QWidget>
 
+namespace tavora::player {
 class MpvPlayer;
+}
+
+namespace tavora::shell {
 
 // Shows the video of one MpvPlayer: fitted inside the widget without cropping, on black, with
 // bilinear scaling. The engine draws into a native window of the video back end (made as soon
@@ -23,10 +27,10 @@ class MpvPlayer;
 class MpvView : public QWidget {
     Q_OBJECT
 public:
-    explicit MpvView(MpvPlayer* player, QWidget* parent = nullptr);
+    explicit MpvView(player::MpvPlayer* player, QWidget* parent = nullptr);
     ~MpvView() override;
 
-    [[nodiscard]] MpvPlayer* player() const { return m_player; }
+    [[nodiscard]] player::MpvPlayer* player() const { return m_player; }
     // Whether the engine can show video here (it has a render context).
     [[nodiscard]] bool isValid() const;
     [[nodiscard]] SubtitleOverlay* subtitleOverlay() const { return m_subtitles; }
@@ -60,11 +64,11 @@ private:
     // This view's rectangle in the coordinates of one of its ancestors.
     [[nodiscard]] QRect areaIn(const QWidget* ancestor) const;
 
-    QPointer<MpvPlayer> m_player;
-    PlayerSurface* m_surface = nullptr; // its window belongs to m_container
+    QPointer<player::MpvPlayer> m_player;
+    player::PlayerSurface* m_surface = nullptr; // its window belongs to m_container
     QWidget* m_container = nullptr;
     SubtitleOverlay* m_subtitles = nullptr;
-    ScreenWakeLock m_wakeLock;
+    player::ScreenWakeLock m_wakeLock;
     bool m_paintingOverlays = false;
     bool m_overlaysScheduled = false;
     // The last picture of each widget over the video and the part of it kept, in its own
@@ -78,3 +82,5 @@ private:
     QSet<const QWidget*> m_changedOverlays;
     qreal m_picturesDpr = 0;
 };
+
+} // namespace tavora::shell

@@ -13,6 +13,14 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+using namespace tavora::app;
+using namespace tavora::di;
+using namespace tavora::routing;
+using namespace tavora::style;
+using namespace tavora::widgets;
+
+namespace tavora::shell {
+
 MyApp::MyApp(QWidget* parent)
     : QWidget(parent)
     , m_toolBar(locator().get<ToolBarProvider>())
@@ -60,3 +68,5 @@ void MyApp::followToolBar()
     // Hidden, the bar leaves a strip of zero height; the page takes the whole window.
     m_titleBar->setVisible(m_toolBar.isShow());
 }
+
+} // namespace tavora::shell

@@ -2,10 +2,21 @@
 
 #include <QWidget>
 
-class AppRouter;
 class QStackedWidget;
-class SideMenuWidget;
+
+namespace tavora::app {
 class ToolBarProvider;
+}
+
+namespace tavora::routing {
+class AppRouter;
+}
+
+namespace tavora::widgets {
+class SideMenuWidget;
+}
+
+namespace tavora::shell {
 
 // The application root: the custom title bar (while `ToolBarProvider` says so) above the
 // routed pages, the side-menu frame for frame pages, and the snackbar overlay.
@@ -15,16 +26,18 @@ public:
     explicit MyApp(QWidget* parent = nullptr);
     ~MyApp() override;
 
-    [[nodiscard]] AppRouter& router() const { return *m_router; }
+    [[nodiscard]] routing::AppRouter& router() const { return *m_router; }
     [[nodiscard]] QWidget* titleBar() const { return m_titleBar; }
-    [[nodiscard]] SideMenuWidget* sideMenu() const { return m_sideMenu; }
+    [[nodiscard]] widgets::SideMenuWidget* sideMenu() const { return m_sideMenu; }
 
 private:
     void followToolBar();
 
-    ToolBarProvider& m_toolBar;
+    app::ToolBarProvider& m_toolBar;
     QWidget* m_titleBar = nullptr;
     QStackedWidget* m_rootStack = nullptr;
-    SideMenuWidget* m_sideMenu = nullptr;
-    AppRouter* m_router = nullptr;
+    widgets::SideMenuWidget* m_sideMenu = nullptr;
+    routing::AppRouter* m_router = nullptr;
 };
+
+} // namespace tavora::shell

@@ -3,6 +3,8 @@
 #include <QScreen>
 #include <QWidget>
 
+namespace tavora::shell {
+
 QImage grabShown(QWidget* widget)
 {
     QWidget* window = widget->window();
@@ -12,3 +14,5 @@ QImage grabShown(QWidget* widget)
     const QPoint at = widget->mapTo(window, QPoint(0, 0));
     return screen->grabWindow(window->winId(), at.x(), at.y(), widget->width(), widget->height()).toImage();
 }
+
+} // namespace tavora::shell

@@ -9,6 +9,10 @@
 #include <memory>
 #include <vector>
 
+using namespace tavora::style;
+
+namespace tavora::shell {
+
 SubtitleOverlay::SubtitleOverlay(QWidget* parent)
     : QWidget(parent)
 {
@@ -82,3 +86,5 @@ void SubtitleOverlay::paintEvent(QPaintEvent*)
         layout->draw(&painter, origin);
     }
 }
+
+} // namespace tavora::shell

@@ -6,10 +6,12 @@
 #include <QString>
 #include <QWidget>
 
+namespace tavora::shell {
+
 // How the player draws subtitles: the regular text style in `family` at `pixelSize`, in
 // `color`, on black at `backgroundOpacity` behind each line.
 struct SubtitleStyle {
-    QColor color = AppColors::white;
+    QColor color = style::AppColors::white;
     int pixelSize = 30;
     qreal backgroundOpacity = 0.8;
     QString family = QStringLiteral("iranSans");
@@ -41,3 +43,5 @@ private:
     SubtitleStyle m_style;
     QList<QRectF> m_lineBoxes;
 };
+
+} // namespace tavora::shell

@@ -4,6 +4,8 @@
 #include <QScreen>
 #include <QtMath>
 
+namespace tavora::shell {
+
 QRect WidgetWindowHandle::availableScreenGeometry() const
 {
     QScreen* screen = m_window->screen() ? m_window->screen() : QGuiApplication::primaryScreen();
@@ -21,3 +23,5 @@ void WidgetWindowHandle::setMinimumSize(QSizeF size)
 {
     m_window->setMinimumSize(qCeil(size.width()), qCeil(size.height()));
 }
+
+} // namespace tavora::shell

@@ -5,15 +5,17 @@
 #include <QPointer>
 #include <QWidget>
 
+namespace tavora::shell {
+
 // The window helper's view of the main widget.
-class WidgetWindowHandle : public WindowHandle {
+class WidgetWindowHandle : public app::WindowHandle {
 public:
     explicit WidgetWindowHandle(QWidget* window)
         : m_window(window)
     {
     }
 
-    QSizeF currentSize() const override { return WindowManagerHelper::firstWindowSize; }
+    QSizeF currentSize() const override { return app::WindowManagerHelper::firstWindowSize; }
     QRect availableScreenGeometry() const override;
     void leaveSpecialStates() override { m_window->setWindowState(Qt::WindowNoState); }
     void setSize(QSizeF size) override;
@@ -33,3 +35,5 @@ public:
 private:
     QPointer<QWidget> m_window;
 };
+
+} // namespace tavora::shell

@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QWidget>
 
+namespace tavora::shell {
+
 namespace {
 
 const QString geometryKey = QStringLiteral("geometry");
@@ -86,3 +88,5 @@ QString windowPlacementFile()
     PLACEMENT_SETTINGS(settings);
     return settings.fileName();
 }
+
+} // namespace tavora::shell

@@ -4,6 +4,8 @@
 
 class QWidget;
 
+namespace tavora::shell {
+
 // Where the main window was and how big it was, kept between runs in the user's own
 // configuration folder ("window.ini" beside the program's other files; never the service
 // settings file). Saved when the window closes (not while it is in full screen); applied once,
@@ -12,3 +14,5 @@ void followWindowPlacement(QWidget* window);
 
 // The file the placement is kept in.
 QString windowPlacementFile();
+
+} // namespace tavora::shell

@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QWidget>
 
+namespace tavora::shell {
+
 namespace {
 
 QString pageName(const QString& path)
@@ -45,3 +47,5 @@ QString windowTitleFor(const QString& path, const QWidget* page)
         return QStringLiteral("Tavora");
     return QStringLiteral("Tavora — ") + title;
 }
+
+} // namespace tavora::shell

@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QWidget>
 
+namespace tavora::widgets {
+
 QString actionNameForIcon(const QString& iconPath)
 {
     static const QHash<QString, QString> names{
@@ -46,3 +48,5 @@ void nameAfterIcon(QWidget* widget, const QString& iconPath)
     if (widget && widget->accessibleName().isEmpty())
         widget->setAccessibleName(actionNameForIcon(iconPath));
 }
+
+} // namespace tavora::widgets

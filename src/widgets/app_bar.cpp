@@ -9,6 +9,11 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+using namespace tavora::routing;
+using namespace tavora::style;
+
+namespace tavora::widgets {
+
 namespace {
 // A round icon button showing a right-pointing chevron (the way back in a right-to-left page).
 class BackButton : public QAbstractButton {
@@ -112,3 +117,5 @@ void AppBar::paintEvent(QPaintEvent*)
     painter.setPen(AppStyles::textColor);
     painter.drawText(titleBox, Qt::AlignCenter, metrics.elidedText(m_title, Qt::ElideRight, titleBox.width()));
 }
+
+} // namespace tavora::widgets

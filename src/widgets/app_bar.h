@@ -9,6 +9,8 @@
 
 class QAbstractButton;
 
+namespace tavora::widgets {
+
 // A page header bar 60 high: the title centred (bold 16) on `bgColor`, an optional bottom
 // border (white 12 %), and a back button (a rounded chevron) at the left end, 10 from the
 // window's edge. The back button calls `onTapBack`, or closes the current page when none.
@@ -37,5 +39,7 @@ private:
     QAbstractButton* m_back = nullptr;
 };
 
-AppBar* appBar(const QString& title, const QColor& bgColor = AppColors::black12, std::function<void()> onTapBack = {},
-               bool showBorder = true, QWidget* parent = nullptr);
+AppBar* appBar(const QString& title, const QColor& bgColor = style::AppColors::black12,
+               std::function<void()> onTapBack = {}, bool showBorder = true, QWidget* parent = nullptr);
+
+} // namespace tavora::widgets

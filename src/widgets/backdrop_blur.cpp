@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+namespace tavora::widgets {
+
 namespace {
 
 constexpr int downscale = 4;
@@ -98,3 +100,5 @@ void BackdropBlurEffect::draw(QPainter* painter)
     painter->drawPixmap(offset, m_blurred);
     painter->restore();
 }
+
+} // namespace tavora::widgets

@@ -3,6 +3,8 @@
 #include <QGraphicsEffect>
 #include <QPixmap>
 
+namespace tavora::widgets {
+
 // A Gaussian blur for a picture that fills its page (a backdrop). Unlike QGraphicsBlurEffect,
 // which blurs the picture's edges into the transparent space around it (a dark rim along the
 // edges), it extends the picture by its own edge pixels before blurring, so the edges keep
@@ -26,3 +28,5 @@ private:
     qint64 m_sourceKey = 0;
     QPixmap m_blurred;
 };
+
+} // namespace tavora::widgets

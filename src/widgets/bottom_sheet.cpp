@@ -10,6 +10,10 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+using namespace tavora::style;
+
+namespace tavora::widgets {
+
 namespace {
 
 constexpr int cornerRadius = 20;
@@ -202,3 +206,5 @@ bool BottomSheet::eventFilter(QObject* watched, QEvent* event)
     }
     return QWidget::eventFilter(watched, event);
 }
+
+} // namespace tavora::widgets

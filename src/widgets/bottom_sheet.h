@@ -6,6 +6,8 @@
 
 class QScrollArea;
 
+namespace tavora::widgets {
+
 // A sheet raised from the bottom of the window over a dimming veil that covers the whole
 // window. The sheet is `width` wide (centred), dark, with rounded top corners, as tall as its
 // content needs (at most 80 % of the window, scrolling beyond). It slides up when opened and
@@ -62,3 +64,5 @@ private:
     QPropertyAnimation m_slide;
     QPointer<QWidget> m_previousFocus;
 };
+
+} // namespace tavora::widgets

@@ -9,6 +9,10 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+using namespace tavora::style;
+
+namespace tavora::widgets {
+
 AppButton::AppButton(ButtonParams params, QWidget* parent)
     : QAbstractButton(parent)
     , m_params(std::move(params))
@@ -214,3 +218,5 @@ void AppButton::paintEvent(QPaintEvent*)
         painter.drawPixmap(layout.icon.topLeft(), icon);
     }
 }
+
+} // namespace tavora::widgets

@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 
+namespace tavora::widgets {
+
 class LoadingIndicator;
 
 // Everything a button is made of. Written with designated initialisers:
@@ -27,7 +29,7 @@ struct ButtonParams {
     std::optional<QColor> iconColor; // the icon's own colours when none
     std::optional<QString> iconPath; // an SVG asset
     bool isLoading = false;
-    QColor textColor = AppColors::white;
+    QColor textColor = style::AppColors::white;
 };
 
 // A button of an exact size: rounded background with a border, a white 12 % overlay while
@@ -83,3 +85,5 @@ private:
 };
 
 AppButton* button(ButtonParams params, QWidget* parent = nullptr);
+
+} // namespace tavora::widgets

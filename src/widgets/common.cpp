@@ -5,6 +5,10 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+using namespace tavora::style;
+
+namespace tavora::widgets {
+
 QWidget* directionality(QWidget* child, QWidget* parent)
 {
     auto* wrapper = new QWidget(parent);
@@ -74,3 +78,5 @@ LoadingIndicator* loading(const QColor& color, QWidget* parent)
     indicator->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     return indicator;
 }
+
+} // namespace tavora::widgets

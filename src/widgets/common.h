@@ -14,6 +14,8 @@
 #include <QSize>
 #include <QWidget>
 
+namespace tavora::widgets {
+
 // Lays `child` out right to left: wraps it in a plain container whose layout direction is
 // right to left (inherited by everything inside). Every page wraps its content in it.
 QWidget* directionality(QWidget* child, QWidget* parent = nullptr);
@@ -25,10 +27,10 @@ QSize getScreenSize();
 QWidget* space(int height, int width = 0, QWidget* parent = nullptr);
 
 // Symmetric margins.
-QMargins padding(int horizontal = AppSizes::pagePadding, int vertical = 0);
+QMargins padding(int horizontal = style::AppSizes::pagePadding, int vertical = 0);
 
 // The radius of equal rounded corners (use with roundedRectPath()).
-constexpr qreal borderRadius(qreal radius = AppSizes::buttonRadius)
+constexpr qreal borderRadius(qreal radius = style::AppSizes::buttonRadius)
 {
     return radius;
 }
@@ -48,8 +50,11 @@ private:
     int m_horizontalPadding;
 };
 
-LineWidget* line(const QColor& color = AppColors::grey, int horizontalPadding = AppSizes::lineHorizontalPadding,
-                 int verticalPadding = AppSizes::lineVerticalPadding, QWidget* parent = nullptr);
+LineWidget* line(const QColor& color = style::AppColors::grey,
+                 int horizontalPadding = style::AppSizes::lineHorizontalPadding,
+                 int verticalPadding = style::AppSizes::lineVerticalPadding, QWidget* parent = nullptr);
 
 // A small spinning indicator of radius 12 in `color`, centred in the space it is given.
-LoadingIndicator* loading(const QColor& color = AppColors::orangeAccent, QWidget* parent = nullptr);
+LoadingIndicator* loading(const QColor& color = style::AppColors::orangeAccent, QWidget* parent = nullptr);
+
+} // namespace tavora::widgets

@@ -11,6 +11,10 @@
 #include <QPainter>
 #include <QWindow>
 
+using namespace tavora::style;
+
+namespace tavora::widgets {
+
 namespace {
 
 constexpr int kIconSize = 24;
@@ -111,3 +115,5 @@ void DesktopCustomTitleBar::mousePressEvent(QMouseEvent* event)
     }
     QWidget::mousePressEvent(event);
 }
+
+} // namespace tavora::widgets

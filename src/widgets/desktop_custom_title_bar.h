@@ -4,6 +4,8 @@
 
 class QAbstractButton;
 
+namespace tavora::widgets {
+
 // The window's own title bar: logo, "Tavora", then minimise, full screen and close.
 // Dragging anywhere on it moves the window.
 class DesktopCustomTitleBar : public QWidget {
@@ -31,3 +33,5 @@ private:
     QAbstractButton* m_fullScreen = nullptr;
     QAbstractButton* m_close = nullptr;
 };
+
+} // namespace tavora::widgets

@@ -13,6 +13,8 @@
 #include <QScrollBar>
 #include <QTextEdit>
 
+namespace tavora::widgets {
+
 namespace {
 
 const char* const dragProperty = "tavoraDragScroll";
@@ -174,3 +176,5 @@ bool isDragScrolling()
 {
     return scroller()->dragging();
 }
+
+} // namespace tavora::widgets

@@ -8,6 +8,10 @@
 #include <QPainter>
 #include <QtMath>
 
+using namespace tavora::style;
+
+namespace tavora::widgets {
+
 namespace {
 int heightFor(const ViewBox& box, const QSizeF& natural, int width)
 {
@@ -220,3 +224,5 @@ void NetworkImageView::paintEvent(QPaintEvent*)
         painter.drawPixmap(0, 0, m_scaled);
     }
 }
+
+} // namespace tavora::widgets

@@ -10,6 +10,8 @@
 
 #include <optional>
 
+namespace tavora::widgets {
+
 // Sizing shared by the picture views: a width of 0 takes what the layout gives; without a
 // height the view follows the picture's aspect ratio.
 struct ViewBox {
@@ -96,3 +98,5 @@ private:
     qreal m_opacity = 0;
     QVariantAnimation m_fade;
 };
+
+} // namespace tavora::widgets

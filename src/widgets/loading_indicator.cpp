@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+namespace tavora::widgets {
+
 namespace {
 constexpr int tickCount = 12;
 constexpr int revolutionMs = 1000;
@@ -73,3 +75,5 @@ void LoadingIndicator::paintEvent(QPaintEvent*)
         painter.restore();
     }
 }
+
+} // namespace tavora::widgets

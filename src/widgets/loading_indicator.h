@@ -4,6 +4,8 @@
 #include <QTimer>
 #include <QWidget>
 
+namespace tavora::widgets {
+
 // A small spinning activity indicator: twelve rounded ticks around a circle of `radius`, the
 // brightest one stepping round once a second. Painted in the centre of whatever box it gets.
 // Its timer runs only while it is visible.
@@ -37,3 +39,5 @@ private:
     int m_step = 0;
     QTimer m_timer;
 };
+
+} // namespace tavora::widgets

@@ -5,10 +5,12 @@
 
 #include <QStackedLayout>
 
+namespace tavora::widgets {
+
 LoadingSwitch::LoadingSwitch(QWidget* content, QWidget* parent)
     : QWidget(parent)
     , m_stack(new QStackedLayout(this))
-    , m_indicator(::loading())
+    , m_indicator(widgets::loading())
     , m_content(content)
 {
     m_stack->addWidget(m_indicator);
@@ -24,3 +26,5 @@ bool LoadingSwitch::showsLoading() const
 {
     return m_stack->currentWidget() == m_indicator;
 }
+
+} // namespace tavora::widgets

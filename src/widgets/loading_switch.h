@@ -4,6 +4,8 @@
 
 class QStackedLayout;
 
+namespace tavora::widgets {
+
 // A page body that shows either the shared loading indicator or its content; the page switches
 // it with its loading flag.
 class LoadingSwitch : public QWidget {
@@ -18,3 +20,5 @@ private:
     QWidget* m_indicator;
     QWidget* m_content;
 };
+
+} // namespace tavora::widgets

@@ -7,6 +7,10 @@
 #include <QPainter>
 #include <QPainterPath>
 
+using namespace tavora::style;
+
+namespace tavora::widgets {
+
 namespace {
 
 constexpr qreal maxHeightShare = 0.9;
@@ -158,3 +162,5 @@ bool ModalDialog::eventFilter(QObject* watched, QEvent* event)
         place();
     return QDialog::eventFilter(watched, event);
 }
+
+} // namespace tavora::widgets

@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QPointer>
 
+namespace tavora::widgets {
+
 // The one look of the client's dialogs: the dialog covers the whole window of its anchor with
 // a black veil (80 %) that darkens the page, and holds a card with rounded corners centred on
 // the window. Escape closes it (rejected), and so does a tap on the veil unless the dialog
@@ -52,3 +54,5 @@ private:
     bool m_closesOnVeilTap = true;
     bool m_pressOnVeil = false;
 };
+
+} // namespace tavora::widgets

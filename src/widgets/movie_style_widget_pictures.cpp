@@ -9,6 +9,11 @@
 #include <QPainter>
 #include <QUrl>
 
+using namespace tavora::images;
+using namespace tavora::style;
+
+namespace tavora::widgets {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -181,3 +186,5 @@ void CardPictures::failed(const QString& address)
     if (m_host)
         m_host->update();
 }
+
+} // namespace tavora::widgets

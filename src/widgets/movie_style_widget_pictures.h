@@ -12,6 +12,8 @@
 #include <QString>
 #include <QWidget>
 
+namespace tavora::widgets {
+
 // Pictures for views that paint many cards (rows and grids of posters). A picture is asked
 // for only when a card is painted, so only cards in sight are requested; when it arrives the
 // host widget is redrawn. While it is on its way the placeholder is painted; when it fails,
@@ -50,3 +52,5 @@ private:
     QCache<QString, QImage> m_arrived;
     QCache<QString, QPixmap> m_scaled; // key: address + size + fit; cost: kilobytes
 };
+
+} // namespace tavora::widgets

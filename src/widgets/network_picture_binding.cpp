@@ -8,6 +8,10 @@
 #include <QDebug>
 #include <QPointer>
 
+using namespace tavora::images;
+
+namespace tavora::widgets {
+
 namespace {
 
 // The answer still belongs to the view: same address, and nothing has filled it meanwhile.
@@ -84,3 +88,5 @@ void bindToPictureLoader(NetworkSvgView* view)
     }
     feedSvg(QPointer<NetworkSvgView>(view), url);
 }
+
+} // namespace tavora::widgets

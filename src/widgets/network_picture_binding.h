@@ -1,5 +1,7 @@
 #pragma once
 
+namespace tavora::widgets {
+
 class NetworkImageView;
 class NetworkSvgView;
 
@@ -8,3 +10,5 @@ class NetworkSvgView;
 // address changes. A view that is gone by then is left alone.
 void bindToPictureLoader(NetworkImageView* view);
 void bindToPictureLoader(NetworkSvgView* view);
+
+} // namespace tavora::widgets

@@ -12,6 +12,8 @@
 #include <memory>
 #include <unordered_map>
 
+namespace tavora::widgets {
+
 QString assetPath(const QString& path)
 {
     if (path.startsWith(QLatin1Char(':')) || path.startsWith(QLatin1Char('/')))
@@ -249,3 +251,5 @@ QPixmap fittedAssetPixmap(const QString& path, const QSize& box, BoxFit fit, qre
     QPixmapCache::insert(key, pixmap);
     return pixmap;
 }
+
+} // namespace tavora::widgets

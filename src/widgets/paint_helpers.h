@@ -12,6 +12,8 @@
 
 class QPainter;
 
+namespace tavora::widgets {
+
 // How a picture fills its box.
 enum class BoxFit {
     contain,   // whole picture, as large as fits, centred
@@ -66,3 +68,5 @@ QPixmap fitPixmap(const QImage& source, const QSize& box, BoxFit fit, qreal dpr)
 
 // The same for a compiled-in raster asset, kept in the pixmap cache by path, size and fit.
 QPixmap fittedAssetPixmap(const QString& path, const QSize& box, BoxFit fit, qreal dpr);
+
+} // namespace tavora::widgets

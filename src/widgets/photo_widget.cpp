@@ -2,6 +2,8 @@
 
 #include "widgets/network_picture_binding.h"
 
+namespace tavora::widgets {
+
 AssetImageView* ImageWidget::imageAssets(const QString& path, int width, std::optional<int> height, BoxFit fit,
                                          QWidget* parent)
 {
@@ -28,3 +30,5 @@ NetworkSvgView* SvgWidget::svgNetwork(const QString& address, int height, int wi
     bindToPictureLoader(view);
     return view;
 }
+
+} // namespace tavora::widgets

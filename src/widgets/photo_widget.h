@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace tavora::widgets {
+
 // The picture views every page uses. Network pictures come from the service host; the views
 // show their placeholder and fallback pictures, and the certificate-bound loader fills them.
 struct ImageWidget {
@@ -30,3 +32,5 @@ struct SvgWidget {
     // A vector picture at `address` on the service host, in a box of that size.
     static NetworkSvgView* svgNetwork(const QString& address, int height, int width, QWidget* parent = nullptr);
 };
+
+} // namespace tavora::widgets

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QTextDocument>
 
+namespace tavora::widgets {
+
 QLabel* plainLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(parent);
@@ -17,3 +19,5 @@ QString plainToolTip(const QString& text)
         return QString();
     return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
 }
+
+} // namespace tavora::widgets

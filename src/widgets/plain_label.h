@@ -9,6 +9,8 @@
 class QLabel;
 class QWidget;
 
+namespace tavora::widgets {
+
 // A label whose text is plain text, never markup.
 QLabel* plainLabel(const QString& text = QString(), QWidget* parent = nullptr);
 
@@ -16,3 +18,5 @@ QLabel* plainLabel(const QString& text = QString(), QWidget* parent = nullptr);
 // markup, so the text is handed over escaped, as one paragraph. The empty text stays empty
 // (no tooltip).
 QString plainToolTip(const QString& text);
+
+} // namespace tavora::widgets

@@ -6,6 +6,11 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+using namespace tavora::style;
+using namespace tavora::app;
+
+namespace tavora::widgets {
+
 using namespace Qt::StringLiterals;
 
 QWidget* retryNotice(const QString& message, std::function<void()> onRetry, QWidget* parent)
@@ -37,3 +42,5 @@ QString readFailedText()
 {
     return u"دریافت اطلاعات انجام نشد. دوباره تلاش کنید."_s;
 }
+
+} // namespace tavora::widgets

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+namespace tavora::widgets {
+
 // What a page shows in place of content it could not read: a short Persian message centred
 // over a yellow "تلاش دوباره" button that calls `onRetry`. The message label is named
 // "errorMessage" (tests look it up).
@@ -12,3 +14,5 @@ QWidget* retryNotice(const QString& message, std::function<void()> onRetry, QWid
 
 // The message most pages use.
 QString readFailedText();
+
+} // namespace tavora::widgets

@@ -9,6 +9,10 @@
 #include <QScrollBar>
 #include <QTimer>
 
+using namespace tavora::style;
+
+namespace tavora::widgets {
+
 namespace {
 
 constexpr int barWidth = 8;
@@ -153,3 +157,5 @@ void styleScrollBars(QAbstractScrollArea* area)
         new OverlayScrollBar(area);
     }
 }
+
+} // namespace tavora::widgets

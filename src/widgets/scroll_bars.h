@@ -2,6 +2,8 @@
 
 class QAbstractScrollArea;
 
+namespace tavora::widgets {
+
 // Gives a scroll area's bars the app's look: a thin grey handle on a transparent track, no
 // arrow buttons. The style is set on the bars themselves, so the area's content keeps the
 // plain style (and its speed).
@@ -14,3 +16,5 @@ class QAbstractScrollArea;
 // The area's own verticalScrollBar() stays the model: its value, range and signals work as
 // before, and the wheel still scrolls.
 void styleScrollBars(QAbstractScrollArea* area);
+
+} // namespace tavora::widgets

@@ -15,6 +15,13 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+using namespace tavora::app;
+using namespace tavora::routing;
+using namespace tavora::storage;
+using namespace tavora::style;
+
+namespace tavora::widgets {
+
 namespace {
 
 constexpr int kMenuWidth = 85;
@@ -212,3 +219,5 @@ void SideMenuWidget::tap(PageNameEnum member)
     }
     nextRoute(QString::fromLatin1(entry->route), {}, true);
 }
+
+} // namespace tavora::widgets

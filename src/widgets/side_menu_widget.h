@@ -7,9 +7,14 @@
 
 #include <functional>
 
-class PageProvider;
 class QStackedWidget;
 class QVariantAnimation;
+
+namespace tavora::app {
+class PageProvider;
+}
+
+namespace tavora::widgets {
 
 // One side-menu entry: the icon (accent when current, white otherwise), the label that
 // fades in over 300 ms on the current item only, and the tap target around both. It is a
@@ -17,10 +22,10 @@ class QVariantAnimation;
 class NavigationItem : public QAbstractButton {
     Q_OBJECT
 public:
-    NavigationItem(std::function<void()> onTap, const QString& iconAsset, const QString& label, PageNameEnum member,
-                   PageProvider& pages, QWidget* parent = nullptr);
+    NavigationItem(std::function<void()> onTap, const QString& iconAsset, const QString& label,
+                   app::PageNameEnum member, app::PageProvider& pages, QWidget* parent = nullptr);
 
-    [[nodiscard]] PageNameEnum member() const { return m_member; }
+    [[nodiscard]] app::PageNameEnum member() const { return m_member; }
     [[nodiscard]] bool isCurrent() const;
     [[nodiscard]] qreal labelOpacity() const { return m_labelOpacity; }
     [[nodiscard]] QString label() const { return m_label; }
@@ -36,8 +41,8 @@ private:
     std::function<void()> m_onTap;
     QString m_icon;
     QString m_label;
-    PageNameEnum m_member;
-    PageProvider& m_pages;
+    app::PageNameEnum m_member;
+    app::PageProvider& m_pages;
     qreal m_labelOpacity = 0;
     QVariantAnimation* m_fade = nullptr;
 };
@@ -48,19 +53,21 @@ class SideMenuWidget : public QWidget {
     Q_OBJECT
 public:
     // The current item is `pages`' (which must outlive the menu).
-    explicit SideMenuWidget(PageProvider& pages, QWidget* parent = nullptr);
+    explicit SideMenuWidget(app::PageProvider& pages, QWidget* parent = nullptr);
 
     [[nodiscard]] QStackedWidget* pageStack() const { return m_pageStack; }
-    [[nodiscard]] PageProvider& pages() const { return m_pages; }
-    [[nodiscard]] NavigationItem* item(PageNameEnum member) const;
+    [[nodiscard]] app::PageProvider& pages() const { return m_pages; }
+    [[nodiscard]] NavigationItem* item(app::PageNameEnum member) const;
 
     // A tap on the item of `member` (what a click does).
-    void tap(PageNameEnum member);
+    void tap(app::PageNameEnum member);
 
 private:
     void refreshItems();
 
-    PageProvider& m_pages;
+    app::PageProvider& m_pages;
     QList<NavigationItem*> m_items;
     QStackedWidget* m_pageStack = nullptr;
 };
+
+} // namespace tavora::widgets

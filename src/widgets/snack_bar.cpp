@@ -10,6 +10,11 @@
 #include <QPainter>
 #include <QTextOption>
 
+using namespace tavora::app;
+using namespace tavora::style;
+
+namespace tavora::widgets {
+
 SnackBarQueue& snackBarQueue()
 {
     // Owned by the application object, so that it and its timer are destroyed with the
@@ -112,3 +117,5 @@ void SnackBarHost::paintEvent(QPaintEvent*)
     const QString shown = fontMetrics().elidedText(m_message, Qt::ElideRight, textBox.width());
     painter.drawText(textBox, shown, option);
 }
+
+} // namespace tavora::widgets

@@ -5,10 +5,14 @@
 #include <QString>
 #include <QWidget>
 
+namespace tavora::app {
 class SnackBarQueue;
+}
+
+namespace tavora::widgets {
 
 // The program's one snackbar queue (3 seconds per bar).
-SnackBarQueue& snackBarQueue();
+app::SnackBarQueue& snackBarQueue();
 
 // Shows `message` on a bar of `color` at the bottom of the window for 3 seconds; a new bar
 // waits for the one on screen to finish.
@@ -22,7 +26,7 @@ void closeSnackBar();
 class SnackBarHost : public QWidget {
     Q_OBJECT
 public:
-    SnackBarHost(QWidget* root, SnackBarQueue& queue);
+    SnackBarHost(QWidget* root, app::SnackBarQueue& queue);
 
     QString message() const { return m_message; }
     QColor color() const { return m_color; }
@@ -44,3 +48,5 @@ private:
 
 // Puts the snackbar overlay on the application's root window; call once, when it exists.
 SnackBarHost* installSnackBarHost(QWidget* root);
+
+} // namespace tavora::widgets

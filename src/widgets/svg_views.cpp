@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+namespace tavora::widgets {
+
 // ---- SvgIconView ----
 
 SvgIconView::SvgIconView(const QString& path, std::optional<QColor> color, std::optional<int> width, QWidget* parent)
@@ -109,3 +111,5 @@ void NetworkSvgView::paintEvent(QPaintEvent*)
     painter.setClipPath(roundedRectPath(QRectF(rect()), width()));
     painter.drawPixmap(0, 0, fittedAssetPixmap(AssetPaths::logo, size(), BoxFit::cover, dpr));
 }
+
+} // namespace tavora::widgets

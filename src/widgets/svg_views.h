@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace tavora::widgets {
+
 // A compiled-in vector picture, `width` wide (its natural width when none), its height from
 // its proportions, tinted with `color` (source-in) when one is given.
 class SvgIconView : public QWidget {
@@ -70,3 +72,5 @@ private:
     QString m_error;
     qreal m_radius = 0;
 };
+
+} // namespace tavora::widgets

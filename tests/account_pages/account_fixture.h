@@ -28,16 +28,16 @@ class AccountService {
 public:
     AccountService()
     {
-        registerAppFonts();
+        tavora::style::registerAppFonts();
         DevService::Config config;
         config.decoy = false;
         config.dataDir = m_data.path();
         m_service = std::make_unique<DevService>(config);
         if (!m_data.isValid() || !m_service->start())
             qFatal("the stand-in service did not start: %s", qPrintable(m_service->errorString()));
-        setupLocator();
+        tavora::di::setupLocator();
         // A refused token only counts here; there is no router to open the sign-in page.
-        setUnauthorizedHandler([] {});
+        tavora::net::setUnauthorizedHandler([] {});
         testsupport::selectHost(testsupport::hostCandidate(m_service->host(), QStringLiteral("client-1")));
     }
 
@@ -47,7 +47,7 @@ public:
     // does.
     bool signIn(const QString& login, const QString& password)
     {
-        return servicetest::wait(locator().get<AuthRepository>().login(login, password));
+        return servicetest::wait(tavora::di::locator().get<tavora::auth::AuthRepository>().login(login, password));
     }
 
     // Answers `path` (after "/wp-json/api/v1/") with `json` until removed.
@@ -94,7 +94,7 @@ inline void saveScreenshot(QWidget& page, const QString& name)
     QDir().mkpath(dir);
     QTest::qWait(300); // pending layouts and pictures settle (only when pictures are asked for)
     QPixmap picture(page.size());
-    picture.fill(AppColors::black12);
+    picture.fill(tavora::style::AppColors::black12);
     page.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
     picture.save(QDir(dir).filePath(name + QStringLiteral(".png")));
 }

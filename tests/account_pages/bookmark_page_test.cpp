@@ -15,6 +15,12 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 
+using namespace tavora::bookmarks;
+using namespace tavora::di;
+using namespace tavora::home;
+using namespace tavora::routing;
+using namespace tavora::style;
+
 using namespace accounttest;
 using Json = nlohmann::ordered_json;
 

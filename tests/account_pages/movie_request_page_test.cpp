@@ -14,6 +14,10 @@
 #include <QSignalSpy>
 #include <QSvgRenderer>
 
+using namespace tavora::di;
+using namespace tavora::profile;
+using namespace tavora::widgets;
+
 using namespace accounttest;
 
 namespace {

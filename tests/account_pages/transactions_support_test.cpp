@@ -15,6 +15,9 @@
 #include <QSignalSpy>
 #include <QUrl>
 
+using namespace tavora::di;
+using namespace tavora::profile;
+
 using namespace accounttest;
 
 namespace {

@@ -28,6 +28,16 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+using namespace tavora::app;
+using namespace tavora::auth;
+using namespace tavora::di;
+using namespace tavora::net;
+using namespace tavora::profile;
+using namespace tavora::routing;
+using namespace tavora::storage;
+using namespace tavora::style;
+using namespace tavora::widgets;
+
 using namespace servicetest;
 using testsupport::RouterShell;
 

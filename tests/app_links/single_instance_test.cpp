@@ -19,6 +19,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+using namespace tavora::app;
+
 namespace {
 
 const QString okLink = QStringLiteral("tavora://payment?status=ok&order=12");

@@ -34,9 +34,9 @@ using testsupport::DevService;
 
 inline const QString kApi = QStringLiteral("/wp-json/api/v1");
 
-inline PageProvider& pages()
+inline tavora::app::PageProvider& pages()
 {
-    return locator().get<PageProvider>();
+    return tavora::di::locator().get<tavora::app::PageProvider>();
 }
 
 // The side menu's current item, by name ("PageNameEnum.profile").
@@ -51,20 +51,21 @@ inline bool startService(DevService& service)
 {
     if (!service.start())
         return false;
-    if (!locator().isRegistered<PageProvider>())
-        setupLocator();
-    AppData::resetForTests();
+    if (!tavora::di::locator().isRegistered<tavora::app::PageProvider>())
+        tavora::di::setupLocator();
+    tavora::storage::AppData::resetForTests();
     testsupport::selectHost(testsupport::hostCandidate(service.host(), QStringLiteral("client-1")));
-    registerAppFonts();
-    setUserMessageSink([](const QString& message, const QColor& color) { showSnackBar(message, color); });
+    tavora::style::registerAppFonts();
+    tavora::app::setUserMessageSink(
+        [](const QString& message, const QColor& color) { tavora::widgets::showSnackBar(message, color); });
     return true;
 }
 
 // The sign-in pages at their real routes over a stand-in home page.
-inline QList<RouteDefinition> testRoutes()
+inline QList<tavora::routing::RouteDefinition> testRoutes()
 {
-    QList<RouteDefinition> routes{*findRoute(QStringLiteral("/register")),
-                                  *findRoute(QStringLiteral("/forgot-password"))};
+    QList<tavora::routing::RouteDefinition> routes{*tavora::routing::findRoute(QStringLiteral("/register")),
+                                                   *tavora::routing::findRoute(QStringLiteral("/forgot-password"))};
     routes.append({QStringLiteral("/home"), false, [] { return new QLabel(QStringLiteral("home")); }});
     return routes;
 }
@@ -75,15 +76,21 @@ struct Shell : testsupport::RouterShell {
     Shell()
         : RouterShell(testRoutes(), QSize(1280, 800))
     {
-        snackBarQueue().clear();
-        pages().currentPage = PageNameEnum::home;
+        tavora::widgets::snackBarQueue().clear();
+        pages().currentPage = tavora::app::PageNameEnum::home;
         router.replaceAll(QStringLiteral("/home"));
         router.push(QStringLiteral("/register"), {});
         window.show();
     }
 
-    RegisterPage* registerPage() const { return qobject_cast<RegisterPage*>(router.currentPage()); }
-    ForgotPasswordPage* forgotPage() const { return qobject_cast<ForgotPasswordPage*>(router.currentPage()); }
+    tavora::auth::RegisterPage* registerPage() const
+    {
+        return qobject_cast<tavora::auth::RegisterPage*>(router.currentPage());
+    }
+    tavora::auth::ForgotPasswordPage* forgotPage() const
+    {
+        return qobject_cast<tavora::auth::ForgotPasswordPage*>(router.currentPage());
+    }
     QString path() const { return router.currentPath(); }
 };
 
@@ -103,12 +110,12 @@ inline QJsonObject lastBodyOf(DevService& service, const QString& path)
 
 inline QString storedToken()
 {
-    return wait(AppData::getAccessToken());
+    return wait(tavora::storage::AppData::getAccessToken());
 }
 
 inline void storeToken(const QString& token)
 {
-    wait(AppData::saveAccessToken(token));
+    wait(tavora::storage::AppData::saveAccessToken(token));
 }
 
 } // namespace authtest

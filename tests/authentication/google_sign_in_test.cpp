@@ -15,6 +15,12 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+using namespace tavora::app;
+using namespace tavora::auth;
+using namespace tavora::settings;
+using namespace tavora::style;
+using namespace tavora::widgets;
+
 using namespace authtest;
 using namespace Qt::StringLiterals;
 

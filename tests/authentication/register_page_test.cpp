@@ -12,6 +12,11 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 
+using namespace tavora::app;
+using namespace tavora::auth;
+using namespace tavora::style;
+using namespace tavora::widgets;
+
 using namespace authtest;
 using namespace Qt::StringLiterals;
 

@@ -21,6 +21,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace tavora::home;
+using namespace tavora::profile;
+
 using namespace Qt::StringLiterals;
 using Kind = SectionViewKind;
 using testsupport::post;

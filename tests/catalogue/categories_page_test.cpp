@@ -9,6 +9,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace tavora::categories;
+using namespace tavora::home;
+
 using namespace Qt::StringLiterals;
 
 namespace {

@@ -17,6 +17,15 @@
 
 #include <memory>
 
+using namespace tavora::auth;
+using namespace tavora::di;
+using namespace tavora::home;
+using namespace tavora::movies;
+using namespace tavora::net;
+using namespace tavora::profile;
+using namespace tavora::series;
+using namespace tavora::storage;
+
 using namespace servicetest;
 using Kind = SectionViewKind;
 

@@ -21,6 +21,15 @@
 
 #include <nlohmann/json.hpp>
 
+using namespace tavora::app;
+using namespace tavora::di;
+using namespace tavora::home;
+using namespace tavora::net;
+using namespace tavora::profile;
+using namespace tavora::storage;
+using namespace tavora::style;
+using namespace tavora::widgets;
+
 using namespace servicetest;
 
 namespace {

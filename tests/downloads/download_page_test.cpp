@@ -18,6 +18,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace tavora::downloads;
+using namespace tavora::profile;
+using namespace tavora::widgets;
+
 namespace {
 
 template <class T> T wait(QCoro::Task<T>&& task)

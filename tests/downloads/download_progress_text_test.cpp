@@ -6,6 +6,9 @@
 
 #include <QTest>
 
+using namespace tavora::downloads;
+using namespace tavora::profile;
+
 namespace {
 
 constexpr qint64 megabyte = 1048576;

@@ -14,6 +14,8 @@
 
 #include <memory>
 
+using namespace tavora::downloads;
+
 namespace {
 
 template <class T> T wait(QCoro::Task<T>&& task)

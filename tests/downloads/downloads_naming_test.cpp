@@ -6,6 +6,8 @@
 #include <QCryptographicHash>
 #include <QTest>
 
+using namespace tavora::downloads;
+
 namespace {
 QString hashOf(const QString& url)
 {

@@ -21,6 +21,8 @@
 
 #include <memory>
 
+using namespace tavora::downloads;
+
 using testsupport::DevService;
 
 namespace {

@@ -22,6 +22,8 @@
 
 #include <memory>
 
+using namespace tavora::downloads;
+
 using namespace testsupport;
 
 namespace {

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace tavora::downloads;
+
 using namespace storebytes;
 
 Q_DECLARE_METATYPE(DownloadsModel)

@@ -22,6 +22,10 @@
 #include <chrono>
 #include <memory>
 
+using namespace tavora::downloads;
+using namespace tavora::net;
+using namespace tavora::settings;
+
 using namespace testsupport;
 
 namespace {

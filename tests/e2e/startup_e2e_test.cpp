@@ -20,6 +20,16 @@
 #include <QCoroTask>
 #include <QTest>
 
+using namespace tavora::app;
+using namespace tavora::di;
+using namespace tavora::net;
+using namespace tavora::routing;
+using namespace tavora::settings;
+using namespace tavora::shell;
+using namespace tavora::storage;
+using namespace tavora::style;
+using namespace tavora::widgets;
+
 using testsupport::DevService;
 
 class StartupE2ETest : public QObject {

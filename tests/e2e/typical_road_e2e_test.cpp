@@ -47,6 +47,20 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace tavora::app;
+using namespace tavora::auth;
+using namespace tavora::di;
+using namespace tavora::downloads;
+using namespace tavora::home;
+using namespace tavora::net;
+using namespace tavora::profile;
+using namespace tavora::routing;
+using namespace tavora::settings;
+using namespace tavora::shell;
+using namespace tavora::storage;
+using namespace tavora::style;
+using namespace tavora::widgets;
+
 using testsupport::DevService;
 
 namespace {

@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <QUrl>
 
+using namespace tavora::app;
+
 namespace {
 
 QStringList logged;

@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QtGlobal>
 
+using namespace tavora::settings;
+
 namespace {
 
 int loggedLines = 0;

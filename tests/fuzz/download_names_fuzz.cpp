@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QString>
 
+using namespace tavora::downloads;
+
 namespace {
 
 const QString folder = QStringLiteral("/home/viewer/.local/share/tavora/downloads");

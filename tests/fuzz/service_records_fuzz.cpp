@@ -25,6 +25,11 @@
 
 #include <QByteArray>
 
+using namespace tavora::home;
+using namespace tavora::json;
+using namespace tavora::net;
+using namespace tavora::profile;
+
 using jsonio::Json;
 
 namespace {

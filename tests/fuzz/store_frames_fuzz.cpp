@@ -11,6 +11,8 @@
 
 #include <QByteArray>
 
+using namespace tavora::downloads;
+
 using namespace storeframe;
 
 TAVORA_FUZZ_TARGET(store_frames)

@@ -10,6 +10,8 @@
 
 #include <QByteArray>
 
+using namespace tavora::downloads;
+
 TAVORA_FUZZ_TARGET(store_records)
 {
     const QByteArray value(reinterpret_cast<const char*>(data), qsizetype(size));

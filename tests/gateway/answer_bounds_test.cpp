@@ -16,6 +16,12 @@
 
 #include <QTest>
 
+using namespace tavora::di;
+using namespace tavora::home;
+using namespace tavora::json;
+using namespace tavora::net;
+using namespace tavora::settings;
+
 using namespace gatewaytest;
 using testsupport::DevService;
 

@@ -22,6 +22,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace tavora::di;
+using namespace tavora::net;
+using namespace tavora::settings;
+using namespace tavora::storage;
+
 using namespace gatewaytest;
 using testsupport::DevService;
 

@@ -19,6 +19,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace tavora::images;
+using namespace tavora::net;
+using namespace tavora::settings;
+
 using namespace gatewaytest;
 using testsupport::DevService;
 

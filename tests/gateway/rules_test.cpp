@@ -16,6 +16,11 @@
 #include <QImage>
 #include <QTest>
 
+using namespace tavora::images;
+using namespace tavora::json;
+using namespace tavora::net;
+using namespace tavora::settings;
+
 class RulesTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:

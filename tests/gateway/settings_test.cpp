@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+using namespace tavora::settings;
+
 using nlohmann::json;
 
 namespace {

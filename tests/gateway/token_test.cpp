@@ -8,6 +8,8 @@
 
 #include <cstdio>
 
+using namespace tavora::storage;
+
 namespace {
 
 // One run of the program as a child: its standard output, trimmed.

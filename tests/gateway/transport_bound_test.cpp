@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QThread>
 
+using namespace tavora::net;
+
 using testsupport::DevService;
 
 namespace {

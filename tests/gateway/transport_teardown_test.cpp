@@ -18,6 +18,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+using namespace tavora::net;
+
 namespace {
 
 // A listening socket nobody accepts on: the kernel completes the connection, no byte comes.

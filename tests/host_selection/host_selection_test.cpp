@@ -14,6 +14,11 @@
 #include <QCoroTask>
 #include <QTest>
 
+using namespace tavora::di;
+using namespace tavora::intro;
+using namespace tavora::net;
+using namespace tavora::settings;
+
 using namespace std::chrono_literals;
 using testsupport::DevService;
 

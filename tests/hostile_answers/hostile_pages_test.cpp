@@ -17,6 +17,14 @@
 
 #include <memory>
 
+using namespace tavora::app;
+using namespace tavora::di;
+using namespace tavora::home;
+using namespace tavora::net;
+using namespace tavora::profile;
+using namespace tavora::storage;
+using namespace tavora::widgets;
+
 using namespace servicetest;
 
 namespace {

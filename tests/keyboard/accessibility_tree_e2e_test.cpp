@@ -26,6 +26,14 @@
 
 #include <algorithm>
 
+using namespace tavora::app;
+using namespace tavora::auth;
+using namespace tavora::home;
+using namespace tavora::profile;
+using namespace tavora::routing;
+using namespace tavora::shell;
+using namespace tavora::widgets;
+
 namespace {
 
 bool hasPersianLetter(const QString& text)

@@ -16,6 +16,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 
+using namespace tavora::app;
+using namespace tavora::di;
+using namespace tavora::home;
+using namespace tavora::player;
+using namespace tavora::routing;
+using namespace tavora::shell;
+using namespace tavora::widgets;
+
 namespace {
 
 void key(QWidget* window, int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier)

@@ -23,6 +23,11 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+using namespace tavora::home;
+using namespace tavora::shell;
+using namespace tavora::style;
+using namespace tavora::widgets;
+
 namespace {
 
 void drag(QWidget* widget, QPoint from, QPoint to)

@@ -15,6 +15,9 @@
 #include <functional>
 #include <memory>
 
+using namespace tavora::home;
+using namespace tavora::player;
+
 namespace {
 
 const auto film = &testsupport::playerTestFilm;

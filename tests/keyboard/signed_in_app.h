@@ -31,7 +31,7 @@ namespace testsupport {
 struct SignedInApp {
     QTemporaryDir home;
     std::unique_ptr<DevService> service;
-    std::unique_ptr<MyApp> app;
+    std::unique_ptr<tavora::shell::MyApp> app;
 
     // Starts the service, signs in and fills the registry; false (with a warning) on failure.
     bool prepare()
@@ -51,37 +51,39 @@ struct SignedInApp {
             qWarning() << service->errorString();
             return false;
         }
-        const HostCandidate candidate = hostCandidate(service->host(), QStringLiteral("client-2"));
-        setAppSettings(serviceSettings(*service, {candidate}, gate));
-        registerAppFonts();
-        QApplication::setFont(regular14Style());
-        setupLocator();
-        setUnauthorizedHandler([] { nextRoute(QStringLiteral("/register"), {}, true); });
-        setUserMessageSink([](const QString& message, const QColor& color) { showSnackBar(message, color); });
+        const tavora::settings::HostCandidate candidate = hostCandidate(service->host(), QStringLiteral("client-2"));
+        tavora::settings::setAppSettings(serviceSettings(*service, {candidate}, gate));
+        tavora::style::registerAppFonts();
+        QApplication::setFont(tavora::style::regular14Style());
+        tavora::di::setupLocator();
+        tavora::net::setUnauthorizedHandler([] { tavora::routing::nextRoute(QStringLiteral("/register"), {}, true); });
+        tavora::app::setUserMessageSink(
+            [](const QString& message, const QColor& color) { tavora::widgets::showSnackBar(message, color); });
         selectHost(candidate);
-        return QCoro::waitFor(
-            locator().get<AuthRepository>().login(QStringLiteral("demo"), QStringLiteral("demo1234")));
+        return QCoro::waitFor(tavora::di::locator().get<tavora::auth::AuthRepository>().login(
+            QStringLiteral("demo"), QStringLiteral("demo1234")));
     }
 
     // Opens the window and waits for the home page and the signed-in user.
     bool openAtHome()
     {
-        locator().get<PageProvider>().currentPage = PageNameEnum::home;
-        app = std::make_unique<MyApp>();
-        installSnackBarHost(app.get());
+        tavora::di::locator().get<tavora::app::PageProvider>().currentPage = tavora::app::PageNameEnum::home;
+        app = std::make_unique<tavora::shell::MyApp>();
+        tavora::widgets::installSnackBarHost(app.get());
         app->resize(1280, 800);
         app->show();
         if (!QTest::qWaitForWindowExposed(app.get()))
             return false;
         QApplication::setActiveWindow(app.get());
         return QTest::qWaitFor([&] { return app->router().currentPath() == QStringLiteral("/home"); }, 20000) &&
-               QTest::qWaitFor([] { return locator().get<UserProvider>().data().has_value(); }, 10000);
+               QTest::qWaitFor(
+                   [] { return tavora::di::locator().get<tavora::profile::UserProvider>().data().has_value(); }, 10000);
     }
 
     void finish()
     {
         app.reset();
-        QCoro::waitFor(AppData::saveAccessToken(QString()));
+        QCoro::waitFor(tavora::storage::AppData::saveAccessToken(QString()));
     }
 };
 

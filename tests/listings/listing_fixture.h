@@ -33,15 +33,15 @@ inline QStringList postQueries(DevService& service)
 // Starts the service once per test program and points the registry at it.
 inline std::unique_ptr<DevService> startService()
 {
-    registerAppFonts();
+    tavora::style::registerAppFonts();
     DevService::Config config;
     config.decoy = false;
     auto service = std::make_unique<DevService>(config);
     if (!service->start())
         qFatal("the stand-in service did not start: %s", qPrintable(service->errorString()));
-    setupLocator();
+    tavora::di::setupLocator();
     // A refused token only counts here; there is no router to open the sign-in page.
-    setUnauthorizedHandler([] {});
+    tavora::net::setUnauthorizedHandler([] {});
     // Selected as the splash does, so that pictures load over the same certificate.
     testsupport::selectHost(testsupport::hostCandidate(service->host(), QStringLiteral("client-1")));
     return service;
@@ -66,7 +66,7 @@ inline void saveScreenshot(QWidget& page, const QString& name)
     QDir().mkpath(dir);
     // On the window's background, as inside the program's frame.
     QPixmap picture(page.size());
-    picture.fill(AppColors::black12);
+    picture.fill(tavora::style::AppColors::black12);
     page.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
     picture.save(QDir(dir).filePath(name + QStringLiteral(".png")));
 }

@@ -17,6 +17,10 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+using namespace tavora::di;
+using namespace tavora::home;
+using namespace tavora::net;
+
 using namespace listingtest;
 using namespace Qt::StringLiterals;
 using Json = nlohmann::ordered_json;

@@ -13,6 +13,9 @@
 #include <chrono>
 #include <stdexcept>
 
+using namespace tavora::app;
+using namespace tavora::home;
+
 using namespace Qt::StringLiterals;
 
 namespace {

@@ -8,6 +8,10 @@
 #include "features/home/repositories/main_repository.h"
 #include "listing_fixture.h"
 
+using namespace tavora::di;
+using namespace tavora::home;
+using namespace tavora::net;
+
 using namespace listingtest;
 using namespace Qt::StringLiterals;
 using Json = nlohmann::ordered_json;

@@ -10,6 +10,12 @@
 
 #include <QLabel>
 
+using namespace tavora::app;
+using namespace tavora::di;
+using namespace tavora::home;
+using namespace tavora::net;
+using namespace tavora::search;
+
 using namespace listingtest;
 using namespace Qt::StringLiterals;
 

@@ -5,6 +5,10 @@
 #include <QStackedWidget>
 #include <QTest>
 
+using namespace tavora::routing;
+using namespace tavora::style;
+using namespace tavora::widgets;
+
 class AppBarTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+using namespace tavora::app;
+
 class ColorTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:

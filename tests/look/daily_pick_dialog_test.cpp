@@ -11,6 +11,10 @@
 #include <QPointer>
 #include <QTest>
 
+using namespace tavora::home;
+using namespace tavora::style;
+using namespace tavora::widgets;
+
 namespace {
 
 // A bright page, like the poster cards the dialog opens over.

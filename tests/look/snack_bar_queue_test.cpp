@@ -3,6 +3,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace tavora::app;
+
 // A short duration keeps the test quick; the order of events is what matters.
 constexpr int duration = 150;
 

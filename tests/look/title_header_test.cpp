@@ -9,6 +9,10 @@
 #include <QLabel>
 #include <QTest>
 
+using namespace tavora::home;
+using namespace tavora::profile;
+using namespace tavora::style;
+
 namespace {
 
 using Json = nlohmann::ordered_json;

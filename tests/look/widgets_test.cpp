@@ -12,6 +12,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace tavora::style;
+using namespace tavora::widgets;
+
 namespace {
 const QString bookmarkIcon = QStringLiteral("assets/images/svg/bookmark.svg");
 

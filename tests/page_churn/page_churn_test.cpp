@@ -34,6 +34,14 @@
 #include <malloc.h>
 #include <unistd.h>
 
+using namespace tavora::di;
+using namespace tavora::home;
+using namespace tavora::images;
+using namespace tavora::net;
+using namespace tavora::routing;
+using namespace tavora::storage;
+using namespace tavora::style;
+
 using testsupport::DevService;
 using namespace Qt::StringLiterals;
 using Json = nlohmann::ordered_json;

@@ -13,6 +13,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 
+using namespace tavora::home;
+using namespace tavora::player;
+
 using namespace peopletest;
 using namespace Qt::StringLiterals;
 

@@ -32,7 +32,7 @@ using testsupport::DevService;
 inline const QString kApi = QStringLiteral("/wp-json/api/v1");
 
 // A page that only remembers the argument it was opened with.
-class RecorderPage : public QLabel, public RouteArgumentReceiver {
+class RecorderPage : public QLabel, public tavora::routing::RouteArgumentReceiver {
 public:
     void setRouteArgument(const QVariant& argument) override { received = argument; }
     QVariant received;
@@ -40,12 +40,12 @@ public:
 
 // The page under test at its real route, stand-ins for where its taps lead, and "/home" below
 // it so that closing the page has somewhere to go back to.
-inline QList<RouteDefinition> testRoutes()
+inline QList<tavora::routing::RouteDefinition> testRoutes()
 {
-    QList<RouteDefinition> routes;
+    QList<tavora::routing::RouteDefinition> routes;
     for (const char* path :
          {"/see-all-actors", "/see-all-directors", "/see-all-collection", "/see-all-mazmon", "/see-all-trales"})
-        routes.append(*findRoute(QString::fromLatin1(path)));
+        routes.append(*tavora::routing::findRoute(QString::fromLatin1(path)));
     for (const char* path : {"/home", "/see-all", "/actor-details", "/movie-details"})
         routes.append({QString::fromLatin1(path), false, [] { return new RecorderPage; }});
     return routes;
@@ -87,11 +87,11 @@ inline bool startService(DevService& service)
 {
     if (!service.start())
         return false;
-    if (!locator().isRegistered<MainRepository>())
-        setupLocator();
-    AppData::resetForTests();
+    if (!tavora::di::locator().isRegistered<tavora::home::MainRepository>())
+        tavora::di::setupLocator();
+    tavora::storage::AppData::resetForTests();
     testsupport::selectHost(testsupport::hostCandidate(service.host(), QStringLiteral("client-1")));
-    registerAppFonts();
+    tavora::style::registerAppFonts();
     return true;
 }
 
@@ -109,9 +109,9 @@ inline QStringList targets(DevService& service, const QString& prefix)
 }
 
 // A section record as the home feed passes it.
-inline IndexModel sectionTitled(const QString& title, const QString& type = QString())
+inline tavora::home::IndexModel sectionTitled(const QString& title, const QString& type = QString())
 {
-    IndexModel section;
+    tavora::home::IndexModel section;
     section.title = title;
     if (!type.isEmpty())
         section.type = type;
@@ -119,7 +119,7 @@ inline IndexModel sectionTitled(const QString& title, const QString& type = QStr
 }
 
 // Clicks the middle of `area` (viewport coordinates) in the page's grid.
-inline void clickInGrid(GridListingPage* page, const QRect& area)
+inline void clickInGrid(tavora::home::GridListingPage* page, const QRect& area)
 {
     QTest::mouseClick(page->grid()->viewport(), Qt::LeftButton, {}, area.center());
 }

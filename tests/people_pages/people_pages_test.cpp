@@ -18,6 +18,9 @@
 #include <QSvgRenderer>
 #include <QUrl>
 
+using namespace tavora::home;
+using namespace tavora::style;
+
 using namespace peopletest;
 using namespace Qt::StringLiterals;
 

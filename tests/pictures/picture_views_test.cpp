@@ -13,6 +13,9 @@
 #include <QCoroTask>
 #include <QTest>
 
+using namespace tavora::images;
+using namespace tavora::widgets;
+
 using testsupport::DevService;
 
 class PictureViewsTest : public QObject {

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+using namespace tavora::app;
+
 class ThousandsTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:

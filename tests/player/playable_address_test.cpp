@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+using namespace tavora::player;
+
 class PlayableAddressTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:

@@ -4,6 +4,9 @@
 
 #include <QTest>
 
+using namespace tavora::home;
+using namespace tavora::player;
+
 namespace {
 
 PlayerTrack track(const char* id, std::optional<QString> lang)

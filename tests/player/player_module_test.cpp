@@ -24,6 +24,11 @@
 
 #include <memory>
 
+using namespace tavora::home;
+using namespace tavora::player;
+using namespace tavora::shell;
+using namespace tavora::style;
+
 namespace {
 
 // Whether libmpv is mapped into this process.

@@ -22,6 +22,12 @@
 #include <cmath>
 #include <memory>
 
+using namespace tavora::app;
+using namespace tavora::home;
+using namespace tavora::player;
+using namespace tavora::shell;
+using namespace tavora::widgets;
+
 namespace {
 
 const auto film = &testsupport::playerTestFilm;

@@ -13,6 +13,9 @@
 
 #include <memory>
 
+using namespace tavora::home;
+using namespace tavora::player;
+
 Q_DECLARE_METATYPE(VideoPanel::Kind)
 
 namespace {

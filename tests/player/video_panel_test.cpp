@@ -16,6 +16,11 @@
 
 #include <memory>
 
+using namespace tavora::home;
+using namespace tavora::player;
+using namespace tavora::shell;
+using namespace tavora::style;
+
 Q_DECLARE_METATYPE(VideoPanel::Kind)
 
 namespace {

@@ -15,6 +15,13 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 
+using namespace tavora::app;
+using namespace tavora::di;
+using namespace tavora::json;
+using namespace tavora::profile;
+using namespace tavora::style;
+using namespace tavora::widgets;
+
 using namespace profiletest;
 
 namespace {

@@ -33,15 +33,15 @@ using testsupport::DevService;
 inline const QString kApi = QStringLiteral("/wp-json/api/v1");
 
 // A page that only remembers the argument it was opened with.
-class RecorderPage : public QLabel, public RouteArgumentReceiver {
+class RecorderPage : public QLabel, public tavora::routing::RouteArgumentReceiver {
 public:
     void setRouteArgument(const QVariant& argument) override { received = argument; }
     QVariant received;
 };
 
-inline QList<RouteDefinition> testRoutes()
+inline QList<tavora::routing::RouteDefinition> testRoutes()
 {
-    QList<RouteDefinition> routes{*findRoute(QStringLiteral("/profie"))};
+    QList<tavora::routing::RouteDefinition> routes{*tavora::routing::findRoute(QStringLiteral("/profie"))};
     for (const char* path : {"/home", "/register", "/forgot-password", "/buy-plan", "/download-manager"})
         routes.append({QString::fromLatin1(path), false, [] { return new RecorderPage; }});
     return routes;
@@ -52,20 +52,20 @@ inline bool startService(DevService& service)
 {
     if (!service.start())
         return false;
-    if (!locator().isRegistered<ProfileRepository>())
-        setupLocator();
-    AppData::resetForTests();
+    if (!tavora::di::locator().isRegistered<tavora::profile::ProfileRepository>())
+        tavora::di::setupLocator();
+    tavora::storage::AppData::resetForTests();
     testsupport::selectHost(testsupport::hostCandidate(service.host(), QStringLiteral("client-1")));
-    registerAppFonts();
+    tavora::style::registerAppFonts();
     return true;
 }
 
 // Signs in through the account service and fetches the user, as the splash does.
 inline bool signIn(const QString& login, const QString& password)
 {
-    if (!QCoro::waitFor(locator().get<AuthRepository>().login(login, password)))
+    if (!QCoro::waitFor(tavora::di::locator().get<tavora::auth::AuthRepository>().login(login, password)))
         return false;
-    return QCoro::waitFor(locator().get<ProfileRepository>().getInfo()).has_value();
+    return QCoro::waitFor(tavora::di::locator().get<tavora::profile::ProfileRepository>().getInfo()).has_value();
 }
 
 struct Shell : testsupport::RouterShell {
@@ -77,10 +77,10 @@ struct Shell : testsupport::RouterShell {
     }
 
     // Opens the profile page from the side menu (nothing below it) and waits for the user.
-    ProfilePage* openProfile()
+    tavora::profile::ProfilePage* openProfile()
     {
         router.replaceAll(QStringLiteral("/profie"));
-        auto* page = qobject_cast<ProfilePage*>(router.currentPage());
+        auto* page = qobject_cast<tavora::profile::ProfilePage*>(router.currentPage());
         if (!page || !QTest::qWaitForWindowExposed(&window))
             return nullptr;
         if (!QTest::qWaitFor([page] { return !page->loading; }, 10000))

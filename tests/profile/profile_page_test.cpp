@@ -19,6 +19,14 @@
 
 #include <QSignalSpy>
 
+using namespace tavora::app;
+using namespace tavora::di;
+using namespace tavora::profile;
+using namespace tavora::routing;
+using namespace tavora::storage;
+using namespace tavora::style;
+using namespace tavora::widgets;
+
 using namespace profiletest;
 
 namespace {

@@ -5,6 +5,9 @@
 
 #include <QtTest>
 
+using namespace tavora::json;
+using namespace tavora::profile;
+
 using namespace records_test;
 
 class AccountRecordsTest : public QObject {

@@ -6,6 +6,9 @@
 #include <QVariant>
 #include <QtTest>
 
+using namespace tavora::home;
+using namespace tavora::json;
+
 using namespace records_test;
 
 class CatalogueRecordsTest : public QObject {

@@ -5,6 +5,9 @@
 
 #include <QtTest>
 
+using namespace tavora::home;
+using namespace tavora::json;
+
 using namespace records_test;
 
 class DetailsRecordsTest : public QObject {

@@ -12,6 +12,9 @@
 
 #include <QtTest>
 
+using namespace tavora::app;
+using namespace tavora::downloads;
+
 Q_DECLARE_METATYPE(FilterParams)
 
 class QueryEnumsTest : public QObject {

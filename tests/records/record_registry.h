@@ -23,7 +23,7 @@
 
 namespace records_test {
 
-using jsonio::Json;
+using tavora::json::jsonio::Json;
 
 struct RecordOps {
     // toJson(fromJson(j))
@@ -44,27 +44,27 @@ template <class T> RecordOps opsFor()
 inline const QMap<QString, RecordOps>& registry()
 {
     static const QMap<QString, RecordOps> table = {
-        {QStringLiteral("Post"), opsFor<Post>()},
-        {QStringLiteral("Terms"), opsFor<Terms>()},
-        {QStringLiteral("IndexModel"), opsFor<IndexModel>()},
-        {QStringLiteral("FilterItemModel"), opsFor<FilterItemModel>()},
-        {QStringLiteral("Info"), opsFor<Info>()},
-        {QStringLiteral("ActorModel"), opsFor<ActorModel>()},
-        {QStringLiteral("DailyPostModel"), opsFor<DailyPostModel>()},
-        {QStringLiteral("Article"), opsFor<Article>()},
-        {QStringLiteral("Comment"), opsFor<Comment>()},
-        {QStringLiteral("Dub"), opsFor<Dub>()},
-        {QStringLiteral("ListElement"), opsFor<ListElement>()},
-        {QStringLiteral("LinkDownload"), opsFor<LinkDownload>()},
-        {QStringLiteral("MoviesDub"), opsFor<MoviesDub>()},
-        {QStringLiteral("MovieLinkDownload"), opsFor<MovieLinkDownload>()},
-        {QStringLiteral("PostDetailsModel"), opsFor<PostDetailsModel>()},
-        {QStringLiteral("UserModel"), opsFor<UserModel>()},
-        {QStringLiteral("PlanModel"), opsFor<PlanModel>()},
-        {QStringLiteral("TransactionModel"), opsFor<TransactionModel>()},
-        {QStringLiteral("MovieRequestModel"), opsFor<MovieRequestModel>()},
-        {QStringLiteral("ButtonData"), opsFor<ButtonData>()},
-        {QStringLiteral("UpdateModel"), opsFor<UpdateModel>()},
+        {QStringLiteral("Post"), opsFor<tavora::home::Post>()},
+        {QStringLiteral("Terms"), opsFor<tavora::home::Terms>()},
+        {QStringLiteral("IndexModel"), opsFor<tavora::home::IndexModel>()},
+        {QStringLiteral("FilterItemModel"), opsFor<tavora::home::FilterItemModel>()},
+        {QStringLiteral("Info"), opsFor<tavora::home::Info>()},
+        {QStringLiteral("ActorModel"), opsFor<tavora::home::ActorModel>()},
+        {QStringLiteral("DailyPostModel"), opsFor<tavora::home::DailyPostModel>()},
+        {QStringLiteral("Article"), opsFor<tavora::home::Article>()},
+        {QStringLiteral("Comment"), opsFor<tavora::home::Comment>()},
+        {QStringLiteral("Dub"), opsFor<tavora::home::Dub>()},
+        {QStringLiteral("ListElement"), opsFor<tavora::home::ListElement>()},
+        {QStringLiteral("LinkDownload"), opsFor<tavora::home::LinkDownload>()},
+        {QStringLiteral("MoviesDub"), opsFor<tavora::home::MoviesDub>()},
+        {QStringLiteral("MovieLinkDownload"), opsFor<tavora::home::MovieLinkDownload>()},
+        {QStringLiteral("PostDetailsModel"), opsFor<tavora::home::PostDetailsModel>()},
+        {QStringLiteral("UserModel"), opsFor<tavora::profile::UserModel>()},
+        {QStringLiteral("PlanModel"), opsFor<tavora::profile::PlanModel>()},
+        {QStringLiteral("TransactionModel"), opsFor<tavora::profile::TransactionModel>()},
+        {QStringLiteral("MovieRequestModel"), opsFor<tavora::profile::MovieRequestModel>()},
+        {QStringLiteral("ButtonData"), opsFor<tavora::home::ButtonData>()},
+        {QStringLiteral("UpdateModel"), opsFor<tavora::home::UpdateModel>()},
     };
     return table;
 }

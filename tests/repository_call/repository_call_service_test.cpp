@@ -6,6 +6,11 @@
 #include "core/style/app_colors.h"
 #include "services/service_fixture.h"
 
+using namespace tavora::di;
+using namespace tavora::json;
+using namespace tavora::net;
+using namespace tavora::style;
+
 using namespace servicetest;
 using jsonio::Json;
 

@@ -16,6 +16,11 @@
 
 #include <chrono>
 
+using namespace tavora::app;
+using namespace tavora::json;
+using namespace tavora::net;
+using namespace tavora::style;
+
 using gatewaytest::MessageCapture;
 using gatewaytest::runTask;
 using jsonio::Json;

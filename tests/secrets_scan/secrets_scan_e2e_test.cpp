@@ -32,6 +32,14 @@
 #include <QStandardPaths>
 #include <QTest>
 
+using namespace tavora::auth;
+using namespace tavora::home;
+using namespace tavora::net;
+using namespace tavora::routing;
+using namespace tavora::settings;
+using namespace tavora::shell;
+using namespace tavora::storage;
+
 using testsupport::DevService;
 
 namespace {

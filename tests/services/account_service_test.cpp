@@ -11,6 +11,14 @@
 
 #include <QSignalSpy>
 
+using namespace tavora::auth;
+using namespace tavora::bookmarks;
+using namespace tavora::di;
+using namespace tavora::net;
+using namespace tavora::profile;
+using namespace tavora::storage;
+using namespace tavora::style;
+
 using namespace servicetest;
 
 namespace {

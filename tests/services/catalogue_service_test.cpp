@@ -9,6 +9,14 @@
 
 #include <QTemporaryDir>
 
+using namespace tavora::app;
+using namespace tavora::auth;
+using namespace tavora::di;
+using namespace tavora::home;
+using namespace tavora::json;
+using namespace tavora::net;
+using namespace tavora::storage;
+
 using namespace servicetest;
 
 Q_DECLARE_METATYPE(FilterParams)

@@ -38,10 +38,10 @@ inline void registerClientFor(const QString& domain)
     const QString key = QString::fromUtf8(readPem(QStringLiteral("client-1.key")));
     const QString chain = QString::fromUtf8(readPem(QStringLiteral("client-1.pem"))) + key;
     const QString ca = QString::fromUtf8(readPem(QStringLiteral("ca.pem")));
-    hostSelection().domain = domain;
-    if (locator().isRegistered<HttpClient>())
-        locator().unregister<HttpClient>();
-    registerHttpIn(locator(), chain, key, ca);
+    tavora::net::hostSelection().domain = domain;
+    if (tavora::di::locator().isRegistered<tavora::net::HttpClient>())
+        tavora::di::locator().unregister<tavora::net::HttpClient>();
+    tavora::di::registerHttpIn(tavora::di::locator(), chain, key, ca);
 }
 
 // A local port nobody listens on.
@@ -98,15 +98,15 @@ class MessageRecorder {
 public:
     MessageRecorder()
     {
-        m_previous = setUserMessageSink([this](const QString& text, const QColor& color) {
+        m_previous = tavora::app::setUserMessageSink([this](const QString& text, const QColor& color) {
             messages.append({text, color});
         });
     }
-    ~MessageRecorder() { setUserMessageSink(std::move(m_previous)); }
+    ~MessageRecorder() { tavora::app::setUserMessageSink(std::move(m_previous)); }
     QList<Message> messages;
 
 private:
-    UserMessageSink m_previous;
+    tavora::app::UserMessageSink m_previous;
 };
 
 namespace detail {

@@ -19,6 +19,13 @@
 #include <QStackedWidget>
 #include <QTest>
 
+using namespace tavora::app;
+using namespace tavora::di;
+using namespace tavora::routing;
+using namespace tavora::shell;
+using namespace tavora::storage;
+using namespace tavora::widgets;
+
 class AppShellTest : public QObject {
     Q_OBJECT
 private:

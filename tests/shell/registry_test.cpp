@@ -10,6 +10,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace tavora::app;
+using namespace tavora::di;
+using namespace tavora::profile;
+
 namespace {
 struct FakeClient {
     int generation = 0;

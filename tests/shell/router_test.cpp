@@ -11,6 +11,8 @@
 #include <QStackedWidget>
 #include <QTest>
 
+using namespace tavora::routing;
+
 namespace {
 
 class ArgumentPage : public QLabel, public RouteArgumentReceiver {

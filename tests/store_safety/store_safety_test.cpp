@@ -16,6 +16,9 @@
 
 #include <sys/stat.h>
 
+using namespace tavora::downloads;
+using namespace tavora::images;
+
 using namespace storebytes;
 
 namespace {

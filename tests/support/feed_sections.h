@@ -10,9 +10,9 @@
 
 namespace testsupport {
 
-inline Post post(qint64 id, const QString& title = {})
+inline tavora::home::Post post(qint64 id, const QString& title = {})
 {
-    Post p;
+    tavora::home::Post p;
     p.id = id;
     p.title = title;
     p.image = QStringLiteral("https://127.0.0.1:1/p/%1.jpg").arg(id);
@@ -20,9 +20,9 @@ inline Post post(qint64 id, const QString& title = {})
 }
 
 // A section of `type` with `posts` posters (ids from 100), taxonomy "41".
-inline IndexModel section(const std::optional<QString>& type, int posts = 2)
+inline tavora::home::IndexModel section(const std::optional<QString>& type, int posts = 2)
 {
-    IndexModel s;
+    tavora::home::IndexModel s;
     s.type = type;
     s.title = QStringLiteral("بخش ") + type.value_or(QStringLiteral("-"));
     s.taxonomy_id = QStringLiteral("41");

@@ -5,6 +5,10 @@
 #include "core/network/host_selection.h"
 #include "support/dev_service.h"
 
+using namespace tavora::di;
+using namespace tavora::net;
+using namespace tavora::settings;
+
 namespace testsupport {
 
 HostCandidate hostCandidate(const QString& host, const QString& client)

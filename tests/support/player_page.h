@@ -17,22 +17,22 @@
 namespace testsupport {
 
 // The title bar's state holder the test pages are handed.
-inline ToolBarProvider& playerToolBar()
+inline tavora::app::ToolBarProvider& playerToolBar()
 {
-    static ToolBarProvider bar;
+    static tavora::app::ToolBarProvider bar;
     return bar;
 }
 
 // What the page needs from the program: the fonts.
 inline void preparePlayerPages()
 {
-    registerAppFonts();
+    tavora::style::registerAppFonts();
 }
 
 // A film record to play.
-inline PostDetailsModel playerTestFilm()
+inline tavora::home::PostDetailsModel playerTestFilm()
 {
-    PostDetailsModel record;
+    tavora::home::PostDetailsModel record;
     record.post_type = QStringLiteral("movies");
     record.title = QStringLiteral("فیلم آزمایشی");
     return record;
@@ -40,9 +40,10 @@ inline PostDetailsModel playerTestFilm()
 
 // The page shown at `size`, then handed its arguments as the router would; null when the
 // window never showed.
-inline std::unique_ptr<PostPlayerPage> openPlayerPage(const PostPlayerArguments& args, QSize size)
+inline std::unique_ptr<tavora::home::PostPlayerPage> openPlayerPage(const tavora::home::PostPlayerArguments& args,
+                                                                    QSize size)
 {
-    auto page = std::make_unique<PostPlayerPage>(&playerToolBar());
+    auto page = std::make_unique<tavora::home::PostPlayerPage>(&playerToolBar());
     page->resize(size);
     page->show();
     if (!QTest::qWaitForWindowExposed(page.get()))

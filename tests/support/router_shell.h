@@ -18,18 +18,18 @@ struct RouterShell {
     QStackedWidget* root = new QStackedWidget(&window);
     QWidget* frame = new QWidget(root);
     QStackedWidget* frameStack = new QStackedWidget(frame);
-    AppRouter router;
+    tavora::routing::AppRouter router;
 
-    RouterShell(QList<RouteDefinition> routes, QSize size)
+    RouterShell(QList<tavora::routing::RouteDefinition> routes, QSize size)
         : router(root, frame, frameStack, std::move(routes))
     {
         root->addWidget(frame);
         window.resize(size);
         root->resize(size);
         frameStack->resize(size);
-        AppRouter::setInstance(&router);
+        tavora::routing::AppRouter::setInstance(&router);
     }
-    ~RouterShell() { AppRouter::setInstance(nullptr); }
+    ~RouterShell() { tavora::routing::AppRouter::setInstance(nullptr); }
     RouterShell(const RouterShell&) = delete;
     RouterShell& operator=(const RouterShell&) = delete;
 };

@@ -29,6 +29,12 @@
 
 #include <nlohmann/json.hpp>
 
+using namespace tavora::app;
+using namespace tavora::di;
+using namespace tavora::home;
+using namespace tavora::style;
+using namespace tavora::widgets;
+
 using testsupport::DevService;
 
 namespace {

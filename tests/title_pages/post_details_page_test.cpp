@@ -12,6 +12,12 @@
 #include <QLabel>
 #include <QTest>
 
+using namespace tavora::app;
+using namespace tavora::home;
+using namespace tavora::profile;
+using namespace tavora::style;
+using namespace tavora::widgets;
+
 namespace {
 
 using Json = nlohmann::ordered_json;

@@ -28,6 +28,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace tavora::app;
+using namespace tavora::downloads;
+using namespace tavora::home;
+using namespace tavora::net;
+using namespace tavora::style;
+using namespace tavora::widgets;
+
 namespace {
 
 using Json = nlohmann::ordered_json;

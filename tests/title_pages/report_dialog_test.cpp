@@ -25,6 +25,14 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+using namespace tavora::auth;
+using namespace tavora::di;
+using namespace tavora::downloads;
+using namespace tavora::home;
+using namespace tavora::storage;
+using namespace tavora::style;
+using namespace tavora::widgets;
+
 using testsupport::DevService;
 
 namespace {

@@ -18,6 +18,14 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace tavora::di;
+using namespace tavora::home;
+using namespace tavora::net;
+using namespace tavora::profile;
+using namespace tavora::storage;
+using namespace tavora::style;
+using namespace tavora::widgets;
+
 using testsupport::DevService;
 using namespace Qt::StringLiterals;
 

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <ctime>
 
+using namespace tavora::home;
+
 class CommentDatesTest : public QObject {
     Q_OBJECT
 

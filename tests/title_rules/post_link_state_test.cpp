@@ -9,6 +9,9 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+using namespace tavora::home;
+using namespace tavora::json;
+
 namespace {
 
 using Json = jsonio::Json;

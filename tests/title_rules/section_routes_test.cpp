@@ -8,6 +8,8 @@
 
 #include <QTest>
 
+using namespace tavora::home;
+
 using namespace Qt::StringLiterals;
 using Kind = SectionViewKind;
 using testsupport::post;

@@ -19,6 +19,13 @@
 
 #include <nlohmann/json.hpp>
 
+using namespace tavora::di;
+using namespace tavora::home;
+using namespace tavora::net;
+using namespace tavora::storage;
+using namespace tavora::style;
+using namespace tavora::widgets;
+
 using testsupport::DevService;
 using namespace Qt::StringLiterals;
 

@@ -27,6 +27,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace tavora::di;
+using namespace tavora::home;
+using namespace tavora::net;
+using namespace tavora::profile;
+using namespace tavora::routing;
+using namespace tavora::storage;
+using namespace tavora::style;
+using namespace tavora::widgets;
+
 using testsupport::DevService;
 using namespace Qt::StringLiterals;
 

@@ -7,6 +7,9 @@
 
 #include <limits>
 
+using namespace tavora::home;
+using namespace tavora::style;
+
 using Json = nlohmann::ordered_json;
 
 Q_DECLARE_METATYPE(std::optional<QString>)

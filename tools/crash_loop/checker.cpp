@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cstdio>
 
+using namespace tavora::downloads;
+
 namespace crashloop {
 namespace {
 

@@ -14,6 +14,8 @@
 
 #include <cstdio>
 
+using namespace tavora::downloads;
+
 namespace crashloop {
 namespace {
 

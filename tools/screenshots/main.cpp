@@ -11,6 +11,8 @@
 #include <QDebug>
 #include <QDir>
 
+using namespace tavora::shell;
+
 namespace {
 
 QCoro::Task<> tourThenQuit(MyApp* root, TourOptions options)

@@ -22,6 +22,12 @@
 
 #include <functional>
 
+using namespace tavora::app;
+using namespace tavora::home;
+using namespace tavora::routing;
+using namespace tavora::shell;
+using namespace tavora::widgets;
+
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 

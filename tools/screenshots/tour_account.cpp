@@ -19,6 +19,15 @@
 #include <QPointer>
 #include <QWidget>
 
+using namespace tavora::app;
+using namespace tavora::auth;
+using namespace tavora::bookmarks;
+using namespace tavora::di;
+using namespace tavora::profile;
+using namespace tavora::routing;
+using namespace tavora::storage;
+using namespace tavora::widgets;
+
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 

@@ -11,6 +11,9 @@
 #include <QElapsedTimer>
 #include <QPainter>
 
+using namespace tavora::shell;
+using namespace tavora::widgets;
+
 QCoro::Task<bool> waitUntil(std::function<bool()> condition, std::chrono::milliseconds timeout)
 {
     QElapsedTimer clock;

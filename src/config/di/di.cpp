@@ -21,6 +21,15 @@
 
 #include <stdexcept>
 
+using namespace tavora::app;
+using namespace tavora::auth;
+using namespace tavora::bookmarks;
+using namespace tavora::downloads;
+using namespace tavora::home;
+using namespace tavora::profile;
+
+namespace tavora::di {
+
 namespace {
 bool g_initialised = false;
 }
@@ -75,3 +84,5 @@ void registerProvider(Locator& target)
     auto& engine = target.registerSingleton(std::make_unique<DownloadEngine>());
     target.registerSingleton(std::make_unique<DownloadManagerProvider>(target.get<VideoStorageApiProvider>(), engine));
 }
+
+} // namespace tavora::di

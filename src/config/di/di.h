@@ -1,5 +1,7 @@
 #pragma once
 
+namespace tavora::di {
+
 class Locator;
 
 // Creates the program's registry and fills it in order: the window helper, the API
@@ -10,3 +12,5 @@ void setupLocator(Locator& target);
 void registerApiProvider(Locator& target);
 void registerRepositury(Locator& target);
 void registerProvider(Locator& target);
+
+} // namespace tavora::di

@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace tavora::di {
+
 // The process-wide registry of single instances keyed by type. Every entry is created at
 // registration and lives until the registry ends; an entry may be unregistered and
 // registered again (the HTTP client is replaced each time a candidate host is tried).
@@ -73,3 +75,5 @@ private:
 
 // The program's registry; `setupLocator` fills it once.
 Locator& locator();
+
+} // namespace tavora::di

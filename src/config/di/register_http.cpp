@@ -7,6 +7,10 @@
 
 #include <QDebug>
 
+using namespace tavora::net;
+
+namespace tavora::di {
+
 std::unique_ptr<HttpClient> createClientWithCert(const QString& certificateChain, const QString& privateKey,
                                                  const QString& caCertificate)
 {
@@ -35,3 +39,5 @@ QCoro::Task<> registerHttp(QString certificateChain, QString privateKey, QString
     registerHttpIn(locator(), certificateChain, privateKey, caCertificate);
     co_return;
 }
+
+} // namespace tavora::di

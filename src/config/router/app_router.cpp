@@ -8,6 +8,8 @@
 
 #include <utility>
 
+namespace tavora::routing {
+
 namespace {
 QPointer<AppRouter> g_router;
 }
@@ -218,3 +220,5 @@ QString currentRoute()
     AppRouter* router = AppRouter::instance();
     return router ? router->currentPath() : QString();
 }
+
+} // namespace tavora::routing

@@ -13,6 +13,8 @@
 class QStackedWidget;
 class QWidget;
 
+namespace tavora::routing {
+
 // The close of one pushed page, awaited by whoever pushed it (`co_await *completion` gives
 // the value the page closed with). The waiter resumes as soon as `finish` is called, once; a
 // page dropped without being closed (the router torn down first) still ends its waiter, with
@@ -92,3 +94,5 @@ private:
     QList<RouteDefinition> m_routes;
     std::vector<Entry> m_entries;
 };
+
+} // namespace tavora::routing

@@ -8,6 +8,12 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+using namespace tavora::app;
+using namespace tavora::style;
+using namespace tavora::widgets;
+
+namespace tavora::routing {
+
 PlaceholderPage::PlaceholderPage(const QString& path, PageProvider* pages, QWidget* parent)
     : QWidget(parent)
     , m_pages(pages)
@@ -59,3 +65,5 @@ void PlaceholderPage::goBack()
     }
     nextRoute(QStringLiteral("/home"), {}, true);
 }
+
+} // namespace tavora::routing

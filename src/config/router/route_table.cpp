@@ -35,6 +35,21 @@
 #include "features/search/presentation/page/search_page.h"
 #include "features/series/presentation/page/series_page.h"
 
+using namespace tavora::app;
+using namespace tavora::auth;
+using namespace tavora::bookmarks;
+using namespace tavora::categories;
+using namespace tavora::di;
+using namespace tavora::downloads;
+using namespace tavora::home;
+using namespace tavora::intro;
+using namespace tavora::movies;
+using namespace tavora::profile;
+using namespace tavora::search;
+using namespace tavora::series;
+
+namespace tavora::routing {
+
 namespace {
 
 // The pages' edges: every repository and state holder a page uses is taken from the registry
@@ -117,3 +132,5 @@ const RouteDefinition* findRoute(const QString& path)
     }
     return nullptr;
 }
+
+} // namespace tavora::routing

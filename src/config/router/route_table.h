@@ -7,6 +7,8 @@
 
 class QWidget;
 
+namespace tavora::routing {
+
 // One path of the program: the page it opens and whether that page covers the whole
 // window (below the title bar) or sits inside the side-menu frame.
 struct RouteDefinition {
@@ -19,3 +21,5 @@ struct RouteDefinition {
 // callers use that spelling.
 const QList<RouteDefinition>& routeTable();
 const RouteDefinition* findRoute(const QString& path);
+
+} // namespace tavora::routing

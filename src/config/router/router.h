@@ -6,6 +6,8 @@
 
 class QWidget;
 
+namespace tavora::routing {
+
 // Navigation. Both operations act on the program's one router, whichever page calls them,
 // so code without a page of its own (the gateway) can navigate too.
 //
@@ -22,3 +24,5 @@ void backRouteWithValue(const QVariant& value);
 
 // The path of the page on top ("" before the router exists).
 QString currentRoute();
+
+} // namespace tavora::routing

@@ -3,6 +3,8 @@
 #include <QStringDecoder>
 #include <QUrl>
 
+namespace tavora::downloads {
+
 namespace {
 
 struct Parameter {
@@ -89,3 +91,5 @@ QString contentDispositionFileName(const QByteArray& header)
     }
     return plain;
 }
+
+} // namespace tavora::downloads

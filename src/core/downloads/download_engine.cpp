@@ -16,6 +16,8 @@
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
 
+namespace tavora::downloads {
+
 namespace {
 
 qint64 nowMs()
@@ -289,3 +291,5 @@ void DownloadEngine::reportFailure(const TransferOutcome& outcome)
     }
     Q_EMIT failed(message);
 }
+
+} // namespace tavora::downloads

@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 
+namespace tavora::downloads {
+
 // Cancels the transfer it was handed to. A fresh token is made for every download.
 class CancelToken : public QObject {
     Q_OBJECT
@@ -107,3 +109,5 @@ private:
     QThread m_thread;
     QObject* m_threadContext = nullptr; // lives on m_thread
 };
+
+} // namespace tavora::downloads

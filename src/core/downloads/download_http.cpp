@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+namespace tavora::downloads {
+
 namespace {
 
 constexpr qsizetype maxHeadSize = 64 * 1024;
@@ -357,3 +359,5 @@ void DownloadHttpGet::finishLater()
         },
         Qt::QueuedConnection);
 }
+
+} // namespace tavora::downloads

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QUrl>
 
+namespace tavora::downloads {
+
 // One HTTP/1.1 GET for the download engine, on a socket of its own (TLS for https), read by
 // the caller straight from the socket into its own buffer: for a plain connection each byte
 // is copied once between the kernel and the file, as curl does. Redirects are followed (at
@@ -83,3 +85,5 @@ private:
     Error m_error = Error::none;
     QString m_errorString;
 };
+
+} // namespace tavora::downloads

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+namespace tavora::downloads {
+
 DownloadManagerProvider::DownloadManagerProvider(VideoStorageApiProvider& storage, DownloadEngine& engine,
                                                  QObject* parent)
     : QObject(parent)
@@ -306,3 +308,5 @@ QCoro::Task<> DownloadManagerProvider::deleteDownload(DownloadsModel row)
         Q_EMIT errorMessage(result.error.isEmpty() ? QStringLiteral("این مورد از فهرست دانلودها پاک نشد.")
                                                    : result.error);
 }
+
+} // namespace tavora::downloads

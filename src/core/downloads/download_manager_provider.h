@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 
+namespace tavora::downloads {
+
 class CancelToken;
 class DownloadEngine;
 class VideoStorageApiProvider;
@@ -92,3 +94,5 @@ private:
     bool m_transferRunning = false;
     quint64 m_checkGeneration = 0;
 };
+
+} // namespace tavora::downloads

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace tavora::downloads {
+
 int downloadPercent(const DownloadProgress& progress)
 {
     return progress.total > 0 ? int(double(progress.received) / double(progress.total) * 100) : 0;
@@ -63,3 +65,5 @@ std::optional<DownloadProgress> Tracker::onChunk(qint64 received, qint64 total, 
 }
 
 } // namespace downloadprogress
+
+} // namespace tavora::downloads

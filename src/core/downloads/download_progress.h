@@ -5,6 +5,8 @@
 
 #include <optional>
 
+namespace tavora::downloads {
+
 // How far one download is: plain figures, worded by whoever shows them.
 struct DownloadProgress {
     qint64 received = 0;        // bytes of the file so far, a kept part included
@@ -19,7 +21,6 @@ struct DownloadProgress {
     [[nodiscard]] bool measured() const { return bytesPerSecond >= 0; }
     friend bool operator==(const DownloadProgress&, const DownloadProgress&) = default;
 };
-Q_DECLARE_METATYPE(DownloadProgress)
 
 // The whole percent of the file that is in, truncated (never 100 before the last byte);
 // 0 while the size is not known.
@@ -63,3 +64,7 @@ private:
 };
 
 } // namespace downloadprogress
+
+} // namespace tavora::downloads
+
+Q_DECLARE_METATYPE(tavora::downloads::DownloadProgress)

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace tavora::downloads {
+
 // One entry of the in-memory download queue. An entry whose `id` is absent stands for
 // "not queued": lookups return such a fresh entry when nothing matches.
 struct DownloadQueueModel {
@@ -15,3 +17,5 @@ struct DownloadQueueModel {
 
     friend bool operator==(const DownloadQueueModel&, const DownloadQueueModel&) = default;
 };
+
+} // namespace tavora::downloads

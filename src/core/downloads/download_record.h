@@ -4,6 +4,8 @@
 
 #include <optional>
 
+namespace tavora::downloads {
+
 // One entry of the viewer's download list, as kept in the "video-storage" store.
 // The first six fields are stored; `isDownloaded` is worked out at run time from the
 // download folder and starts false for every record read or created.
@@ -18,3 +20,5 @@ struct DownloadsModel {
 
     friend bool operator==(const DownloadsModel&, const DownloadsModel&) = default;
 };
+
+} // namespace tavora::downloads

@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace tavora::downloads {
+
 namespace {
 constexpr std::uint8_t fieldCount = 6;
 
@@ -75,3 +77,5 @@ std::optional<DownloadsModel> DownloadsModelAdapter::decodeValue(QByteArrayView 
         return std::nullopt;
     return read(value.sliced(1));
 }
+
+} // namespace tavora::downloads

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace tavora::downloads {
+
 // The store codec of `DownloadsModel`, registered under type id 0 (type byte 32).
 // A record is written as the field count 6 and, for fields 0 to 5 in order, the field
 // number followed by the field's value (absent text or text).
@@ -24,3 +26,5 @@ struct DownloadsModelAdapter {
     // Decodes a stored value; nothing when it is not a download record or does not decode.
     static std::optional<DownloadsModel> decodeValue(QByteArrayView value);
 };
+
+} // namespace tavora::downloads

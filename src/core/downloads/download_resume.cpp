@@ -7,6 +7,8 @@
 
 #include <charconv>
 
+namespace tavora::downloads {
+
 namespace downloadresume {
 namespace {
 
@@ -107,3 +109,5 @@ DownloadProgress keptProgress(const QString& partPath, const QString& url)
 }
 
 } // namespace downloadresume
+
+} // namespace tavora::downloads

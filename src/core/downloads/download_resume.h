@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace tavora::downloads {
+
 // What lets a cut transfer go on where it stopped: beside "<name>.part" lies
 // "<name>.part.validator", naming the address, the file's ETag or Last-Modified and its full
 // size as the host gave them when the part was begun. A resumed request asks for the bytes
@@ -51,3 +53,5 @@ ResumePoint resumePoint(const QString& partPath, const QString& url);
 DownloadProgress keptProgress(const QString& partPath, const QString& url);
 
 } // namespace downloadresume
+
+} // namespace tavora::downloads

@@ -1,5 +1,7 @@
 #include "core/downloads/download_state_enum.h"
 
+namespace tavora::downloads {
+
 QString toString(DownloadStateEnum value)
 {
     switch (value) {
@@ -10,3 +12,5 @@ QString toString(DownloadStateEnum value)
     }
     return {};
 }
+
+} // namespace tavora::downloads

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QStandardPaths>
 
+namespace tavora::downloads {
+
 VideoStorageApiProvider::VideoStorageApiProvider(QString folder, QObject* parent)
     : QObject(parent)
     , m_folder(folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) : folder)
@@ -74,3 +76,5 @@ QCoro::Task<StoreWriteResult> VideoStorageApiProvider::deleteById(DownloadsModel
     const StoreWriteResult result = co_await box->deleteById(row.id);
     co_return result;
 }
+
+} // namespace tavora::downloads

@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 
+namespace tavora::downloads {
+
 // The download records' store "video-storage" in the user's documents folder. The
 // constructor starts opening it and returns at once; `box` is absent until the opening
 // has finished and stays absent when it failed (`openError` then says why). Every
@@ -53,3 +55,5 @@ private:
     bool m_openFinished = false;
     QString m_openError;
 };
+
+} // namespace tavora::downloads

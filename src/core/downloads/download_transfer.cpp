@@ -12,6 +12,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace tavora::downloads {
+
 namespace {
 
 QString diskFailureMessage(int err)
@@ -353,3 +355,5 @@ void TransferJob::finish(TransferOutcome outcome)
     m_promise.addResult(std::move(outcome));
     m_promise.finish();
 }
+
+} // namespace tavora::downloads

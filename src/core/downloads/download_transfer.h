@@ -14,6 +14,8 @@
 
 #include <optional>
 
+namespace tavora::downloads {
+
 class DownloadHttpGet;
 
 // How one attempt of a transfer ended, with what the console lines and the message need.
@@ -100,3 +102,5 @@ private:
     QString m_localFailure;
     QByteArray m_errorBody;
 };
+
+} // namespace tavora::downloads

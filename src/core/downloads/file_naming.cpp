@@ -3,6 +3,8 @@
 #include <QCryptographicHash>
 #include <QUrl>
 
+namespace tavora::downloads {
+
 namespace {
 
 bool isDroppedCharacter(char32_t c)
@@ -130,3 +132,5 @@ QString downloadFileName(const QString& url, const QString& suggestedName)
         stem = QStringLiteral("download");
     return stem + tag + ext;
 }
+
+} // namespace tavora::downloads

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace tavora::downloads {
+
 // The one place that names a downloaded file. The links page stores the result as the
 // record's `fileName` and `id`; the engine saves the file under that same name.
 
@@ -22,3 +24,5 @@ bool urlHasFileName(const QString& url);
 QString sanitizeFileName(const QString& name);
 
 inline constexpr int maxFileNameBytes = 180;
+
+} // namespace tavora::downloads

@@ -21,6 +21,11 @@
 #include <memory>
 #include <stdexcept>
 
+using namespace tavora::net;
+using namespace tavora::storage;
+
+namespace tavora::downloads {
+
 namespace {
 
 constexpr int headTimeoutMs = 30000;
@@ -150,3 +155,5 @@ QCoro::Task<AddDownloadResult> addLinkToDownloads(DownloadManagerProvider& downl
     }
     co_return result;
 }
+
+} // namespace tavora::downloads

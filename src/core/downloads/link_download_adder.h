@@ -12,6 +12,8 @@
 #include <functional>
 #include <optional>
 
+namespace tavora::downloads {
+
 class DownloadManagerProvider;
 
 struct AddDownloadResult {
@@ -23,7 +25,7 @@ struct AddDownloadResult {
 
 // The headers the HEAD request carries to `url`: the service's headers and the token only
 // when `url` is on the selected service host; nothing for any other host.
-HttpHeaderMap headRequestHeaders(const QString& url, const QString& token);
+net::HttpHeaderMap headRequestHeaders(const QString& url, const QString& token);
 
 // Asks the server behind `url` for the file's name (HEAD, 30-second receive time-out,
 // redirects followed by hand so that the headers never leave the service host). A request to
@@ -44,3 +46,5 @@ QString timeBasedFileName();
 QCoro::Task<AddDownloadResult> addLinkToDownloads(DownloadManagerProvider& downloads, QString url,
                                                   std::optional<QString> title, std::optional<QString> image,
                                                   std::function<void()> onChecked = {});
+
+} // namespace tavora::downloads

@@ -13,6 +13,10 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+using namespace tavora::storage;
+
+namespace tavora::downloads {
+
 namespace {
 
 QString writeFailure(int err)
@@ -266,3 +270,5 @@ bool RecordStore::compact()
     m_dead = 0;
     return true;
 }
+
+} // namespace tavora::downloads

@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+namespace tavora::downloads {
+
 // The store's file engine: an append-only data file of frames, an index of the live
 // values, and the exclusive lock that keeps a second program instance away from the
 // files. Not thread-safe: its owner runs every call on one thread at a time.
@@ -67,3 +69,5 @@ private:
     int m_dead = 0;
     std::optional<std::uint32_t> m_highestKey;
 };
+
+} // namespace tavora::downloads

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace tavora::downloads {
+
 // The value encoding of the "video-storage" store: little-endian integers, type bytes in
 // front of values, UTF-8 text with a 32-bit byte count.
 namespace storebinary {
@@ -85,3 +87,5 @@ private:
 };
 
 } // namespace storebinary
+
+} // namespace tavora::downloads

@@ -4,6 +4,8 @@
 
 #include <zlib.h>
 
+namespace tavora::downloads {
+
 namespace storeframe {
 
 std::uint32_t checksum(QByteArrayView bytes)
@@ -113,3 +115,5 @@ ScanResult scanFrames(QByteArrayView data)
 }
 
 } // namespace storeframe
+
+} // namespace tavora::downloads

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace tavora::downloads {
+
 // Frames of the store's data file. A frame is its total length (32-bit little-endian,
 // counting itself and the checksum), the key (0 and a 32-bit integer, or 1, a length byte
 // and UTF-8 text), the value (absent in a deletion frame: a type byte and its bytes
@@ -60,3 +62,5 @@ struct ScanResult {
 ScanResult scanFrames(QByteArrayView data);
 
 } // namespace storeframe
+
+} // namespace tavora::downloads

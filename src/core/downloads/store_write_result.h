@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace tavora::downloads {
+
 // The outcome of a change to the download store; `error` is a Persian message when it failed.
 struct StoreWriteResult {
     enum Status { done, alreadyStored, unavailable, failed };
@@ -9,3 +11,5 @@ struct StoreWriteResult {
     QString error;
     [[nodiscard]] bool ok() const { return status == done; }
 };
+
+} // namespace tavora::downloads

@@ -6,6 +6,8 @@
 #include <QDebug>
 #include <QtConcurrent/QtConcurrentRun>
 
+namespace tavora::downloads {
+
 namespace {
 QString unavailableMessage()
 {
@@ -115,3 +117,5 @@ QCoro::Task<StoreWriteResult> VideoStorageBox::deleteById(std::optional<QString>
     auto result = co_await future;
     co_return result;
 }
+
+} // namespace tavora::downloads

@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 
+namespace tavora::downloads {
+
 // The open "video-storage" store of download records. Every call runs its file work on
 // the store's own worker thread, one call after another in the order they were made, and
 // completes on the calling thread.
@@ -40,3 +42,5 @@ private:
     std::unique_ptr<RecordStore> m_store;
     QThreadPool m_pool; // one thread: calls run in order; destroyed (and drained) first
 };
+
+} // namespace tavora::downloads

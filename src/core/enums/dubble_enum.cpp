@@ -1,5 +1,7 @@
 #include "core/enums/dubble_enum.h"
 
+namespace tavora::app {
+
 QString toString(DubbleEnum value)
 {
     switch (value) {
@@ -38,3 +40,5 @@ QStringList dubbleQueryValues(DubbleEnum value)
     }
     return {};
 }
+
+} // namespace tavora::app

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace tavora::app {
+
 // The language-version filter of the listing and search pages.
 enum class DubbleEnum { all, dubble, subTitle };
 
@@ -12,3 +14,5 @@ QString toString(DubbleEnum value);
 QString label(DubbleEnum value);
 // The filter's query values: none for all, "dub" for dubbed, "sub" for subtitled.
 QStringList dubbleQueryValues(DubbleEnum value);
+
+} // namespace tavora::app

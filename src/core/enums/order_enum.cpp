@@ -1,5 +1,7 @@
 #include "core/enums/order_enum.h"
 
+namespace tavora::app {
+
 QString orderValue(OrderEnum value)
 {
     switch (value) {
@@ -34,3 +36,5 @@ QString label(OrderEnum value)
     }
     return {};
 }
+
+} // namespace tavora::app

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace tavora::app {
+
 // The orders of the filter panel. `new_` is the value named "new" (a reserved word here).
 enum class OrderEnum { new_, yearnew, yearold, imdb };
 
@@ -11,3 +13,5 @@ QString toString(OrderEnum value);
 QString label(OrderEnum value);
 // The value sent as "order": the value's name ("new", "yearnew", "yearold", "imdb").
 QString orderValue(OrderEnum value);
+
+} // namespace tavora::app

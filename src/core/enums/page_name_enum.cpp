@@ -1,5 +1,7 @@
 #include "core/enums/page_name_enum.h"
 
+namespace tavora::app {
+
 QString toString(PageNameEnum value)
 {
     switch (value) {
@@ -22,3 +24,5 @@ QString toString(PageNameEnum value)
     }
     return {};
 }
+
+} // namespace tavora::app

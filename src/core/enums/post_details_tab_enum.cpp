@@ -1,5 +1,7 @@
 #include "core/enums/post_details_tab_enum.h"
 
+namespace tavora::app {
+
 QString toString(PostDetailsTabEnum value)
 {
     switch (value) {
@@ -34,3 +36,5 @@ QString label(PostDetailsTabEnum value, const std::optional<QString>& postType)
     }
     return {};
 }
+
+} // namespace tavora::app

@@ -1,5 +1,7 @@
 #include "core/enums/profile_page_enum.h"
 
+namespace tavora::app {
+
 QString toString(ProfilePageEnum value)
 {
     switch (value) {
@@ -41,3 +43,5 @@ QString label(ProfilePageEnum value)
     }
     return {};
 }
+
+} // namespace tavora::app

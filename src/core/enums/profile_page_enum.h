@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace tavora::app {
+
 // The entries of the profile page's menu.
 enum class ProfilePageEnum { myInfom, downloadManager, transactions, support, movieRequest, changePassword, exit };
 
@@ -9,3 +11,5 @@ enum class ProfilePageEnum { myInfom, downloadManager, transactions, support, mo
 QString toString(ProfilePageEnum value);
 // The entry's label in the menu.
 QString label(ProfilePageEnum value);
+
+} // namespace tavora::app

@@ -1,5 +1,7 @@
 #include "core/enums/search_enum.h"
 
+namespace tavora::app {
+
 QString toString(SearchEnum value)
 {
     switch (value) {
@@ -29,3 +31,5 @@ QString label(SearchEnum value)
     }
     return {};
 }
+
+} // namespace tavora::app

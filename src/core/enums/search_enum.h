@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace tavora::app {
+
 // The tabs of the search page.
 enum class SearchEnum { all, movies, series, recentView };
 
@@ -9,3 +11,5 @@ enum class SearchEnum { all, movies, series, recentView };
 QString toString(SearchEnum value);
 // "همه", "فیلم", "سریال", "تاریخچه".
 QString label(SearchEnum value);
+
+} // namespace tavora::app

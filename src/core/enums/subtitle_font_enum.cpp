@@ -1,5 +1,7 @@
 #include "core/enums/subtitle_font_enum.h"
 
+namespace tavora::app {
+
 QString fontFamily(SubtitleFontEnum value)
 {
     switch (value) {
@@ -30,3 +32,5 @@ QString label(SubtitleFontEnum value)
     }
     return {};
 }
+
+} // namespace tavora::app

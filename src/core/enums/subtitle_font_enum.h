@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace tavora::app {
+
 // The subtitle fonts of the player; a value's name is the font family the text is drawn in.
 enum class SubtitleFontEnum { iranSans, vazir, dana };
 
@@ -11,3 +13,5 @@ QString toString(SubtitleFontEnum value);
 QString label(SubtitleFontEnum value);
 // The font family: "iranSans", "vazir" or "dana".
 QString fontFamily(SubtitleFontEnum value);
+
+} // namespace tavora::app

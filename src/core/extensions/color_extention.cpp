@@ -1,5 +1,7 @@
 #include "core/extensions/color_extention.h"
 
+namespace tavora::app {
+
 std::optional<QColor> toColor(const QString& text)
 {
     QString hex = text;
@@ -21,3 +23,5 @@ std::optional<QColor> toColor(const QString& text)
         return std::nullopt;
     return QColor::fromRgba(value);
 }
+
+} // namespace tavora::app

@@ -1,5 +1,7 @@
 #include "core/extensions/thousands.h"
 
+namespace tavora::app {
+
 QString groupThousands(const QString& number)
 {
     const qsizetype point = number.indexOf(u'.');
@@ -34,3 +36,5 @@ QString groupThousands(qint64 number)
 {
     return groupThousands(QString::number(number));
 }
+
+} // namespace tavora::app

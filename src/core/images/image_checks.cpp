@@ -2,6 +2,8 @@
 
 #include <QStringDecoder>
 
+namespace tavora::images {
+
 std::optional<QString> rasterBodyProblem(const QByteArray& body)
 {
     if (body.isEmpty())
@@ -34,3 +36,5 @@ SvgCheck checkSvgAnswer(int status, const QByteArray& body)
     result.text = trimmed;
     return result;
 }
+
+} // namespace tavora::images

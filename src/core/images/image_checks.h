@@ -5,6 +5,8 @@
 
 #include <optional>
 
+namespace tavora::images {
+
 // The service's answers to picture requests are taken at face value only after these checks.
 
 // A raster answer (any status): an empty body or an HTML page is refused before decoding.
@@ -20,3 +22,5 @@ struct SvgCheck {
 // An SVG answer counts only with status 200, as strict UTF-8, beginning with "<svg" once
 // white space is trimmed from both ends.
 SvgCheck checkSvgAnswer(int status, const QByteArray& body);
+
+} // namespace tavora::images

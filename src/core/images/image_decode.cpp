@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+namespace tavora::images {
+
 QSize coveringSize(QSize natural, QSize cover)
 {
     if (cover.isEmpty() || natural.isEmpty())
@@ -84,3 +86,5 @@ QCoro::Task<QImage> renderSvg(QByteArray svg, QSize size)
     co_await future;
     co_return std::move(*result);
 }
+
+} // namespace tavora::images

@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QString>
 
+namespace tavora::images {
+
 // Decoding and rendering run on worker threads; the UI thread only awaits them.
 
 struct DecodedImage {
@@ -33,3 +35,5 @@ QCoro::Task<DecodedImage> decodeRaster(QByteArray bytes, QSize cover = {});
 // A null image when the text does not parse or the size is empty.
 QImage renderSvgNow(const QByteArray& svg, QSize size);
 QCoro::Task<QImage> renderSvg(QByteArray svg, QSize size);
+
+} // namespace tavora::images

@@ -14,6 +14,10 @@
 
 #include <algorithm>
 
+using namespace tavora::storage;
+
+namespace tavora::images {
+
 struct ImageDiskCache::State {
     QString directory;
     qint64 maxBytes = 0;
@@ -144,3 +148,5 @@ void ImageDiskCache::waitForIdle()
 {
     m_pool.waitForDone();
 }
+
+} // namespace tavora::images

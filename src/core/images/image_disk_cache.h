@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+namespace tavora::images {
+
 // Pictures kept on disk between runs, one file per key, bounded in size: when the folder
 // grows past its limit the least recently used files (by modification time, refreshed on
 // every read) are removed. All file work runs on one worker thread, in order.
@@ -40,3 +42,5 @@ private:
     std::shared_ptr<State> m_state;
     QThreadPool m_pool;
 };
+
+} // namespace tavora::images

@@ -19,6 +19,11 @@
 #include <map>
 #include <tuple>
 
+using namespace tavora::net;
+using namespace tavora::settings;
+
+namespace tavora::images {
+
 namespace {
 
 constexpr int kMemorySvgKb = 8 * 1024;
@@ -298,3 +303,5 @@ QCoro::Task<ImageLoader::Outcome> ImageLoader::fetchSvg(QUrl url, QString diskKe
         m_disk->write(diskKey, outcome.svg);
     co_return outcome;
 }
+
+} // namespace tavora::images

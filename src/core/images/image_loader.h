@@ -14,7 +14,12 @@
 #include <optional>
 #include <stdexcept>
 
+namespace tavora::net {
 class HttpTransport;
+}
+
+namespace tavora::images {
+
 class ImageDiskCache;
 
 // A picture that could not be loaded; what() is the text printed to the console.
@@ -89,10 +94,12 @@ private:
     QString m_serviceHost;
     QString m_certificateChain;
     QString m_privateKey;
-    std::shared_ptr<HttpTransport> m_transport;
+    std::shared_ptr<net::HttpTransport> m_transport;
     ImageDiskCache* m_disk;
     QCache<QString, Kept> m_images;              // cost: kilobytes
     QCache<QString, QByteArray> m_svgs;          // cost: kilobytes
     QHash<QString, QFuture<Outcome>> m_inFlight; // key: kind + address + size
     int m_requestsSent = 0;
 };
+
+} // namespace tavora::images

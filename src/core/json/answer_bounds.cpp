@@ -1,5 +1,7 @@
 #include "core/json/answer_bounds.h"
 
+namespace tavora::json {
+
 namespace jsonio {
 
 std::optional<QString> answerBoundProblem(const QByteArray& bytes)
@@ -53,3 +55,5 @@ std::optional<Json> parseBounded(const QByteArray& bytes)
 }
 
 } // namespace jsonio
+
+} // namespace tavora::json

@@ -12,6 +12,8 @@
 
 #include <optional>
 
+namespace tavora::json {
+
 namespace jsonio {
 
 // Arrays and objects may nest this many levels, the outermost one counted as 1.
@@ -36,3 +38,5 @@ class AnswerRefused : public DecodeError {
 public:
     using DecodeError::DecodeError;
 };
+
+} // namespace tavora::json

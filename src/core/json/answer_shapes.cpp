@@ -1,5 +1,7 @@
 #include "core/json/answer_shapes.h"
 
+namespace tavora::json {
+
 namespace jsonio {
 
 void requireArray(const Json& answer, std::string_view what)
@@ -25,3 +27,5 @@ JsonList objectListAnswer(const Json& answer, std::string_view what)
 }
 
 } // namespace jsonio
+
+} // namespace tavora::json

@@ -10,6 +10,8 @@
 
 #include <string_view>
 
+namespace tavora::json {
+
 namespace jsonio {
 
 // Throws DecodeError unless `answer` is a JSON array; `what` names the endpoint's answer.
@@ -30,3 +32,5 @@ template <class T> QList<T> listAnswer(const Json& answer, std::string_view what
 JsonList objectListAnswer(const Json& answer, std::string_view what);
 
 } // namespace jsonio
+
+} // namespace tavora::json

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+namespace tavora::json {
+
 namespace jsonio {
 
 namespace {
@@ -178,3 +180,5 @@ Json put(const JsonList& v)
 }
 
 } // namespace jsonio
+
+} // namespace tavora::json

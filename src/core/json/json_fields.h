@@ -20,6 +20,8 @@
 #include <string>
 #include <string_view>
 
+namespace tavora::json {
+
 // A service answer that does not have the shape a record expects.
 class DecodeError : public std::runtime_error {
 public:
@@ -127,3 +129,5 @@ template <class T> Json put(const std::optional<T>& record)
 }
 
 } // namespace jsonio
+
+} // namespace tavora::json

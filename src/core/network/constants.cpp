@@ -2,6 +2,8 @@
 
 #include "core/network/host_selection.h"
 
+namespace tavora::net {
+
 QString Constants::baseUrl()
 {
     return QLatin1String("https://") + hostSelection().domain + QLatin1String("/wp-json/api/v1");
@@ -11,3 +13,5 @@ QString Constants::baseWindowsUrl()
 {
     return baseUrl() + QLatin1String("/p/windows");
 }
+
+} // namespace tavora::net

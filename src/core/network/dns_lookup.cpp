@@ -4,6 +4,8 @@
 #include <QHostInfo>
 #include <QTimer>
 
+namespace tavora::net {
+
 namespace {
 
 // Ends with the look-up's answer or with the timer, whichever comes first.
@@ -60,4 +62,5 @@ QCoro::Task<std::optional<QList<QHostAddress>>> lookupAddresses(QString host, st
     co_return race.result();
 }
 
+} // namespace tavora::net
 #include "dns_lookup.moc"

@@ -5,6 +5,8 @@
 
 #include <QDebug>
 
+namespace tavora::net {
+
 namespace {
 
 ServiceFailureKind kindOf(const RawReply& reply)
@@ -52,3 +54,5 @@ ServiceFailure interceptFailure(const RawReply& reply, const nlohmann::ordered_j
                                          : scrubAddress(reply.errorText, reply.finalUrl);
     return ServiceFailure(kindOf(reply), reply.status, reply.status ? body : nlohmann::ordered_json(), message);
 }
+
+} // namespace tavora::net

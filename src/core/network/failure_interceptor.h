@@ -5,6 +5,8 @@
 
 #include <optional>
 
+namespace tavora::net {
+
 // The gateway's failure interceptor. For a failed request (no answer, or a status outside
 // 200..299) it prints one line, "ERROR [" status "] => DATA: " body ("null" for both without
 // an answer), asks for the sign-in page on a 401/403 answer unless the request carries
@@ -14,3 +16,5 @@ ServiceFailure interceptFailure(const RawReply& reply, const nlohmann::ordered_j
 
 // The console text of a decoded body, on one line, at most 300 characters.
 QString bodyText(const nlohmann::ordered_json& body);
+
+} // namespace tavora::net

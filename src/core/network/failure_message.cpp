@@ -1,5 +1,7 @@
 #include "core/network/failure_message.h"
 
+namespace tavora::net {
+
 std::optional<QString> failureMessage(const ServiceFailure& failure)
 {
     const auto& body = failure.body();
@@ -10,3 +12,5 @@ std::optional<QString> failureMessage(const ServiceFailure& failure)
         return std::nullopt;
     return QString::fromStdString(it->get<std::string>());
 }
+
+} // namespace tavora::net

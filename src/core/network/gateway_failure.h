@@ -6,6 +6,8 @@
 #include <optional>
 #include <stdexcept>
 
+namespace tavora::net {
+
 // What went wrong in a service failure.
 enum class ServiceFailureKind {
     BadResponse, // an answer with a status outside 200..299
@@ -70,3 +72,5 @@ class CertificateError : public GatewayError {
 public:
     using GatewayError::GatewayError;
 };
+
+} // namespace tavora::net

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+namespace tavora::net {
+
 // The length of one second in the gateway's time bounds (the send and receive time-outs,
 // given in whole seconds, and the 45-second bound of every request). Only tests change it,
 // to run the time-out paths quickly.
@@ -11,3 +13,5 @@ struct GatewayTimeouts {
 };
 
 GatewayTimeouts& gatewayTimeouts();
+
+} // namespace tavora::net

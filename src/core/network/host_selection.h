@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace tavora::net {
+
 // The service host in use and the client certificate it answers to. The splash writes it
 // once per candidate it tries; the base addresses and the picture loaders read it.
 struct HostSelection {
@@ -13,3 +15,5 @@ struct HostSelection {
 
 // The process-wide selection (all texts empty until the splash sets it).
 HostSelection& hostSelection();
+
+} // namespace tavora::net

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+namespace tavora::net {
+
 // The registry's HTTP client: the gateway's connections to the selected host, made with that
 // host's client certificate. The splash replaces it for each candidate host it tries.
 class HttpClient {
@@ -19,3 +21,5 @@ public:
 private:
     std::shared_ptr<HttpTransport> m_transport;
 };
+
+} // namespace tavora::net

@@ -17,6 +17,13 @@
 
 #include <exception>
 
+using namespace tavora::di;
+using namespace tavora::json;
+using namespace tavora::settings;
+using namespace tavora::storage;
+
+namespace tavora::net {
+
 namespace {
 
 constexpr int kMaxRedirects = 5;
@@ -232,3 +239,5 @@ QCoro::Task<HttpResponse> httpPostWithToken(QString url, nlohmann::ordered_json 
     options.isRedirectingStatusCode = isRedirectingStatusCode;
     co_return co_await post(std::move(transport), std::move(url), std::move(body), std::move(options), deadline);
 }
+
+} // namespace tavora::net

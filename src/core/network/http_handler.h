@@ -12,6 +12,8 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+namespace tavora::net {
+
 class HttpTransport;
 
 // The gateway: every call to the service goes through these four operations. Each reads the
@@ -79,3 +81,5 @@ QCoro::Task<HttpResponse> httpPostWithToken(QString url, nlohmann::ordered_json 
 // Decodes an answer's body as the response's `data`: JSON when it is JSON (null when empty),
 // the body's text otherwise. Throws AnswerRefused when JSON breaks the answer bounds.
 nlohmann::ordered_json decodeResponseBody(const QByteArray& bytes, const QString& contentType);
+
+} // namespace tavora::net

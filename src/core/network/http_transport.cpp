@@ -13,6 +13,8 @@
 
 #include <chrono>
 
+namespace tavora::net {
+
 namespace {
 
 struct DeleteLater {
@@ -332,3 +334,5 @@ QCoro::Task<RawReply> HttpTransport::send(RawRequest request)
         url = next;
     }
 }
+
+} // namespace tavora::net

@@ -18,6 +18,8 @@
 
 class QNetworkAccessManager;
 
+namespace tavora::net {
+
 using RawHeaders = QList<std::pair<QByteArray, QByteArray>>;
 
 // One request as sent on the wire.
@@ -97,3 +99,5 @@ bool isRedirectStatus(int status);
 // The headers to send to `to` after a redirect from `from`: unchanged on the same origin
 // (scheme, host, port), without "Authorization" and "x-gate-pass" on another.
 RawHeaders headersForRedirect(const RawHeaders& headers, const QUrl& from, const QUrl& to);
+
+} // namespace tavora::net

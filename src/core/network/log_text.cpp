@@ -1,5 +1,7 @@
 #include "core/network/log_text.h"
 
+namespace tavora::net {
+
 QString logAddress(const QUrl& url)
 {
     QString text = url.host();
@@ -35,3 +37,5 @@ QString scrubAddress(QString text, const QUrl& url)
         text.replace(query, QStringLiteral("…"));
     return text;
 }
+
+} // namespace tavora::net

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QUrl>
 
+namespace tavora::net {
+
 // What the console may say about a request: the host and the path of its address (never the
 // query, which may carry signatures or tokens, nor a user name or password), and a body cut
 // to a few hundred characters.
@@ -19,3 +21,5 @@ QString clipForLog(QString text);
 // `text` (an error text that may quote the address) with every form of `url` replaced by
 // its logAddress().
 QString scrubAddress(QString text, const QUrl& url);
+
+} // namespace tavora::net

@@ -9,6 +9,12 @@
 
 #include <exception>
 
+using namespace tavora::app;
+using namespace tavora::json;
+using namespace tavora::style;
+
+namespace tavora::net {
+
 namespace {
 
 const QString& noProperAnswer()
@@ -80,3 +86,5 @@ QCoro::Task<bool> acceptedCall(QCoro::Task<HttpResponse> pending, FailurePolicy 
 {
     return repositoryCall(std::move(pending), policy, what, [](const HttpResponse&) { return true; });
 }
+
+} // namespace tavora::net

@@ -49,6 +49,8 @@
 #include <type_traits>
 #include <utility>
 
+namespace tavora::net {
+
 enum class FailurePolicy {
     ServiceFailureOnly,
     LogEverything,
@@ -96,8 +98,9 @@ QCoro::Task<T> repositoryCall(QCoro::Task<HttpResponse> pending, FailurePolicy p
 template <class T>
 QCoro::Task<QList<T>> listCall(QCoro::Task<HttpResponse> pending, FailurePolicy policy, const char* what)
 {
-    return repositoryCall(std::move(pending), policy, what,
-                          [what](const HttpResponse& response) { return jsonio::listAnswer<T>(response.data, what); });
+    return repositoryCall(std::move(pending), policy, what, [what](const HttpResponse& response) {
+        return json::jsonio::listAnswer<T>(response.data, what);
+    });
 }
 
 // A JSON object read by T::fromJson.
@@ -105,14 +108,14 @@ template <class T>
 QCoro::Task<std::optional<T>> recordCall(QCoro::Task<HttpResponse> pending, FailurePolicy policy, const char* what)
 {
     return repositoryCall(std::move(pending), policy, what, [what](const HttpResponse& response) {
-        jsonio::requireObject(response.data, what);
+        json::jsonio::requireObject(response.data, what);
         return std::optional<T>(T::fromJson(response.data));
     });
 }
 
 // A JSON object kept as the service sent it.
-QCoro::Task<std::optional<jsonio::Json>> objectCall(QCoro::Task<HttpResponse> pending, FailurePolicy policy,
-                                                    const char* what);
+QCoro::Task<std::optional<json::jsonio::Json>> objectCall(QCoro::Task<HttpResponse> pending, FailurePolicy policy,
+                                                          const char* what);
 
 // True once the service has accepted (any answer of status 200..299, whatever its body).
 QCoro::Task<bool> acceptedCall(QCoro::Task<HttpResponse> pending, FailurePolicy policy, const char* what);
@@ -123,3 +126,5 @@ template <class T> void runInBackground(QCoro::Task<T> work, const char* what)
 {
     guardedCall(std::move(work), FailurePolicy::Background, what);
 }
+
+} // namespace tavora::net

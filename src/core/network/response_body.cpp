@@ -1,6 +1,10 @@
 #include "core/json/answer_bounds.h"
 #include "core/network/http_handler.h"
 
+using namespace tavora::json;
+
+namespace tavora::net {
+
 // Kept apart from the gateway's coroutines so that the answer decoding can be built and
 // fuzzed on its own (clang 14 cannot instrument the coroutine code).
 
@@ -15,3 +19,5 @@ nlohmann::ordered_json decodeResponseBody(const QByteArray& bytes, const QString
     }
     return QString::fromUtf8(bytes).toStdString();
 }
+
+} // namespace tavora::net

@@ -2,6 +2,8 @@
 
 #include "core/network/constants.h"
 
+namespace tavora::net {
+
 // Not coroutines: each hands the gateway its own copies of the address and the body and returns
 // the gateway's task, so nothing here outlives the call.
 
@@ -30,3 +32,5 @@ QCoro::Task<HttpResponse> servicePostWithToken(const QString& path, nlohmann::or
 {
     return httpPostWithToken(serviceUrl(path), std::move(body), isRedirectingStatusCode);
 }
+
+} // namespace tavora::net

@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace tavora::net {
+
 enum class ServiceBase {
     Api,     // "https://<host>/wp-json/api/v1"
     Windows, // "https://<host>/wp-json/api/v1/p/windows"
@@ -34,3 +36,5 @@ QCoro::Task<HttpResponse> servicePost(const QString& path, nlohmann::ordered_jso
 QCoro::Task<HttpResponse> servicePostWithToken(const QString& path,
                                                nlohmann::ordered_json body = nlohmann::ordered_json::object(),
                                                bool isRedirectingStatusCode = true);
+
+} // namespace tavora::net

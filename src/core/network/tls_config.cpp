@@ -5,6 +5,8 @@
 #include <QSslCertificate>
 #include <QSslKey>
 
+namespace tavora::net {
+
 namespace {
 
 QSslKey readPrivateKey(const QByteArray& pem)
@@ -44,3 +46,5 @@ QSslConfiguration clientTlsConfiguration(const QString& certificateChain, const 
     }
     return config;
 }
+
+} // namespace tavora::net

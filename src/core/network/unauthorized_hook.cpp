@@ -1,5 +1,7 @@
 #include "core/network/unauthorized_hook.h"
 
+namespace tavora::net {
+
 namespace {
 std::function<void()>& handler()
 {
@@ -18,3 +20,5 @@ void notifyUnauthorized()
     if (handler())
         handler()();
 }
+
+} // namespace tavora::net

@@ -4,6 +4,8 @@
 
 #include <QtGlobal>
 
+namespace tavora::app {
+
 namespace {
 
 void addValue(QString& query, QLatin1String key, const QString& value)
@@ -59,3 +61,5 @@ QString getAllTaxonomyPath(const QString& taxonomy, std::optional<qint64> custom
         path += QStringLiteral("page=1&per_page=") + QString::number(customPerPage.value_or(0));
     return path;
 }
+
+} // namespace tavora::app

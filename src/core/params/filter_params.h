@@ -5,6 +5,8 @@
 
 #include <optional>
 
+namespace tavora::app {
+
 // The query of one page of the filtered list of posts. Each field is named after the query
 // key it produces.
 struct FilterParams {
@@ -34,3 +36,5 @@ QString getAllPostPath(const FilterParams& params);
 // taxonomy may already carry a query ("articles?is_main=1"). With a page: that page of 15
 // terms; without one: the first page of `customPerPage` terms.
 QString getAllTaxonomyPath(const QString& taxonomy, std::optional<qint64> customPerPage, std::optional<qint64> page);
+
+} // namespace tavora::app

@@ -2,7 +2,11 @@
 
 #include <QUrl>
 
+namespace tavora::app {
+
 QString queryValue(const QString& value)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(value));
 }
+
+} // namespace tavora::app

@@ -8,6 +8,8 @@
 
 #include <utility>
 
+namespace tavora::player {
+
 // Hands the engine's reports on as this player's signals.
 class MpvPlayer::Listener : public PlayerEngineListener {
 public:
@@ -276,3 +278,5 @@ const QString& MpvPlayer::subtitleText() const
 {
     return m_engine ? m_engine->subtitleText() : noText;
 }
+
+} // namespace tavora::player

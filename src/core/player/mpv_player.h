@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+namespace tavora::player {
+
 // One libmpv playback engine, as the pages see it. The engine itself lives in the video back
 // end, which is loaded on first use (PlayerModuleLoader): until it is there, what the page asks
 // for is kept and done in the same order as soon as the engine has started, and the state
@@ -115,3 +117,5 @@ private:
     bool m_openWaiting = false; // something was opened before the engine started
     std::vector<std::function<void(PlayerEngine&)>> m_waiting;
 };
+
+} // namespace tavora::player

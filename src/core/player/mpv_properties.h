@@ -1,5 +1,7 @@
 #pragma once
 
+namespace tavora::player {
+
 // The names of the mpv options, properties and commands that the player uses, in one place.
 namespace MpvNames {
 
@@ -49,3 +51,5 @@ inline constexpr const char* stop = "stop";
 inline constexpr const char* seek = "seek";
 
 } // namespace MpvNames
+
+} // namespace tavora::player

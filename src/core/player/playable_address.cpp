@@ -1,5 +1,7 @@
 #include "core/player/playable_address.h"
 
+namespace tavora::player {
+
 bool isPlayableAddress(const QUrl& address, bool viaYtdl)
 {
     if (!address.isValid() || address.host().isEmpty())
@@ -19,3 +21,5 @@ bool isPlayableAddress(const QString& address, bool viaYtdl)
         return false;
     return address.startsWith(url.scheme() + QLatin1String("://"), Qt::CaseInsensitive);
 }
+
+} // namespace tavora::player

@@ -14,6 +14,8 @@
 
 class QWindow;
 
+namespace tavora::player {
+
 // The seam between the program and the video back end. Everything that touches libmpv lives in
 // a module loaded at run time (PlayerModuleLoader), so that starting the program never pays for
 // libmpv and its libraries; MpvPlayer and MpvView are the program's side of this seam. Only
@@ -112,4 +114,7 @@ public:
 };
 
 #define TavoraPlayerModule_iid "org.tavora.PlayerModule/1.0"
-Q_DECLARE_INTERFACE(PlayerModule, TavoraPlayerModule_iid)
+
+} // namespace tavora::player
+
+Q_DECLARE_INTERFACE(tavora::player::PlayerModule, TavoraPlayerModule_iid)

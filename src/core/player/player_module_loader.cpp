@@ -10,6 +10,8 @@
 #include <QPluginLoader>
 #include <QThread>
 
+namespace tavora::player {
+
 PlayerModuleLoader& PlayerModuleLoader::instance()
 {
     // Lives as long as the module it loaded: to the end of the process.
@@ -101,3 +103,5 @@ void PlayerModuleLoader::onOpened(std::shared_ptr<QPluginLoader> plugin, const Q
     m_state = State::ready;
     Q_EMIT finished(true);
 }
+
+} // namespace tavora::player

@@ -6,8 +6,11 @@
 
 #include <memory>
 
-class PlayerModule;
 class QPluginLoader;
+
+namespace tavora::player {
+
+class PlayerModule;
 
 // Loads the video back end (the module that holds libmpv) once per process, in the background:
 // opening libmpv and its libraries takes a noticeable time, so the file is opened on a worker
@@ -48,3 +51,5 @@ private:
     std::shared_ptr<QPluginLoader> m_plugin;
     QString m_error;
 };
+
+} // namespace tavora::player

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 #include <optional>
+
+namespace tavora::player {
 
 // One audio or subtitle track as the engine lists it, or one of the two fixed special tracks
 // of each kind: "auto" (the engine's own choice) and "no" (none).
@@ -36,6 +39,7 @@ struct PlayerMedia {
     bool operator==(const PlayerMedia&) const = default;
 };
 
-#include <QMetaType>
-Q_DECLARE_METATYPE(PlayerTrack)
-Q_DECLARE_METATYPE(PlayerTracks)
+} // namespace tavora::player
+
+Q_DECLARE_METATYPE(tavora::player::PlayerTrack)
+Q_DECLARE_METATYPE(tavora::player::PlayerTracks)

@@ -3,6 +3,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+namespace tavora::player {
+
 void ScreenWakeLock::hold(quintptr windowId)
 {
     if (windowId == m_windowId)
@@ -32,3 +34,5 @@ void ScreenWakeLock::run(const char* verb, quintptr windowId)
         return;
     QProcess::startDetached(program, {QString::fromLatin1(verb), QStringLiteral("0x") + QString::number(windowId, 16)});
 }
+
+} // namespace tavora::player

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace tavora::player {
+
 // Keeps the display from blanking while a video plays. mpv cannot do it for an embedded view
 // (its own screensaver control lives in its window outputs, which "vo=libmpv" has none of), so
 // this asks the desktop through xdg-screensaver for the window that shows the video. The
@@ -23,3 +25,5 @@ private:
 
     quintptr m_windowId = 0;
 };
+
+} // namespace tavora::player

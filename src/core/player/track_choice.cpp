@@ -1,5 +1,7 @@
 #include "core/player/track_choice.h"
 
+namespace tavora::player {
+
 namespace {
 
 bool isPersian(const QString& lower)
@@ -44,3 +46,5 @@ std::optional<PlayerTrack> trackWithLanguage(const QList<PlayerTrack>& tracks, c
     }
     return std::nullopt;
 }
+
+} // namespace tavora::player

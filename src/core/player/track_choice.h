@@ -4,6 +4,8 @@
 
 #include <optional>
 
+namespace tavora::player {
+
 // What the automatic choice sets on the engine after a change of its track lists; an absent
 // track leaves that kind as it was.
 struct AutoTrackChoice {
@@ -21,3 +23,5 @@ AutoTrackChoice chooseTracks(const PlayerTracks& tracks, bool dubbed, bool hasSu
 // The first track whose language, lower-cased, equals `language` ("per", "eng"); the settings
 // panel offers a row only for such tracks.
 std::optional<PlayerTrack> trackWithLanguage(const QList<PlayerTrack>& tracks, const QString& language);
+
+} // namespace tavora::player

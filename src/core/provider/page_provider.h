@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+namespace tavora::app {
+
 // Which side-menu item is current. Writers assign `currentPage` and then call
 // `notifyListeners()`; observers run synchronously before it returns.
 class PageProvider : public QObject {
@@ -16,3 +18,5 @@ public:
 Q_SIGNALS:
     void changed();
 };
+
+} // namespace tavora::app

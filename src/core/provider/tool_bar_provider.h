@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+namespace tavora::app {
+
 // Whether the custom title bar shows; the player hides it in full screen.
 class ToolBarProvider : public QObject {
     Q_OBJECT
@@ -19,3 +21,5 @@ Q_SIGNALS:
 private:
     bool m_isShow = true;
 };
+
+} // namespace tavora::app

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace tavora::settings {
+
 namespace {
 
 using Json = nlohmann::json;
@@ -169,3 +171,5 @@ void setAppSettings(AppSettings settings)
     storedSettings() = std::move(settings);
     storedError().clear();
 }
+
+} // namespace tavora::settings

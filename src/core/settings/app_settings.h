@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+namespace tavora::settings {
+
 // One service host that the splash may select, with the client certificate it answers to.
 struct HostCandidate {
     QString host;             // "name" or "name:port", used in "https://" addresses
@@ -54,3 +56,5 @@ QString appSettingsError();
 
 // Replaces the process-wide settings (start-up after loading, and tests).
 void setAppSettings(AppSettings settings);
+
+} // namespace tavora::settings

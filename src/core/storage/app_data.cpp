@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 
+namespace tavora::storage {
+
 namespace {
 
 const QString kService = QStringLiteral("tavora");
@@ -103,3 +105,5 @@ void AppData::resetForTests()
 {
     state() = TokenState{};
 }
+
+} // namespace tavora::storage

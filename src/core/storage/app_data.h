@@ -3,6 +3,8 @@
 #include <QCoroTask>
 #include <QString>
 
+namespace tavora::storage {
+
 // The access token, kept in the user's Secret Service under "access_token". An empty text
 // means nobody is signed in. Where no Secret Service answers, the token lives in memory for
 // this run only (one warning says so); it is never written to a plain file nor printed.
@@ -19,3 +21,5 @@ public:
     // Forgets what this run has read or kept in memory (tests).
     static void resetForTests();
 };
+
+} // namespace tavora::storage

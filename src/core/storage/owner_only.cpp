@@ -7,6 +7,8 @@
 
 #include <sys/stat.h>
 
+namespace tavora::storage {
+
 bool makeOwnerOnlyFolder(const QString& folder, bool restrictExisting)
 {
     const QString path = QDir::cleanPath(QDir(folder).absolutePath());
@@ -32,3 +34,5 @@ bool restrictToOwner(int fd)
 {
     return fd >= 0 && ::fchmod(fd, 0600) == 0;
 }
+
+} // namespace tavora::storage

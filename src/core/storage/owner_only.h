@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace tavora::storage {
+
 // Files and folders that hold the viewer's own data (the download list, its lock, the picture
 // cache) are readable by their owner only: files 0600, folders 0700.
 
@@ -12,3 +14,5 @@ bool makeOwnerOnlyFolder(const QString& folder, bool restrictExisting);
 
 // Sets the open file `fd` to 0600.
 bool restrictToOwner(int fd);
+
+} // namespace tavora::storage

@@ -2,6 +2,8 @@
 
 #include <QColor>
 
+namespace tavora::style {
+
 // The application's colours, in one place. Widgets take their colours from here and never
 // spell out a value of their own.
 namespace AppColors {
@@ -53,3 +55,5 @@ inline QColor withAlpha(QColor colour, int alpha)
 }
 
 } // namespace AppColors
+
+} // namespace tavora::style

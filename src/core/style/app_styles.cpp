@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 
+namespace tavora::style {
+
 namespace {
 const QString interfaceFamily = QStringLiteral("Vazirmatn");
 const QString sansArabicFamily = QStringLiteral("Noto Sans Arabic");
@@ -122,3 +124,5 @@ AppFontsReport registerAppFonts()
     QFont::insertSubstitutions(AppFamilies::dana, {nazliFamily, naskhArabicFamily, sansArabicFamily});
     return report;
 }
+
+} // namespace tavora::style

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace tavora::style {
+
 // Text styles and sizes shared by every page. A style is a font; its colour is always
 // `AppStyles::textColor` (white) unless a widget says otherwise.
 //
@@ -75,3 +77,5 @@ struct AppFontsReport {
 // $TAVORA_FONTS_DIR, else <executable dir>/../share/tavora/fonts, else the source tree's
 // .local/fonts. Call once, after the QApplication exists and before any page is built.
 AppFontsReport registerAppFonts();
+
+} // namespace tavora::style

@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+namespace tavora::app {
+
 namespace {
 
 bool hasControlCharacters(const QString& text)
@@ -69,3 +71,5 @@ QStringList AppLinks::linksInArguments(const QStringList& arguments)
     }
     return links;
 }
+
+} // namespace tavora::app

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace tavora::app {
+
 // The program's stream of application links ("tavora://payment?status=ok&order=7"): links
 // handed over by a second launch (see SingleInstance) or given on the command line. Pages
 // that wait for one (the plans page waits for the payment's result) connect to
@@ -37,3 +39,5 @@ Q_SIGNALS:
 private:
     AppLinks() = default;
 };
+
+} // namespace tavora::app

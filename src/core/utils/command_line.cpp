@@ -4,6 +4,8 @@
 #define TAVORA_VERSION "0.0.0"
 #endif
 
+namespace tavora::app {
+
 namespace CommandLine {
 
 QString version()
@@ -58,3 +60,5 @@ std::optional<QString> informationalAnswer(const QStringList& arguments)
 }
 
 } // namespace CommandLine
+
+} // namespace tavora::app

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+namespace tavora::app {
+
 // The options that answer on the terminal and end the program before any window or service
 // exists: "--version" and "--help" ("-v", "-h"). Everything else (a "tavora://" link,
 // "--settings FILE", Qt's own options) is left to the program.
@@ -18,3 +20,5 @@ QString version();
 std::optional<QString> informationalAnswer(const QStringList& arguments);
 
 } // namespace CommandLine
+
+} // namespace tavora::app

@@ -3,6 +3,8 @@
 #include <QDebug>
 #include <QDesktopServices>
 
+namespace tavora::app {
+
 bool hasAllowedScheme(const QUrl& address, const QStringList& allowedSchemes)
 {
     if (!address.isValid() || address.scheme().isEmpty())
@@ -24,3 +26,5 @@ bool openExternalLink(const QUrl& address, const QStringList& allowedSchemes)
     }
     return true;
 }
+
+} // namespace tavora::app

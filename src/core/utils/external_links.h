@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <QUrl>
 
+namespace tavora::app {
+
 // Addresses that come from the service and are handed to the desktop (a payment page, a
 // support chat) are opened only with a scheme the caller allows; anything else (file:, a
 // launcher's own scheme, javascript:) is not opened and leaves one console line.
@@ -18,3 +20,5 @@ bool hasAllowedScheme(const QUrl& address, const QStringList& allowedSchemes);
 // Hands `address` to the desktop's default handler when its scheme is allowed; false (and one
 // console line naming only the scheme) when it is not, or when the desktop refused it.
 bool openExternalLink(const QUrl& address, const QStringList& allowedSchemes);
+
+} // namespace tavora::app

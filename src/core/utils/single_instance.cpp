@@ -14,6 +14,8 @@
 #include <unistd.h>
 #endif
 
+namespace tavora::app {
+
 namespace {
 
 constexpr char magic[] = "TVRA";
@@ -275,3 +277,5 @@ void SingleInstance::drop(QLocalSocket* socket, const char* reason)
     socket->deleteLater();
     Q_EMIT connectionDropped();
 }
+
+} // namespace tavora::app

@@ -8,6 +8,8 @@
 class QLocalServer;
 class QLocalSocket;
 
+namespace tavora::app {
+
 // One running client per user. The first launch owns a local socket that only this user can
 // reach; a later launch hands its application links (or, without any, a request to raise the
 // window) to it and ends at once.
@@ -74,3 +76,5 @@ private:
     int m_open = 0;
     int m_stallMs = defaultStallMs;
 };
+
+} // namespace tavora::app

@@ -1,5 +1,7 @@
 #include "core/utils/snack_bar_queue.h"
 
+namespace tavora::app {
+
 SnackBarQueue::SnackBarQueue(int durationMs, QObject* parent)
     : QObject(parent)
     , m_durationMs(durationMs)
@@ -41,3 +43,5 @@ void SnackBarQueue::showNext()
     m_timer.start(m_durationMs);
     Q_EMIT shown(m_current.message, m_current.color);
 }
+
+} // namespace tavora::app

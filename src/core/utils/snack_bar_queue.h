@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTimer>
 
+namespace tavora::app {
+
 // The order of the snackbars: one on screen at a time, each for a fixed duration; a new one
 // waits for the one on screen to finish. It knows nothing of widgets: the host that draws the
 // bar listens to `shown` and `hidden`.
@@ -47,3 +49,5 @@ private:
     Entry m_current;
     QList<Entry> m_pending;
 };
+
+} // namespace tavora::app

@@ -2,6 +2,8 @@
 
 #include <QDebug>
 
+namespace tavora::app {
+
 namespace {
 UserMessageSink& installed()
 {
@@ -24,3 +26,5 @@ void showUserMessage(const QString& message, const QColor& color)
     else
         qInfo().noquote() << "message:" << message;
 }
+
+} // namespace tavora::app

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+namespace tavora::app {
+
 // How the service classes tell the viewer something (a refused sign-in, a rejected discount
 // code) without knowing about widgets: the window installs a sink that shows a snackbar. With
 // no sink installed the message goes to the console.
@@ -14,3 +16,5 @@ using UserMessageSink = std::function<void(const QString& message, const QColor&
 UserMessageSink setUserMessageSink(UserMessageSink sink);
 // Hands `message` on `color` to the installed sink.
 void showUserMessage(const QString& message, const QColor& color);
+
+} // namespace tavora::app

@@ -3,6 +3,8 @@
 #include <QCoroTimer>
 #include <QTimer>
 
+namespace tavora::app {
+
 WindowManagerHelper::WindowOptions WindowManagerHelper::windowOptions(QSizeF currentBounds)
 {
     WindowOptions options;
@@ -40,3 +42,5 @@ QCoro::Task<> WindowManagerHelper::init()
     m_handle->show();
     m_handle->focus();
 }
+
+} // namespace tavora::app

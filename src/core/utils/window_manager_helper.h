@@ -5,6 +5,8 @@
 #include <QSizeF>
 #include <QString>
 
+namespace tavora::app {
+
 // What the window helper needs of the platform window. The UI library adapts the main
 // widget to it; tests give a recording fake.
 class WindowHandle {
@@ -53,3 +55,5 @@ public:
 private:
     WindowHandle* m_handle = nullptr;
 };
+
+} // namespace tavora::app

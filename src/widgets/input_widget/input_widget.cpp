@@ -6,6 +6,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+using namespace tavora::style;
+
+namespace tavora::widgets {
+
 InputBox* InputWidget::input(InputParams params, QWidget* parent)
 {
     return new InputBox(std::move(params), parent);
@@ -122,3 +126,5 @@ void InputBox::paintEvent(QPaintEvent*)
     painter.drawText(hintBox, edge | Qt::AlignVCenter | Qt::AlignAbsolute,
                      painter.fontMetrics().elidedText(m_params.hint, Qt::ElideRight, hintBox.width()));
 }
+
+} // namespace tavora::widgets

@@ -11,10 +11,12 @@
 
 class QLineEdit;
 
+namespace tavora::widgets {
+
 struct InputParams {
     QString hint;
     QColor fillColor;
-    int height = AppSizes::inputHeight;
+    int height = style::AppSizes::inputHeight;
     bool isBorder = true;
     bool isReadOnly = false;
     std::function<void(const QString&)> onChange;
@@ -56,3 +58,5 @@ private:
 struct InputWidget {
     static InputBox* input(InputParams params, QWidget* parent = nullptr);
 };
+
+} // namespace tavora::widgets

@@ -9,6 +9,10 @@
 #include <QPainterPath>
 #include <QScrollBar>
 
+using namespace tavora::style;
+
+namespace tavora::widgets {
+
 namespace {
 
 FocusRing* g_ring = nullptr;
@@ -186,3 +190,5 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event)
     }
     return QObject::eventFilter(watched, event);
 }
+
+} // namespace tavora::widgets

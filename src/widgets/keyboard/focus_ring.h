@@ -5,6 +5,8 @@
 
 class QAbstractItemView;
 
+namespace tavora::widgets {
+
 // The one focus ring of the program: a yellow rounded outline drawn over whatever widget holds
 // the keyboard focus, while the viewer works with the keyboard. A mouse press hides it until
 // the next Tab, Shift+Tab or arrow key. In an item view (a poster row or grid) it surrounds the
@@ -44,3 +46,5 @@ private:
     QPointer<QAbstractItemView> m_view;
     bool m_keyboardMode = false;
 };
+
+} // namespace tavora::widgets

@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QPointer>
 
+namespace tavora::widgets {
+
 namespace {
 
 class EnterPressesButtons : public QObject {
@@ -44,3 +46,5 @@ void installKeyboardSupport()
         enter = new EnterPressesButtons;
     FocusRing::install();
 }
+
+} // namespace tavora::widgets

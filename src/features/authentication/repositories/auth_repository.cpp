@@ -6,6 +6,12 @@
 #include "core/storage/app_data.h"
 #include "features/authentication/data/data_source/auth_api_provider.h"
 
+using namespace tavora::json;
+using namespace tavora::net;
+using namespace tavora::storage;
+
+namespace tavora::auth {
+
 // Sign-in runs under FailurePolicy::TellSignIn, the account operations under TellViewer
 // (core/network/repository_call.h): a refusal shows the service's message, any other failure
 // our own; either gives nothing.
@@ -81,3 +87,5 @@ QCoro::Task<bool> AuthRepository::sendSmsEmailForgotPassword(QString email)
     return acceptedCall(apiProvider.sendSmsEmailForgotPassword(std::move(email)), FailurePolicy::TellViewer,
                         "/send-sms-email");
 }
+
+} // namespace tavora::auth

@@ -3,6 +3,8 @@
 #include <QCoroTask>
 #include <QString>
 
+namespace tavora::auth {
+
 class AuthApiProvider;
 
 // Sign-in, registration and password recovery. A successful answer's "token" becomes the
@@ -27,3 +29,5 @@ public:
 
     AuthApiProvider& apiProvider;
 };
+
+} // namespace tavora::auth

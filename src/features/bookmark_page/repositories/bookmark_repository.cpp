@@ -6,6 +6,12 @@
 
 #include <QDebug>
 
+using namespace tavora::home;
+using namespace tavora::json;
+using namespace tavora::net;
+
+namespace tavora::bookmarks {
+
 // FailurePolicy::LogEverything (core/network/repository_call.h): any failure is logged and
 // gives an empty list.
 
@@ -20,3 +26,5 @@ QCoro::Task<QList<Post>> BookmarkRepository::getBookmark(qint64 page)
                               return posts;
                           });
 }
+
+} // namespace tavora::bookmarks

@@ -5,6 +5,8 @@
 #include <QCoroTask>
 #include <QList>
 
+namespace tavora::bookmarks {
+
 class BookmarkApiProvider;
 
 // The viewer's watch list; every failure gives an empty list.
@@ -16,7 +18,9 @@ public:
     }
 
     // One page of 20 titles, pages counted from 1.
-    QCoro::Task<QList<Post>> getBookmark(qint64 page);
+    QCoro::Task<QList<home::Post>> getBookmark(qint64 page);
 
     BookmarkApiProvider& apiProvider;
 };
+
+} // namespace tavora::bookmarks

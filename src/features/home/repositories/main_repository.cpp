@@ -4,6 +4,12 @@
 #include "core/network/repository_call.h"
 #include "features/home/data/data_source/main_api_provider.h"
 
+using namespace tavora::app;
+using namespace tavora::json;
+using namespace tavora::net;
+
+namespace tavora::home {
+
 // Every call runs under FailurePolicy::ServiceFailureOnly (core/network/repository_call.h): a
 // ServiceFailure gives the neutral result; the overall time-out and a DecodeError reach the page,
 // which shows its "could not read" message and a retry.
@@ -155,3 +161,5 @@ QCoro::Task<bool> MainRepository::sendReport(qint64 postId, QString message)
 {
     return acceptedCall(apiProvider.sendReport(postId, std::move(message)), policy, "/send-gozaresh");
 }
+
+} // namespace tavora::home

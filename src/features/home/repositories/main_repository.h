@@ -14,6 +14,8 @@
 
 #include <optional>
 
+namespace tavora::home {
+
 class MainApiProvider;
 
 // What pages ask of the catalogue: decoded records, or a neutral result (an empty list,
@@ -32,7 +34,7 @@ public:
     QCoro::Task<QList<IndexModel>> movie();
     QCoro::Task<QList<IndexModel>> series();
     // One page of the filtered list of posts.
-    QCoro::Task<QList<Post>> getAllPost(FilterParams params);
+    QCoro::Task<QList<Post>> getAllPost(app::FilterParams params);
     // A taxonomy's terms; give `page` (15 terms) or `customPerPage` (the first page).
     QCoro::Task<QList<FilterItemModel>> getAllTaxonomy(QString taxonomy, std::optional<qint64> customPerPage = {},
                                                        std::optional<qint64> page = {});
@@ -52,7 +54,7 @@ public:
     // The version answer's object as sent.
     QCoro::Task<std::optional<nlohmann::ordered_json>> checkversion();
     // The whole answer of the version probe (status, headers, body).
-    QCoro::Task<std::optional<HttpResponse>> checkVersionWithResponse();
+    QCoro::Task<std::optional<net::HttpResponse>> checkVersionWithResponse();
     QCoro::Task<std::optional<UpdateModel>> appUpdate();
 
     // Writes on a title: true once the service has accepted, false after a service failure.
@@ -67,3 +69,5 @@ public:
 
     MainApiProvider& apiProvider;
 };
+
+} // namespace tavora::home

@@ -4,6 +4,11 @@
 #include "core/network/repository_call.h"
 #include "features/home/repositories/main_repository.h"
 
+using namespace tavora::di;
+using namespace tavora::net;
+
+namespace tavora::home {
+
 // Each write runs to its end under FailurePolicy::Background: nothing reaches the event loop.
 
 namespace {
@@ -40,3 +45,5 @@ void addWatchListInBackground(qint64 postId, bool add)
     if (MainRepository* repo = repository())
         runInBackground(repo->addWatchList(postId, add), "watch list");
 }
+
+} // namespace tavora::home

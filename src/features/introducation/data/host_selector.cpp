@@ -8,6 +8,13 @@
 
 #include <QDebug>
 
+using namespace tavora::di;
+using namespace tavora::home;
+using namespace tavora::net;
+using namespace tavora::settings;
+
+namespace tavora::intro {
+
 using namespace std::chrono_literals;
 
 HostSelector::HostSelector(Lookup lookup, Install install, Probe probe)
@@ -86,3 +93,5 @@ QCoro::Task<std::optional<int>> HostSelector::select(std::vector<HostCandidate> 
     }
     co_return std::nullopt;
 }
+
+} // namespace tavora::intro

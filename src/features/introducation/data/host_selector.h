@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+namespace tavora::intro {
+
 // Picks the service host: the first candidate whose probe answer is genuine (status 200 and
 // the ingress marker in "x-ingress-pool") and whose address does not begin with "10.10".
 // The selection (`hostSelection()` and the registered HTTP client) is left on the last
@@ -18,8 +20,8 @@
 class HostSelector {
 public:
     using Lookup = std::function<QCoro::Task<std::optional<QList<QHostAddress>>>(QString, std::chrono::milliseconds)>;
-    using Install = std::function<QCoro::Task<>(HostCandidate)>;
-    using Probe = std::function<QCoro::Task<std::optional<HttpResponse>>()>;
+    using Install = std::function<QCoro::Task<>(settings::HostCandidate)>;
+    using Probe = std::function<QCoro::Task<std::optional<net::HttpResponse>>()>;
 
     // The platform's look-up, `registerHttp` and `MainRepository::checkVersionWithResponse`
     // unless a test gives its own.
@@ -29,10 +31,10 @@ public:
     QCoro::Task<bool> hasInternet(QString probeHost);
 
     // The index of the candidate selected, or nothing when every one was rejected.
-    QCoro::Task<std::optional<int>> select(std::vector<HostCandidate> candidates, QString marker);
+    QCoro::Task<std::optional<int>> select(std::vector<settings::HostCandidate> candidates, QString marker);
 
     // Whether a probe answer is the service's own: status 200 and a header value with `marker`.
-    static bool isGenuineAnswer(const HttpResponse& response, const QString& marker);
+    static bool isGenuineAnswer(const net::HttpResponse& response, const QString& marker);
     // Whether a dotted IPv4 text marks an address that must not be used.
     static bool isBlockedAddress(const QString& dotted);
 
@@ -41,3 +43,5 @@ private:
     Install m_install;
     Probe m_probe;
 };
+
+} // namespace tavora::intro

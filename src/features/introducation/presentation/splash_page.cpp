@@ -20,6 +20,16 @@
 #include <QPropertyAnimation>
 #include <QVBoxLayout>
 
+using namespace tavora::home;
+using namespace tavora::profile;
+using namespace tavora::routing;
+using namespace tavora::settings;
+using namespace tavora::storage;
+using namespace tavora::style;
+using namespace tavora::widgets;
+
+namespace tavora::intro {
+
 namespace {
 constexpr int kLogoWidth = 250;
 constexpr int kGap = 20;
@@ -161,3 +171,5 @@ void SplashPage::paintEvent(QPaintEvent*)
         Q_EMIT firstFramePainted();
     }
 }
+
+} // namespace tavora::intro

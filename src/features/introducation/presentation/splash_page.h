@@ -2,8 +2,15 @@
 
 #include <QWidget>
 
+namespace tavora::home {
 class MainRepository;
+}
+
+namespace tavora::profile {
 class ProfileRepository;
+}
+
+namespace tavora::intro {
 
 // The first page of every run: the logo, "Tavora!" and the loading indicator, each fading
 // in over a second. It then selects the service host (each candidate probed through
@@ -12,7 +19,7 @@ class ProfileRepository;
 class SplashPage : public QWidget {
     Q_OBJECT
 public:
-    SplashPage(MainRepository& catalogue, ProfileRepository& profile, QWidget* parent = nullptr);
+    SplashPage(home::MainRepository& catalogue, profile::ProfileRepository& profile, QWidget* parent = nullptr);
 
 Q_SIGNALS:
     // The first frame of the page is on screen (start-up measurement hooks on to it).
@@ -25,9 +32,11 @@ protected:
 private:
     void fadeIn(QWidget* item);
 
-    MainRepository& m_catalogue;
-    ProfileRepository& m_profile;
+    home::MainRepository& m_catalogue;
+    profile::ProfileRepository& m_profile;
     QList<QWidget*> m_items;
     bool m_faded = false;
     bool m_painted = false;
 };
+
+} // namespace tavora::intro

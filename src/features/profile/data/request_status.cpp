@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace tavora::profile {
+
 namespace {
 
 struct StatusColor {
@@ -50,3 +52,5 @@ QColor getStatusColor(const QString& status)
     }
     return AccountColors::lightWhite;
 }
+
+} // namespace tavora::profile

@@ -2,6 +2,10 @@
 
 #include "core/style/app_colors.h"
 
+using namespace tavora::style;
+
+namespace tavora::profile {
+
 SubscriptionStatus subscriptionStatus(const std::optional<UserModel>& user, const QDateTime& now)
 {
     SubscriptionStatus status;
@@ -16,3 +20,5 @@ SubscriptionStatus subscriptionStatus(const std::optional<UserModel>& user, cons
     status.color = AppColors::green1E;
     return status;
 }
+
+} // namespace tavora::profile

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace tavora::profile {
+
 // What the profile card says about the viewer's subscription: the line of text and the colour
 // of that text and of the bar under it.
 struct SubscriptionStatus {
@@ -23,3 +25,5 @@ struct SubscriptionStatus {
 // and time, truncated toward zero (36 hours give 1; an end in the past gives 0 or less), and 0
 // when "expire_licence" is empty or not a date.
 SubscriptionStatus subscriptionStatus(const std::optional<UserModel>& user, const QDateTime& now);
+
+} // namespace tavora::profile

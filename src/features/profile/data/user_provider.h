@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace tavora::profile {
+
 // The signed-in user; absent while nobody is signed in. Only the profile repository's
 // user fetch writes it.
 class UserProvider : public QObject {
@@ -24,3 +26,5 @@ Q_SIGNALS:
 private:
     std::optional<UserModel> m_data;
 };
+
+} // namespace tavora::profile

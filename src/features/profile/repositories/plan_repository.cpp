@@ -4,6 +4,11 @@
 #include "core/network/repository_call.h"
 #include "features/profile/data/data_source/remote/plan_api_provider.h"
 
+using namespace tavora::json;
+using namespace tavora::net;
+
+namespace tavora::profile {
+
 // The plan list runs under FailurePolicy::LogEverything; the discount check and the purchase
 // under FailurePolicy::TellViewer, which also tells the viewer why (core/network/repository_call.h).
 
@@ -37,3 +42,5 @@ QCoro::Task<std::optional<QString>> PlanRepository::buy(qint64 planId, std::opti
 {
     return repositoryCall(apiProvider.buy(planId, std::move(code)), FailurePolicy::TellViewer, "/buy", paymentUrlOf);
 }
+
+} // namespace tavora::profile

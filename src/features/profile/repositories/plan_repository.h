@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace tavora::profile {
+
 class PlanApiProvider;
 
 // Subscription plans and their purchase. Every failure gives a plain result; `checkDiscount`
@@ -22,9 +24,11 @@ public:
 
     QCoro::Task<QList<PlanModel>> planBuy();
     // The service's answer (its "discount" and "price_pay"), or nothing after a failure.
-    QCoro::Task<std::optional<jsonio::Json>> checkDiscount(qint64 planId, QString code);
+    QCoro::Task<std::optional<json::jsonio::Json>> checkDiscount(qint64 planId, QString code);
     // The payment page's address, or nothing after a failure.
     QCoro::Task<std::optional<QString>> buy(qint64 planId, std::optional<QString> code = {});
 
     PlanApiProvider& apiProvider;
 };
+
+} // namespace tavora::profile

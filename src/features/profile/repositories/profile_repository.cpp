@@ -6,6 +6,13 @@
 #include "features/profile/data/data_source/remote/profile_api_provider.h"
 #include "features/profile/data/user_provider.h"
 
+using namespace tavora::di;
+using namespace tavora::home;
+using namespace tavora::json;
+using namespace tavora::net;
+
+namespace tavora::profile {
+
 // Every call runs under FailurePolicy::LogEverything (core/network/repository_call.h): any
 // failure is logged and gives the neutral result.
 
@@ -90,3 +97,5 @@ QCoro::Task<std::optional<Json>> ProfileRepository::textPlan()
 {
     return objectCall(apiProvider.textPlan(), policy, "/text-plan");
 }
+
+} // namespace tavora::profile

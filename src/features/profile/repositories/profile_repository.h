@@ -11,6 +11,8 @@
 
 #include <optional>
 
+namespace tavora::profile {
+
 class ProfileApiProvider;
 
 // The signed-in viewer's account. Every failure (a service failure, the overall time-out, an
@@ -30,16 +32,18 @@ public:
                                  QString phone);
     QCoro::Task<bool> setAvatar(QString id);
     // The avatars as the service describes them, one JSON object each.
-    QCoro::Task<jsonio::JsonList> listAvatar();
+    QCoro::Task<json::jsonio::JsonList> listAvatar();
     QCoro::Task<bool> createRequest(QString nameFa, QString nameEn, QString year, QString type);
     QCoro::Task<QList<MovieRequestModel>> listRequest();
     // Requested titles that the service has added to the catalogue.
-    QCoro::Task<QList<Post>> listMovieRequest();
+    QCoro::Task<QList<home::Post>> listMovieRequest();
     QCoro::Task<bool> removeRequest(qint64 id);
     QCoro::Task<QList<TransactionModel>> listTransaction();
     // The service's configurable texts ("telegram_support", "whatsapp_support",
     // "daily_post_where_to_go", "daily_post_film_not_found", ...) as a JSON object.
-    QCoro::Task<std::optional<jsonio::Json>> textPlan();
+    QCoro::Task<std::optional<json::jsonio::Json>> textPlan();
 
     ProfileApiProvider& apiProvider;
 };
+
+} // namespace tavora::profile

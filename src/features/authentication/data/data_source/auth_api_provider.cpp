@@ -6,6 +6,10 @@
 #include <initializer_list>
 #include <utility>
 
+using namespace tavora::net;
+
+namespace tavora::auth {
+
 // Each operation builds its body and returns the gateway's task (service_request.h).
 
 namespace {
@@ -60,3 +64,5 @@ QCoro::Task<HttpResponse> AuthApiProvider::changePassword(QString email, QString
                           {"re-password", toAsciiDigits(rePassword)}});
     return servicePost(QStringLiteral("/change-password-email"), std::move(body));
 }
+
+} // namespace tavora::auth

@@ -1,5 +1,7 @@
 #include "features/authentication/data/data_source/digits.h"
 
+namespace tavora::auth {
+
 QString toAsciiDigits(QString text)
 {
     for (QChar& c : text) {
@@ -11,3 +13,5 @@ QString toAsciiDigits(QString text)
     }
     return text;
 }
+
+} // namespace tavora::auth

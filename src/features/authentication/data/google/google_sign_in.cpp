@@ -16,6 +16,12 @@
 #include <QOAuth2AuthorizationCodeFlow>
 #include <QOAuthHttpServerReplyHandler>
 
+using namespace tavora::app;
+using namespace tavora::settings;
+using namespace tavora::style;
+
+namespace tavora::auth {
+
 // Keeps the reply of the token exchange, so that a flow that ends while it is under way can
 // abort it (a late answer must never complete a later flow).
 class TokenExchangeNetwork : public QNetworkAccessManager {
@@ -270,3 +276,5 @@ GoogleSignIn& googleSignIn()
         instance = new GoogleSignIn(GoogleSignInConfig::fromSettings(appSettings()), QCoreApplication::instance());
     return *instance;
 }
+
+} // namespace tavora::auth

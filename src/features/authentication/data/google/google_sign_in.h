@@ -11,10 +11,16 @@
 #include <functional>
 #include <optional>
 
-struct AppSettings;
 class QNetworkReply;
 class QOAuth2AuthorizationCodeFlow;
 class QOAuthHttpServerReplyHandler;
+
+namespace tavora::settings {
+struct AppSettings;
+} // namespace tavora::settings
+
+namespace tavora::auth {
+
 class TokenExchangeNetwork;
 
 // What the desktop flow needs to know about the OAuth client and Google's endpoints.
@@ -29,7 +35,7 @@ struct GoogleSignInConfig {
     static const QUrl googleAuthorizationUrl;
     static const QUrl googleTokenUrl;
     // The client and endpoints of the settings; empty addresses mean Google's own.
-    static GoogleSignInConfig fromSettings(const AppSettings& settings);
+    static GoogleSignInConfig fromSettings(const settings::AppSettings& settings);
 };
 
 // Google sign-in for a desktop program: the authorization-code flow with PKCE (S256) in the
@@ -93,3 +99,5 @@ private:
 // The program's one Google sign-in: created from the settings when first used, then kept
 // (owned by the application object).
 GoogleSignIn& googleSignIn();
+
+} // namespace tavora::auth

@@ -3,6 +3,8 @@
 #include <QCryptographicHash>
 #include <QRandomGenerator>
 
+namespace tavora::auth {
+
 namespace {
 
 QString randomText(qsizetype length, QLatin1String alphabet)
@@ -39,3 +41,5 @@ QString makeState()
 }
 
 } // namespace pkce
+
+} // namespace tavora::auth

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace tavora::auth {
+
 // Proof Key for Code Exchange (RFC 7636, method S256) and the flow's state value.
 namespace pkce {
 
@@ -18,3 +20,5 @@ QString codeChallenge(const QString& verifier);
 QString makeState();
 
 } // namespace pkce
+
+} // namespace tavora::auth

@@ -11,6 +11,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+using namespace tavora::style;
+using namespace tavora::widgets;
+using namespace tavora::app;
+
+namespace tavora::auth {
+
 namespace {
 
 constexpr int marginDown = 12;
@@ -164,3 +170,5 @@ QCoro::Task<> ForgotPasswordPage::changePassword(QString email, QString code, QS
     render();
     Q_EMIT submitFinished();
 }
+
+} // namespace tavora::auth

@@ -3,11 +3,19 @@
 #include <QCoroTask>
 #include <QWidget>
 
+namespace tavora::app {
+class PageProvider;
+}
+
+namespace tavora::widgets {
 class AppBar;
 class AppButton;
-class AuthRepository;
 class InputBox;
-class PageProvider;
+} // namespace tavora::widgets
+
+namespace tavora::auth {
+
+class AuthRepository;
 
 // Password recovery by an e-mailed code: stage 1 asks for the e-mail and has the code sent;
 // stage 2 takes the code and the new password (twice) for that e-mail, which signs the viewer
@@ -16,7 +24,7 @@ class ForgotPasswordPage : public QWidget {
     Q_OBJECT
 public:
     // Signs in through `repository`; the side menu's current item lives in `pages`.
-    ForgotPasswordPage(AuthRepository& repository, PageProvider& pages, QWidget* parent = nullptr);
+    ForgotPasswordPage(AuthRepository& repository, app::PageProvider& pages, QWidget* parent = nullptr);
 
     bool askingEmail = true; // false: stage 2 (code and new password)
     bool submitting = false; // the button shows its loading indicator
@@ -25,12 +33,12 @@ public:
     void submit();
     void render();
 
-    [[nodiscard]] AppBar* header() const { return m_header; }
-    [[nodiscard]] InputBox* emailInput() const { return m_email; }
-    [[nodiscard]] InputBox* codeInput() const { return m_code; }
-    [[nodiscard]] InputBox* passwordInput() const { return m_password; }
-    [[nodiscard]] InputBox* rePasswordInput() const { return m_rePassword; }
-    [[nodiscard]] AppButton* submitButton() const { return m_submit; }
+    [[nodiscard]] widgets::AppBar* header() const { return m_header; }
+    [[nodiscard]] widgets::InputBox* emailInput() const { return m_email; }
+    [[nodiscard]] widgets::InputBox* codeInput() const { return m_code; }
+    [[nodiscard]] widgets::InputBox* passwordInput() const { return m_password; }
+    [[nodiscard]] widgets::InputBox* rePasswordInput() const { return m_rePassword; }
+    [[nodiscard]] widgets::AppButton* submitButton() const { return m_submit; }
 
 Q_SIGNALS:
     // A press of the button has ended (whatever its result); tests wait on it.
@@ -45,14 +53,16 @@ private:
     QCoro::Task<> changePassword(QString email, QString code, QString password, QString rePassword);
 
     AuthRepository& m_repository;
-    PageProvider& m_pages;
+    app::PageProvider& m_pages;
     bool m_firstFrameSeen = false;
-    AppBar* m_header = nullptr;
-    InputBox* m_email = nullptr;
-    InputBox* m_code = nullptr;
-    InputBox* m_password = nullptr;
-    InputBox* m_rePassword = nullptr;
+    widgets::AppBar* m_header = nullptr;
+    widgets::InputBox* m_email = nullptr;
+    widgets::InputBox* m_code = nullptr;
+    widgets::InputBox* m_password = nullptr;
+    widgets::InputBox* m_rePassword = nullptr;
     QWidget* m_codeGap = nullptr;
     QWidget* m_passwordGap = nullptr;
-    AppButton* m_submit = nullptr;
+    widgets::AppButton* m_submit = nullptr;
 };
+
+} // namespace tavora::auth

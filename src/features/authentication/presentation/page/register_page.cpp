@@ -14,6 +14,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+using namespace tavora::app;
+using namespace tavora::routing;
+using namespace tavora::style;
+using namespace tavora::widgets;
+
+namespace tavora::auth {
+
 namespace {
 
 constexpr int gap = 10;
@@ -282,3 +289,5 @@ QCoro::Task<> RegisterPage::runGoogle()
     render();
     Q_EMIT googleFinished();
 }
+
+} // namespace tavora::auth

@@ -3,10 +3,18 @@
 #include <QCoroTask>
 #include <QWidget>
 
-class AppButton;
-class AuthRepository;
-class InputBox;
+namespace tavora::app {
 class PageProvider;
+}
+
+namespace tavora::widgets {
+class AppButton;
+class InputBox;
+} // namespace tavora::widgets
+
+namespace tavora::auth {
+
+class AuthRepository;
 class TextLink;
 
 // The combined sign-in and registration page: two mode tabs, the user-name, e-mail and
@@ -18,7 +26,7 @@ class RegisterPage : public QWidget {
     Q_OBJECT
 public:
     // Signs in through `repository`; the side menu's current item lives in `pages`.
-    RegisterPage(AuthRepository& repository, PageProvider& pages, QWidget* parent = nullptr);
+    RegisterPage(AuthRepository& repository, app::PageProvider& pages, QWidget* parent = nullptr);
 
     bool signInMode = true;  // false: registration
     bool submitting = false; // the submit button shows its loading indicator
@@ -34,14 +42,14 @@ public:
     void openForgotPassword();
     void render();
 
-    [[nodiscard]] InputBox* userNameInput() const { return m_userName; }
-    [[nodiscard]] InputBox* emailInput() const { return m_email; }
-    [[nodiscard]] InputBox* passwordInput() const { return m_password; }
-    [[nodiscard]] InputBox* rePasswordInput() const { return m_rePassword; }
-    [[nodiscard]] AppButton* signInTab() const { return m_signInTab; }
-    [[nodiscard]] AppButton* registerTab() const { return m_registerTab; }
-    [[nodiscard]] AppButton* submitButton() const { return m_submit; }
-    [[nodiscard]] AppButton* googleButton() const { return m_google; }
+    [[nodiscard]] widgets::InputBox* userNameInput() const { return m_userName; }
+    [[nodiscard]] widgets::InputBox* emailInput() const { return m_email; }
+    [[nodiscard]] widgets::InputBox* passwordInput() const { return m_password; }
+    [[nodiscard]] widgets::InputBox* rePasswordInput() const { return m_rePassword; }
+    [[nodiscard]] widgets::AppButton* signInTab() const { return m_signInTab; }
+    [[nodiscard]] widgets::AppButton* registerTab() const { return m_registerTab; }
+    [[nodiscard]] widgets::AppButton* submitButton() const { return m_submit; }
+    [[nodiscard]] widgets::AppButton* googleButton() const { return m_google; }
     [[nodiscard]] TextLink* forgotPasswordLink() const { return m_forgotLink; }
 
 Q_SIGNALS:
@@ -60,18 +68,20 @@ private:
     QCoro::Task<> runGoogle();
 
     AuthRepository& m_repository;
-    PageProvider& m_pages;
+    app::PageProvider& m_pages;
     bool m_firstFrameSeen = false;
     bool m_waitingForGoogle = false; // this page awaits a browser flow
-    InputBox* m_userName = nullptr;
-    InputBox* m_email = nullptr;
-    InputBox* m_password = nullptr;
-    InputBox* m_rePassword = nullptr;
+    widgets::InputBox* m_userName = nullptr;
+    widgets::InputBox* m_email = nullptr;
+    widgets::InputBox* m_password = nullptr;
+    widgets::InputBox* m_rePassword = nullptr;
     QWidget* m_emailGap = nullptr;
-    AppButton* m_signInTab = nullptr;
-    AppButton* m_registerTab = nullptr;
-    AppButton* m_submit = nullptr;
-    AppButton* m_google = nullptr;
+    widgets::AppButton* m_signInTab = nullptr;
+    widgets::AppButton* m_registerTab = nullptr;
+    widgets::AppButton* m_submit = nullptr;
+    widgets::AppButton* m_google = nullptr;
     TextLink* m_forgotLink = nullptr;
     QWidget* m_linkGap = nullptr;
 };
+
+} // namespace tavora::auth

@@ -14,6 +14,13 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+using namespace tavora::app;
+using namespace tavora::routing;
+using namespace tavora::style;
+using namespace tavora::widgets;
+
+namespace tavora::auth {
+
 AuthCard::AuthCard(int marginDown, QWidget* parent)
     : QWidget(parent)
 {
@@ -114,3 +121,5 @@ InputBox* authInput(const QString& hint, bool password, std::function<void()> on
     QObject::connect(input->field(), &QLineEdit::returnPressed, input, std::move(onEnter));
     return input;
 }
+
+} // namespace tavora::auth

@@ -5,10 +5,17 @@
 
 #include <functional>
 
-class PageProvider;
-
-class InputBox;
 class QVBoxLayout;
+
+namespace tavora::app {
+class PageProvider;
+}
+
+namespace tavora::widgets {
+class InputBox;
+}
+
+namespace tavora::auth {
 
 // The pieces the sign-in and recovery pages share.
 namespace AuthSizes {
@@ -59,8 +66,10 @@ private:
 
 // After a sign-in: the home item becomes the side menu's current one (observers of `pages`
 // are told) and the home page opens with a cleared history.
-void openHomeSignedIn(PageProvider& pages);
+void openHomeSignedIn(app::PageProvider& pages);
 
 // A text input of the sign-in pages: 58 high, filled with grey53; a password input masks
 // what is typed. Enter in it calls `onEnter`.
-InputBox* authInput(const QString& hint, bool password, std::function<void()> onEnter);
+widgets::InputBox* authInput(const QString& hint, bool password, std::function<void()> onEnter);
+
+} // namespace tavora::auth

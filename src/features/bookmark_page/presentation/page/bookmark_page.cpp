@@ -14,6 +14,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+using namespace tavora::home;
+using namespace tavora::style;
+using namespace tavora::widgets;
+
+namespace tavora::bookmarks {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -180,3 +186,5 @@ void BookmarkPage::fillView()
         return; // the viewer can scroll: the scroll rule takes over
     getData();
 }
+
+} // namespace tavora::bookmarks

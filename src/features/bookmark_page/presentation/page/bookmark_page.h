@@ -5,10 +5,15 @@
 #include <QList>
 #include <QWidget>
 
-class BookmarkRepository;
-class BookmarkTabBar;
+namespace tavora::home {
 class CardRowView;
 class PagedGrid;
+} // namespace tavora::home
+
+namespace tavora::bookmarks {
+
+class BookmarkRepository;
+class BookmarkTabBar;
 
 // The viewer's watch list ("/bookmark") as a grid of posters, eight to a row, with tabs for
 // everything, films and series (the tabs only filter what was received). Pages of 20 are
@@ -25,7 +30,7 @@ public:
     int selectedTab = 0; // 0 all, 1 films, 2 series
     int page = 0;        // the last page asked for
     bool loading = false;
-    QList<Post> items; // every title received, pages appended
+    QList<home::Post> items; // every title received, pages appended
 
     // Asks for the next page.
     void getData();
@@ -36,10 +41,10 @@ public:
     void openTitle(int index);
 
     // The titles the selected tab admits.
-    [[nodiscard]] const QList<Post>& shownItems() const { return m_shown; }
+    [[nodiscard]] const QList<home::Post>& shownItems() const { return m_shown; }
     [[nodiscard]] BookmarkTabBar* tabBar() const { return m_tabBar; }
-    [[nodiscard]] PagedGrid* pagedGrid() const { return m_grid; }
-    [[nodiscard]] CardRowView* grid() const;
+    [[nodiscard]] home::PagedGrid* pagedGrid() const { return m_grid; }
+    [[nodiscard]] home::CardRowView* grid() const;
 
 Q_SIGNALS:
     // A page's answer was taken in.
@@ -50,7 +55,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void takePage(quint64, const QList<Post>& answer);
+    void takePage(quint64, const QList<home::Post>& answer);
     void pageFailed(quint64);
     void refilter();
     void render();
@@ -61,8 +66,10 @@ private:
 
     BookmarkRepository& m_repository;
     BookmarkTabBar* m_tabBar = nullptr;
-    PagedGrid* m_grid = nullptr;
-    QList<Post> m_shown;
+    home::PagedGrid* m_grid = nullptr;
+    QList<home::Post> m_shown;
     int m_lastPageSize = -1; // none received yet
     bool m_fillScheduled = false;
 };
+
+} // namespace tavora::bookmarks

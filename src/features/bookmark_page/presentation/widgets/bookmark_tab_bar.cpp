@@ -5,6 +5,10 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
+using namespace tavora::style;
+
+namespace tavora::bookmarks {
+
 namespace {
 
 constexpr int barHeight = 75;
@@ -90,3 +94,5 @@ void BookmarkTabBar::setSelected(int index)
     for (int i = 0; i < m_tabs.size(); ++i)
         m_tabs[i]->setSelected(i == index);
 }
+
+} // namespace tavora::bookmarks

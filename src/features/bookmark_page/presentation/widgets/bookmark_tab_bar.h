@@ -7,6 +7,8 @@
 
 #include <functional>
 
+namespace tavora::bookmarks {
+
 // One tab of the bookmarks page: its label over a 30 × 3 underline. Selected: white text and a
 // yellow underline; otherwise a dimmer white and no visible underline.
 class UnderlinedTab : public QAbstractButton {
@@ -41,3 +43,5 @@ public:
 private:
     QList<UnderlinedTab*> m_tabs;
 };
+
+} // namespace tavora::bookmarks

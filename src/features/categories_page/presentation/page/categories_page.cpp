@@ -16,6 +16,12 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+using namespace tavora::home;
+using namespace tavora::style;
+using namespace tavora::widgets;
+
+namespace tavora::categories {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -125,3 +131,5 @@ CardRowView* CategoriesPage::grid() const
 {
     return m_grid->view();
 }
+
+} // namespace tavora::categories

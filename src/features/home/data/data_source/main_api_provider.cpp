@@ -3,6 +3,11 @@
 #include "core/network/service_request.h"
 #include "core/params/query_encoding.h"
 
+using namespace tavora::app;
+using namespace tavora::net;
+
+namespace tavora::home {
+
 // Each operation builds its path and body and returns the gateway's task (service_request.h).
 
 namespace {
@@ -155,3 +160,5 @@ QCoro::Task<HttpResponse> MainApiProvider::sendReport(qint64 postId, QString mes
     body["message"] = message.toStdString();
     return servicePostWithToken(QStringLiteral("/send-gozaresh"), std::move(body));
 }
+
+} // namespace tavora::home

@@ -2,6 +2,10 @@
 
 #include "core/json/json_fields.h"
 
+using namespace tavora::json;
+
+namespace tavora::home {
+
 using namespace jsonio;
 
 Info Info::fromJson(const Json& j)
@@ -41,3 +45,5 @@ Json ActorModel::toJson() const
     j["movies"] = put(movies);
     return j;
 }
+
+} // namespace tavora::home

@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+namespace tavora::home {
+
 // A person's own data; also the people lists of a title's details.
 struct Info {
     std::optional<qint64> id;
@@ -31,5 +33,7 @@ struct ActorModel {
     bool operator==(const ActorModel&) const = default;
 };
 
-Q_DECLARE_METATYPE(Info)
-Q_DECLARE_METATYPE(ActorModel)
+} // namespace tavora::home
+
+Q_DECLARE_METATYPE(tavora::home::Info)
+Q_DECLARE_METATYPE(tavora::home::ActorModel)

@@ -2,6 +2,10 @@
 
 #include "core/json/json_fields.h"
 
+using namespace tavora::json;
+
+namespace tavora::home {
+
 using namespace jsonio;
 
 DailyPostModel DailyPostModel::fromJson(const Json& j)
@@ -32,3 +36,5 @@ Json DailyPostModel::toJson() const
     j["post_type"] = put(post_type);
     return j;
 }
+
+} // namespace tavora::home

@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+namespace tavora::home {
+
 // The daily pick.
 struct DailyPostModel {
     std::optional<bool> daily_post;
@@ -22,4 +24,6 @@ struct DailyPostModel {
     bool operator==(const DailyPostModel&) const = default;
 };
 
-Q_DECLARE_METATYPE(DailyPostModel)
+} // namespace tavora::home
+
+Q_DECLARE_METATYPE(tavora::home::DailyPostModel)

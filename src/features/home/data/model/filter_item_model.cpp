@@ -2,6 +2,10 @@
 
 #include "core/json/json_fields.h"
 
+using namespace tavora::json;
+
+namespace tavora::home {
+
 using namespace jsonio;
 
 FilterItemModel FilterItemModel::fromJson(const Json& j)
@@ -30,3 +34,5 @@ Json FilterItemModel::toJson() const
     j["mazmon_image"] = put(mazmon_image);
     return j;
 }
+
+} // namespace tavora::home

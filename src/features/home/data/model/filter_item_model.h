@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+namespace tavora::home {
+
 // One genre, country or article category of a taxonomy list.
 struct FilterItemModel {
     std::optional<qint64> term_id;
@@ -24,4 +26,6 @@ struct FilterItemModel {
     bool operator==(const FilterItemModel&) const = default;
 };
 
-Q_DECLARE_METATYPE(FilterItemModel)
+} // namespace tavora::home
+
+Q_DECLARE_METATYPE(tavora::home::FilterItemModel)

@@ -2,6 +2,10 @@
 
 #include "core/json/json_fields.h"
 
+using namespace tavora::json;
+
+namespace tavora::home {
+
 using namespace jsonio;
 
 Post Post::fromJson(const Json& j)
@@ -138,3 +142,5 @@ Json IndexModel::toJson() const
     j["terms"] = put(terms);
     return j;
 }
+
+} // namespace tavora::home

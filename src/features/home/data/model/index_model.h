@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+namespace tavora::home {
+
 // One item of any list: a film, a series, a trailer, a person, a collection, a theme, a blog
 // or video entry.
 struct Post {
@@ -80,6 +82,8 @@ struct IndexModel {
     bool operator==(const IndexModel&) const = default;
 };
 
-Q_DECLARE_METATYPE(Post)
-Q_DECLARE_METATYPE(Terms)
-Q_DECLARE_METATYPE(IndexModel)
+} // namespace tavora::home
+
+Q_DECLARE_METATYPE(tavora::home::Post)
+Q_DECLARE_METATYPE(tavora::home::Terms)
+Q_DECLARE_METATYPE(tavora::home::IndexModel)

@@ -1,5 +1,9 @@
 #include "features/home/data/model/post_details_model.h"
 
+using namespace tavora::json;
+
+namespace tavora::home {
+
 using namespace jsonio;
 
 namespace {
@@ -279,3 +283,5 @@ Json PostDetailsModel::toJson() const
     j["related"] = put(related);
     return j;
 }
+
+} // namespace tavora::home

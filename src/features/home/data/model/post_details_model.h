@@ -13,13 +13,15 @@
 
 #include <optional>
 
+namespace tavora::home {
+
 // A taxonomy term (genre or article category).
 struct Article {
     std::optional<qint64> term_id;
     std::optional<QString> name;
 
-    static Article fromJson(const jsonio::Json& j);
-    [[nodiscard]] jsonio::Json toJson() const;
+    static Article fromJson(const json::jsonio::Json& j);
+    [[nodiscard]] json::jsonio::Json toJson() const;
     bool operator==(const Article&) const = default;
 };
 
@@ -32,8 +34,8 @@ struct Comment {
     std::optional<qint64> date; // seconds since 1970-01-01 UTC
     QList<Comment> children;
 
-    static Comment fromJson(const jsonio::Json& j);
-    [[nodiscard]] jsonio::Json toJson() const;
+    static Comment fromJson(const json::jsonio::Json& j);
+    [[nodiscard]] json::jsonio::Json toJson() const;
     // Defaulted out of line: the type holds a list of itself.
     bool operator==(const Comment&) const;
 };
@@ -56,8 +58,8 @@ struct Dub {
     std::optional<QString> q4k;         // "4k"
     std::optional<QString> q1080FullHd; // "1080FullHd"
 
-    static Dub fromJson(const jsonio::Json& j);
-    [[nodiscard]] jsonio::Json toJson() const;
+    static Dub fromJson(const json::jsonio::Json& j);
+    [[nodiscard]] json::jsonio::Json toJson() const;
     // The offered qualities, highest first: "4K", "1080 Full HD", "1080", "720", "480", "360".
     [[nodiscard]] QList<DubQuality> availableQualities() const;
     bool operator==(const Dub&) const = default;
@@ -76,11 +78,11 @@ struct ListElement {
     std::optional<Dub> play;
     std::optional<Dub> sub;
     std::optional<Dub> dub;
-    jsonio::Json dl_link_sub; // any JSON value, null when absent
+    json::jsonio::Json dl_link_sub; // any JSON value, null when absent
     std::optional<QString> playonlinesub;
 
-    static ListElement fromJson(const jsonio::Json& j);
-    [[nodiscard]] jsonio::Json toJson() const;
+    static ListElement fromJson(const json::jsonio::Json& j);
+    [[nodiscard]] json::jsonio::Json toJson() const;
     bool operator==(const ListElement&) const = default;
 };
 
@@ -91,8 +93,8 @@ struct LinkDownload {
     std::optional<bool> see;
     QList<ListElement> list;
 
-    static LinkDownload fromJson(const jsonio::Json& j);
-    [[nodiscard]] jsonio::Json toJson() const;
+    static LinkDownload fromJson(const json::jsonio::Json& j);
+    [[nodiscard]] json::jsonio::Json toJson() const;
     bool operator==(const LinkDownload&) const = default;
 };
 
@@ -101,8 +103,8 @@ struct MoviesDub {
     std::optional<QString> title;
     std::optional<QString> link;
 
-    static MoviesDub fromJson(const jsonio::Json& j);
-    [[nodiscard]] jsonio::Json toJson() const;
+    static MoviesDub fromJson(const json::jsonio::Json& j);
+    [[nodiscard]] json::jsonio::Json toJson() const;
     // The last space-separated word of the title, the player's label for the quality;
     // absent when the title is.
     [[nodiscard]] std::optional<QString> qualityLabel() const;
@@ -114,8 +116,8 @@ struct MovieLinkDownload {
     QList<MoviesDub> sub;
     QList<MoviesDub> dub;
 
-    static MovieLinkDownload fromJson(const jsonio::Json& j);
-    [[nodiscard]] jsonio::Json toJson() const;
+    static MovieLinkDownload fromJson(const json::jsonio::Json& j);
+    [[nodiscard]] json::jsonio::Json toJson() const;
     bool operator==(const MovieLinkDownload&) const = default;
 };
 
@@ -125,7 +127,7 @@ struct PostDetailsModel {
     std::optional<QString> title;
     std::optional<QString> year;
     std::optional<qint64> visit;
-    jsonio::Json price; // kept as sent (unlike Post.price)
+    json::jsonio::Json price; // kept as sent (unlike Post.price)
     std::optional<QString> country_name;
     std::optional<qint64> average_likes;
     std::optional<QString> imdb_link;
@@ -152,29 +154,31 @@ struct PostDetailsModel {
     std::optional<qint64> season;
     std::optional<qint64> episode;
     std::optional<bool> is_bookmark;
-    jsonio::Json type_like;
+    json::jsonio::Json type_like;
     QList<Comment> comments;
     QList<LinkDownload> link_download; // a series' seasons; empty for a film
     QList<Article> articles;
-    jsonio::JsonList tags;
+    json::jsonio::JsonList tags;
     QList<Info> actors;
     QList<Info> directors;
     QList<Article> genres;
     QList<Post> collection;
-    jsonio::JsonList special_category;
-    jsonio::JsonList theme;
-    jsonio::JsonList sorte_show_app;
-    jsonio::JsonList type_show_sliders_app;
-    jsonio::JsonList type_bundel_by_movies_series;
-    jsonio::JsonList movie_introduction;
-    jsonio::JsonList ads;
+    json::jsonio::JsonList special_category;
+    json::jsonio::JsonList theme;
+    json::jsonio::JsonList sorte_show_app;
+    json::jsonio::JsonList type_show_sliders_app;
+    json::jsonio::JsonList type_bundel_by_movies_series;
+    json::jsonio::JsonList movie_introduction;
+    json::jsonio::JsonList ads;
     QList<Post> related;
     // A film's links, read from "link_download" when the title is a film; never written.
     std::optional<MovieLinkDownload> movie_link_download;
 
-    static PostDetailsModel fromJson(const jsonio::Json& j);
-    [[nodiscard]] jsonio::Json toJson() const;
+    static PostDetailsModel fromJson(const json::jsonio::Json& j);
+    [[nodiscard]] json::jsonio::Json toJson() const;
     bool operator==(const PostDetailsModel&) const = default;
 };
 
-Q_DECLARE_METATYPE(PostDetailsModel)
+} // namespace tavora::home
+
+Q_DECLARE_METATYPE(tavora::home::PostDetailsModel)

@@ -1,5 +1,9 @@
 #include "features/home/data/model/post_details_model.h"
 
+using namespace tavora::json;
+
+namespace tavora::home {
+
 using namespace jsonio;
 
 namespace {
@@ -59,3 +63,5 @@ QList<DubQuality> availableQualities(const std::optional<Dub>& dub)
 {
     return dub ? dub->availableQualities() : QList<DubQuality>{};
 }
+
+} // namespace tavora::home

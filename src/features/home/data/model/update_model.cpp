@@ -2,6 +2,10 @@
 
 #include "core/json/json_fields.h"
 
+using namespace tavora::json;
+
+namespace tavora::home {
+
 using namespace jsonio;
 
 ButtonData ButtonData::fromJson(const Json& j)
@@ -57,3 +61,5 @@ Json UpdateModel::toJson() const
     j["instagram_address"] = put(instagram_address);
     return j;
 }
+
+} // namespace tavora::home

@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+namespace tavora::home {
+
 // One button of the update notice.
 struct ButtonData {
     std::optional<QString> label;
@@ -37,4 +39,6 @@ struct UpdateModel {
     bool operator==(const UpdateModel&) const = default;
 };
 
-Q_DECLARE_METATYPE(UpdateModel)
+} // namespace tavora::home
+
+Q_DECLARE_METATYPE(tavora::home::UpdateModel)

@@ -3,6 +3,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+namespace tavora::home {
+
 namespace {
 
 std::optional<QualityList> readQualities(const QVariant& value)
@@ -85,3 +87,5 @@ QVariant PostPlayerArguments::toRouteArgument() const
     }
     return list;
 }
+
+} // namespace tavora::home

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace tavora::home {
+
 // The route argument of "/post-player": a list of
 //   0 the offered qualities, a list of one-entry maps {label: address} (empty for a preview),
 //   1 the title (a PostDetailsModel) or nothing,
@@ -28,3 +30,5 @@ struct PostPlayerArguments {
     static std::optional<PostPlayerArguments> fromRouteArgument(const QVariant& argument);
     [[nodiscard]] QVariant toRouteArgument() const;
 };
+
+} // namespace tavora::home

@@ -1,5 +1,9 @@
 #include "features/home/data/player/season_playlist.h"
 
+using namespace tavora::player;
+
+namespace tavora::home {
+
 QualityList seriesQualityList(const PostDetailsModel& record, int season, int episode, bool dubbed)
 {
     QualityList out;
@@ -43,3 +47,5 @@ QList<PlayerMedia> seasonMedia(const PostDetailsModel& record, int season, bool 
     }
     return media;
 }
+
+} // namespace tavora::home

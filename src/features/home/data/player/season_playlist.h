@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+namespace tavora::home {
+
 // One quality the player offers: a ladder label ("1080 Full HD", "720"...) and its address.
 struct QualityEntry {
     QString label;
@@ -26,5 +28,7 @@ int episodeCount(const PostDetailsModel& record, int season);
 
 // One entry per episode of the season, each at its playlist address for `label`. The entry
 // whose address equals `resumeAddress` (when given) starts at `resumeAt` seconds.
-QList<PlayerMedia> seasonMedia(const PostDetailsModel& record, int season, bool dubbed, const QString& label,
-                               const QString& resumeAddress = {}, double resumeAt = 0);
+QList<player::PlayerMedia> seasonMedia(const PostDetailsModel& record, int season, bool dubbed, const QString& label,
+                                       const QString& resumeAddress = {}, double resumeAt = 0);
+
+} // namespace tavora::home

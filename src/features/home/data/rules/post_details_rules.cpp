@@ -3,6 +3,10 @@
 #include <QCalendar>
 #include <QDateTime>
 
+using namespace tavora::profile;
+
+namespace tavora::home {
+
 namespace {
 
 constexpr int descriptionLimit = 60;
@@ -71,3 +75,5 @@ QString solarHijriDate(qint64 seconds)
                              .arg(parts.year);
     return persianDigits(text);
 }
+
+} // namespace tavora::home

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+namespace tavora::home {
+
 enum class MainButton {
     none,
     signIn,  // "ورود به حساب"
@@ -17,7 +19,8 @@ enum class MainButton {
 };
 
 // Which main button shows, from the token, the title (when fetched) and the signed-in user.
-MainButton mainButtonFor(const QString& token, const PostDetailsModel* record, const std::optional<UserModel>& user);
+MainButton mainButtonFor(const QString& token, const PostDetailsModel* record,
+                         const std::optional<profile::UserModel>& user);
 QString mainButtonText(MainButton button);
 
 // The collapsed description: the first 60 characters of a text of 60 or more, else its first
@@ -30,3 +33,5 @@ QString solarHijriDate(qint64 seconds);
 
 // The same text with ASCII digits replaced by Persian ones (U+06F0..U+06F9).
 QString persianDigits(const QString& text);
+
+} // namespace tavora::home

@@ -3,6 +3,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+namespace tavora::home {
+
 namespace {
 
 QList<LinkRow> episodeRows(const std::optional<Dub>& dub)
@@ -167,3 +169,5 @@ QString PostLinkState::toggleEpisodeSeen(int index)
         return {};
     return flip(list[index].see);
 }
+
+} // namespace tavora::home

@@ -14,10 +14,11 @@
 #include <memory>
 #include <optional>
 
+namespace tavora::home {
+
 // The record shared by the details page, the links page and the player: the seen marks written
 // on the links page stay with the record the details page holds.
 using SharedPostDetails = std::shared_ptr<PostDetailsModel>;
-Q_DECLARE_METATYPE(SharedPostDetails)
 
 // The record carried by a "/post-link" argument: a shared record, or a plain one (copied).
 SharedPostDetails postDetailsFromArgument(const QVariant& argument);
@@ -65,3 +66,7 @@ struct PostLinkState {
     QString toggleSeasonSeen(int index);
     QString toggleEpisodeSeen(int index);
 };
+
+} // namespace tavora::home
+
+Q_DECLARE_METATYPE(tavora::home::SharedPostDetails)

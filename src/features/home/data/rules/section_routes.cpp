@@ -2,6 +2,8 @@
 
 #include "features/home/data/model/post_details_model.h"
 
+namespace tavora::home {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -89,3 +91,5 @@ std::optional<RouteCall> itemRoute(SectionViewKind kind, const IndexModel& secti
         return std::nullopt;
     }
 }
+
+} // namespace tavora::home

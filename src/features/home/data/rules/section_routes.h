@@ -10,6 +10,8 @@
 
 #include <optional>
 
+namespace tavora::home {
+
 // The view a feed section is shown as.
 enum class SectionViewKind {
     slider,
@@ -42,3 +44,5 @@ IndexModel sectionCopyTitled(const IndexModel& section, const std::optional<QStr
 
 // The player's arguments for playing `address` as a preview or trailer of `post`.
 QVariant previewPlayerArguments(const Post& post, const QString& address);
+
+} // namespace tavora::home

@@ -4,6 +4,10 @@
 
 #include <limits>
 
+using namespace tavora::style;
+
+namespace tavora::home {
+
 bool shouldOfferUpdate(const std::optional<nlohmann::ordered_json>& answer, qint64 ownVersion)
 {
     if (!answer || !answer->is_object())
@@ -86,3 +90,5 @@ QColor updateButtonTextColor(const std::optional<QString>& text, const QColor& b
     const qreal luminance = 0.2126 * background.redF() + 0.7152 * background.greenF() + 0.0722 * background.blueF();
     return background.alphaF() < 0.5 || luminance > 0.5 ? AppColors::black : AppColors::white;
 }
+
+} // namespace tavora::home

@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+namespace tavora::home {
+
 // This program's own version number, fixed when it is built.
 inline constexpr qint64 programVersion = 1;
 
@@ -31,3 +33,5 @@ std::optional<QColor> updateButtonColor(const std::optional<QString>& text);
 // yellow behind, and a text colour that stands out from the background actually used.
 QColor updateButtonBackground(const std::optional<QString>& text);
 QColor updateButtonTextColor(const std::optional<QString>& text, const QColor& background);
+
+} // namespace tavora::home

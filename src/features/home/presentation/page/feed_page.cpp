@@ -9,6 +9,10 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+using namespace tavora::widgets;
+
+namespace tavora::home {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -47,7 +51,7 @@ FeedPage::FeedPage(FeedSources sources, QWidget* parent)
     wrapper->addWidget(directionality(m_stack, this));
 
     auto* loadingBox = new QVBoxLayout(m_loading);
-    loadingBox->addWidget(::loading(), 0, Qt::AlignCenter);
+    loadingBox->addWidget(widgets::loading(), 0, Qt::AlignCenter);
 
     m_stack->addWidget(m_loading);
     m_stack->addWidget(m_error);
@@ -68,7 +72,7 @@ void FeedPage::getData()
 
 QList<SectionView> FeedPage::fillingUiWidget()
 {
-    views = ::fillingUiWidget(sections, &m_sources);
+    views = home::fillingUiWidget(sections, &m_sources);
     return views;
 }
 
@@ -84,3 +88,5 @@ void FeedPage::showError()
     m_stack->setCurrentWidget(m_error);
     Q_EMIT loaded();
 }
+
+} // namespace tavora::home

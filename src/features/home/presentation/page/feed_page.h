@@ -5,9 +5,12 @@
 #include <QCoroTask>
 #include <QWidget>
 
-class LazySectionList;
 class QStackedWidget;
 class QLabel;
+
+namespace tavora::home {
+
+class LazySectionList;
 
 // A page that shows a feed of sections (home, films, series): the loading indicator while
 // the feed is fetched, then the sections' views in one vertical list built as it scrolls.
@@ -51,3 +54,5 @@ private:
     QWidget* m_error;
     LazySectionList* m_list;
 };
+
+} // namespace tavora::home

@@ -10,6 +10,12 @@
 
 #include <optional>
 
+using namespace tavora::routing;
+using namespace tavora::style;
+using namespace tavora::widgets;
+
+namespace tavora::home {
+
 GridListingPage::GridListingPage(const PagedGrid::Shape& shape, QWidget* parent)
     : QWidget(parent)
 {
@@ -141,3 +147,5 @@ void GridListingPage::onNearEnd()
     if (!loading && pagingAllowed() && !m_grid->showsFailure())
         getData();
 }
+
+} // namespace tavora::home

@@ -8,11 +8,16 @@
 #include <QPointer>
 #include <QWidget>
 
-class AppBar;
-class CardPictures;
 class QPainter;
 class QHBoxLayout;
 class QVBoxLayout;
+
+namespace tavora::widgets {
+class AppBar;
+class CardPictures;
+} // namespace tavora::widgets
+
+namespace tavora::home {
 
 // What the full-list pages of people, collections, themes and blog entries share: the header
 // bar titled with the section, a grid of `items`, and the paged loading of `getData()`.
@@ -24,7 +29,7 @@ class QVBoxLayout;
 //   it are dropped, so an older, slower answer never lands in the newer list.
 // - A fetch that fails other than by a service failure (the overall time-out, a malformed
 //   answer) ends loading and the grid offers to ask for the same page again.
-class GridListingPage : public QWidget, public RouteArgumentReceiver {
+class GridListingPage : public QWidget, public routing::RouteArgumentReceiver {
     Q_OBJECT
 public:
     IndexModel section;
@@ -37,7 +42,7 @@ public:
     // Loads the next page.
     void getData();
 
-    [[nodiscard]] AppBar* appBarWidget() const { return m_appBar; }
+    [[nodiscard]] widgets::AppBar* appBarWidget() const { return m_appBar; }
     [[nodiscard]] PagedGrid* pagedGrid() const { return m_grid; }
     [[nodiscard]] CardRowView* grid() const { return m_grid->view(); }
 
@@ -52,7 +57,7 @@ protected:
     virtual void readArgument(const QVariant& argument);
     // Asks the service for page `number`.
     virtual QCoro::Task<QList<Post>> fetch(int number) = 0;
-    virtual void paintCard(QPainter& painter, const QRect& card, const Post& item, CardPictures& pictures) = 0;
+    virtual void paintCard(QPainter& painter, const QRect& card, const Post& item, widgets::CardPictures& pictures) = 0;
     // A tap at `pos` inside card `index`'s rectangle `card`.
     virtual void tapCard(int index, const QRect& card, const QPoint& pos) = 0;
     // The entries the grid shows (the default: `items`).
@@ -86,9 +91,11 @@ private:
     void pageFailed(quint64 generation);
     void onNearEnd();
 
-    AppBar* m_appBar = nullptr;
+    widgets::AppBar* m_appBar = nullptr;
     PagedGrid* m_grid = nullptr;
     QVBoxLayout* m_column = nullptr;
     QHBoxLayout* m_row = nullptr;
     quint64 m_generation = 0;
 };
+
+} // namespace tavora::home

@@ -8,6 +8,11 @@
 #include <QDebug>
 #include <QPointer>
 
+using namespace tavora::profile;
+using namespace tavora::routing;
+
+namespace tavora::home {
+
 namespace {
 
 // The user-info refresh runs beside the feed; the state holder takes its answer.
@@ -60,3 +65,5 @@ QCoro::Task<QList<IndexModel>> HomePage::fetchSections()
     QList<IndexModel> result = co_await pending;
     co_return result;
 }
+
+} // namespace tavora::home

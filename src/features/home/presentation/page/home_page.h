@@ -2,6 +2,8 @@
 
 #include "features/home/presentation/page/feed_page.h"
 
+namespace tavora::home {
+
 // The home feed ("/home"). Creating it also refreshes the signed-in user's details and asks
 // the service whether a newer program exists, opening the update notice when it does.
 class HomePage : public FeedPage {
@@ -16,3 +18,5 @@ Q_SIGNALS:
 protected:
     QCoro::Task<QList<IndexModel>> fetchSections() override;
 };
+
+} // namespace tavora::home

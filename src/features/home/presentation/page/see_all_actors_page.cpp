@@ -10,6 +10,11 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+using namespace tavora::style;
+using namespace tavora::widgets;
+
+namespace tavora::home {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -66,3 +71,5 @@ void SeeAllActorsPage::tapCard(int index, const QRect& card, const QPoint& pos)
     const Post& person = shownItems().at(index);
     openRoute({u"/actor-details"_s, person.id ? QString::number(*person.id) : QString()});
 }
+
+} // namespace tavora::home

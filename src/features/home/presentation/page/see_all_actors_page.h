@@ -2,6 +2,8 @@
 
 #include "features/home/presentation/page/grid_listing_page.h"
 
+namespace tavora::home {
+
 class MainRepository;
 
 // All the featured actors, 30 to a page, as round portraits with the name below, seven to a
@@ -20,9 +22,11 @@ protected:
     QCoro::Task<QList<Post>> fetch(int number) override;
     // A vector portrait (an address containing ".svg") is drawn as such, any other as a photo;
     // both clipped to a circle.
-    void paintCard(QPainter& painter, const QRect& card, const Post& item, CardPictures& pictures) override;
+    void paintCard(QPainter& painter, const QRect& card, const Post& item, widgets::CardPictures& pictures) override;
     void tapCard(int index, const QRect& card, const QPoint& pos) override;
 
 private:
     MainRepository& m_repository;
 };
+
+} // namespace tavora::home

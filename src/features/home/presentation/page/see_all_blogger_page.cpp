@@ -18,6 +18,12 @@
 
 #include <utility>
 
+using namespace tavora::routing;
+using namespace tavora::style;
+using namespace tavora::widgets;
+
+namespace tavora::home {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -335,3 +341,5 @@ void SeeAllBloggerPage::hideEvent(QHideEvent* event)
         m_panel->player()->pause();
     GridListingPage::hideEvent(event);
 }
+
+} // namespace tavora::home

@@ -5,7 +5,10 @@
 
 #include <optional>
 
+namespace tavora::home {
+
 class BlogVideoStrip;
+
 class MainRepository;
 class VideoPanel;
 
@@ -24,7 +27,7 @@ public:
 
     static constexpr int fadeMs = 300;
 
-    FilterParams params; // `params.page` follows `page`
+    app::FilterParams params; // `params.page` follows `page`
     std::optional<Post> current;
     QList<Post> savedItems;
 
@@ -37,7 +40,7 @@ public:
 protected:
     void readArgument(const QVariant& argument) override;
     QCoro::Task<QList<Post>> fetch(int number) override;
-    void paintCard(QPainter& painter, const QRect& card, const Post& item, CardPictures& pictures) override;
+    void paintCard(QPainter& painter, const QRect& card, const Post& item, widgets::CardPictures& pictures) override;
     void tapCard(int index, const QRect& card, const QPoint& pos) override;
     [[nodiscard]] const QList<Post>& shownItems() const override;
     [[nodiscard]] bool pagingAllowed() const override;
@@ -64,3 +67,5 @@ private:
     QString m_entryId;
     bool m_entryFailed = false;
 };
+
+} // namespace tavora::home

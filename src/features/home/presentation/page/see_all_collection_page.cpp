@@ -14,6 +14,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+using namespace tavora::style;
+using namespace tavora::widgets;
+
+namespace tavora::home {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -110,3 +115,5 @@ void SeeAllCollectionPage::tapCard(int index, const QRect&, const QPoint&)
 {
     openRoute({u"/see-all"_s, listingArguments(shownItems().at(index))});
 }
+
+} // namespace tavora::home

@@ -2,6 +2,8 @@
 
 #include "features/home/repositories/main_repository.h"
 
+namespace tavora::home {
+
 SeeAllDirectorPage::SeeAllDirectorPage(MainRepository& repository, QWidget* parent)
     : SeeAllActorsPage(repository, parent)
 {
@@ -12,3 +14,5 @@ QCoro::Task<QList<Post>> SeeAllDirectorPage::fetch(int number)
 {
     return repository().allDirector(number);
 }
+
+} // namespace tavora::home

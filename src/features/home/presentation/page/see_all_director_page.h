@@ -2,6 +2,8 @@
 
 #include "features/home/presentation/page/see_all_actors_page.h"
 
+namespace tavora::home {
+
 // All the featured directors: the actors' grid, fed by the directors' list, with the loading
 // indicator while the first page is on its way.
 class SeeAllDirectorPage : public SeeAllActorsPage {
@@ -12,3 +14,5 @@ public:
 protected:
     QCoro::Task<QList<Post>> fetch(int number) override;
 };
+
+} // namespace tavora::home

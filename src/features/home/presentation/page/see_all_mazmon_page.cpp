@@ -5,6 +5,10 @@
 #include "features/home/repositories/main_repository.h"
 #include "widgets/movie_style_widget_pictures.h"
 
+using namespace tavora::widgets;
+
+namespace tavora::home {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -51,3 +55,5 @@ void SeeAllMazmonPage::tapCard(int index, const QRect&, const QPoint&)
 {
     openRoute({u"/see-all"_s, listingArguments(shownItems().at(index))});
 }
+
+} // namespace tavora::home

@@ -8,6 +8,12 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+using namespace tavora::app;
+using namespace tavora::style;
+using namespace tavora::widgets;
+
+namespace tavora::home {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -215,3 +221,5 @@ std::optional<RouteCall> SeeAllPage::itemRoute(int index) const
         return RouteCall{u"/post-player"_s, previewPlayerArguments(post, post.link_traler.value_or(QString()))};
     return RouteCall{u"/movie-details"_s, post.id ? QVariant(*post.id) : QVariant()};
 }
+
+} // namespace tavora::home

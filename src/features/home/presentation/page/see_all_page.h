@@ -9,8 +9,14 @@
 
 #include <optional>
 
-class AppBar;
 class QHBoxLayout;
+
+namespace tavora::widgets {
+class AppBar;
+}
+
+namespace tavora::home {
+
 class VideoPanel;
 
 // The full, paged list behind a section's "مشاهده همه" and behind a category, theme,
@@ -21,7 +27,7 @@ class VideoPanel;
 // Route argument: [section (IndexModel), and optionally a Terms (category tile), a term id
 // (theme tile), a post id (collection tile), the section's taxonomy id text (a theme row's
 // "مشاهده همه") or a Post (video tile)].
-class SeeAllPage : public FilteredListing, public RouteArgumentReceiver {
+class SeeAllPage : public FilteredListing, public routing::RouteArgumentReceiver {
     Q_OBJECT
 public:
     explicit SeeAllPage(Sources sources, QWidget* parent = nullptr);
@@ -37,7 +43,7 @@ public:
     // The section's kind: its `type`, "category" when it has none.
     static QString kindOf(const IndexModel& section);
     // Writes into `params` what the section (and the route's second element) asks for.
-    static void setUpQuery(FilterParams& params, const IndexModel& section, const QVariant& element1);
+    static void setUpQuery(app::FilterParams& params, const IndexModel& section, const QVariant& element1);
 
     // Shows `post` in the video area and its related posts in the grid.
     void initYoutube(const Post& post);
@@ -45,7 +51,7 @@ public:
     [[nodiscard]] QString kind() const { return m_kind; }
     [[nodiscard]] PosterCardStyle cardStyle() const { return m_style; }
     [[nodiscard]] bool showsPanel() const;
-    [[nodiscard]] AppBar* bar() const { return m_appBar; }
+    [[nodiscard]] widgets::AppBar* bar() const { return m_appBar; }
     // Where a tap on item `index` leads.
     [[nodiscard]] std::optional<RouteCall> itemRoute(int index) const;
 
@@ -54,7 +60,9 @@ private:
 
     QString m_kind = QStringLiteral("category");
     PosterCardStyle m_style = PosterCardStyle::vertical;
-    AppBar* m_appBar = nullptr;
+    widgets::AppBar* m_appBar = nullptr;
     QHBoxLayout* m_row = nullptr;
     QWidget* m_videoArea = nullptr;
 };
+
+} // namespace tavora::home

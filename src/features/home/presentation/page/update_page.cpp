@@ -19,6 +19,12 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+using namespace tavora::app;
+using namespace tavora::style;
+using namespace tavora::widgets;
+
+namespace tavora::home {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -102,7 +108,7 @@ UpdatePage::UpdatePage(MainRepository& repository, QWidget* parent)
     wrapper->addWidget(directionality(m_layer, this));
     m_layer->installEventFilter(this);
 
-    m_loadingView = ::loading(AppColors::orangeAccent, m_layer);
+    m_loadingView = widgets::loading(AppColors::orangeAccent, m_layer);
     m_shade = new TextShade(m_layer);
     m_shade->setObjectName(u"textShade"_s);
     render();
@@ -259,3 +265,5 @@ bool UpdatePage::eventFilter(QObject* watched, QEvent* event)
         place();
     return QWidget::eventFilter(watched, event);
 }
+
+} // namespace tavora::home

@@ -7,12 +7,18 @@
 
 #include <optional>
 
-class AppButton;
-class MainRepository;
-class NetworkImageView;
 class QLabel;
 class QScrollArea;
 class QVBoxLayout;
+
+namespace tavora::widgets {
+class AppButton;
+class NetworkImageView;
+} // namespace tavora::widgets
+
+namespace tavora::home {
+
+class MainRepository;
 
 // The update notice ("/update", full window): the service's picture over the whole page and,
 // on its right half, the notice's title, text and buttons; each button opens its address with
@@ -34,11 +40,11 @@ public:
     void render();
 
     // The pieces on screen, for tests and the screenshot tour (null / empty while loading).
-    NetworkImageView* picture() const { return m_picture; }
+    widgets::NetworkImageView* picture() const { return m_picture; }
     QLabel* titleLabel() const { return m_title; }
     QLabel* descriptionLabel() const { return m_description; }
-    QList<AppButton*> buttons() const { return m_buttons; }
-    AppButton* retryButton() const { return m_retry; }
+    QList<widgets::AppButton*> buttons() const { return m_buttons; }
+    widgets::AppButton* retryButton() const { return m_retry; }
 
     // The width of a notice button for a page `pageWidth` wide: 35 % of it.
     static int buttonWidth(int pageWidth);
@@ -59,11 +65,13 @@ private:
     MainRepository& m_repository;
     QWidget* m_layer = nullptr; // holds everything; children are placed by hand
     QWidget* m_loadingView = nullptr;
-    NetworkImageView* m_picture = nullptr;
+    widgets::NetworkImageView* m_picture = nullptr;
     QScrollArea* m_columnArea = nullptr; // the right half, over the picture
     QWidget* m_shade = nullptr;          // darkens the picture under the text
     QLabel* m_title = nullptr;
     QLabel* m_description = nullptr;
-    QList<AppButton*> m_buttons;
-    AppButton* m_retry = nullptr;
+    QList<widgets::AppButton*> m_buttons;
+    widgets::AppButton* m_retry = nullptr;
 };
+
+} // namespace tavora::home

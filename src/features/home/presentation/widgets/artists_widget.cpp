@@ -6,6 +6,11 @@
 
 #include <QPainter>
 
+using namespace tavora::style;
+using namespace tavora::widgets;
+
+namespace tavora::home {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -30,3 +35,5 @@ ArtistsWidget::ArtistsWidget(IndexModel model, QWidget* parent)
     row->setCellWidths([](int, int) { return portrait + SectionSizes::itemInset; });
     setRow(row, 1, rowHeight);
 }
+
+} // namespace tavora::home

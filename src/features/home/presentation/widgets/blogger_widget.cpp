@@ -3,6 +3,10 @@
 #include "features/home/presentation/widgets/movie_style_widget.h"
 #include "widgets/movie_style_widget_pictures.h"
 
+using namespace tavora::widgets;
+
+namespace tavora::home {
+
 BloggerWidget::BloggerWidget(IndexModel model, QWidget* parent)
     : SectionFrame(SectionViewKind::blogger, std::move(model), parent)
 {
@@ -15,3 +19,5 @@ BloggerWidget::BloggerWidget(IndexModel model, QWidget* parent)
     row->setCellWidths([](int, int height) { return height * 3 / 5 + SectionSizes::itemInset; });
     setRow(row, 32.0 / 7.0);
 }
+
+} // namespace tavora::home

@@ -9,6 +9,10 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
+using namespace tavora::widgets;
+
+namespace tavora::home {
+
 namespace {
 
 // The row holds no data of its own: the view's owner paints item i from its own records.
@@ -281,3 +285,5 @@ void CardRowView::wheelEvent(QWheelEvent* event)
     horizontalScrollBar()->setValue(horizontalScrollBar()->value() - step);
     event->accept();
 }
+
+} // namespace tavora::home

@@ -6,7 +6,11 @@
 
 #include <functional>
 
+namespace tavora::widgets {
 class CardPictures;
+}
+
+namespace tavora::home {
 
 // A lazily painted, horizontally scrolling row (or a grid of several rows) of cards. Only the
 // cards in sight are painted, so only their pictures are requested; a row of thousands of
@@ -18,7 +22,7 @@ class CardPictures;
 class CardRowView : public QListView {
     Q_OBJECT
 public:
-    using PaintItem = std::function<void(QPainter&, const QRect& cell, int index, CardPictures&)>;
+    using PaintItem = std::function<void(QPainter&, const QRect& cell, int index, widgets::CardPictures&)>;
     using TapItem = std::function<void(int index, const QRect& cell, const QPoint& pos)>;
     using CellWidth = std::function<int(int index, int height)>;
     using CellExtraHeight = std::function<int(int index)>;
@@ -44,7 +48,7 @@ public:
     // Adds `extra(index)` to the height of item `index` (the padding a grid keeps above its
     // first row and below its last, which scrolls with the cards).
     void setCellExtraHeight(CellExtraHeight extra);
-    CardPictures* pictures() const { return m_pictures; }
+    widgets::CardPictures* pictures() const { return m_pictures; }
     // What a screen reader reads for item `index` (a poster's title and year).
     void setItemNames(ItemName name);
     [[nodiscard]] QString itemName(int index) const { return m_name ? m_name(index) : QString(); }
@@ -73,6 +77,8 @@ private:
     ItemName m_name;
     int m_cellHeight = 0;
     int m_rows = 1;
-    CardPictures* m_pictures;
+    widgets::CardPictures* m_pictures;
     bool m_pressed = false;
 };
+
+} // namespace tavora::home

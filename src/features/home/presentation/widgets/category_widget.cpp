@@ -6,6 +6,11 @@
 
 #include <QPainter>
 
+using namespace tavora::style;
+using namespace tavora::widgets;
+
+namespace tavora::home {
+
 CategoryWidget::CategoryWidget(IndexModel model, QWidget* parent)
     : SectionFrame(SectionViewKind::category, std::move(model), parent)
 {
@@ -25,3 +30,5 @@ CategoryWidget::CategoryWidget(IndexModel model, QWidget* parent)
     row->setCellWidths([](int, int height) { return qRound(height * 1.6) + SectionSizes::itemInset; });
     setRow(row, 6.0);
 }
+
+} // namespace tavora::home

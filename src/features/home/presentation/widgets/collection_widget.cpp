@@ -8,6 +8,11 @@
 #include <QLinearGradient>
 #include <QPainter>
 
+using namespace tavora::style;
+using namespace tavora::widgets;
+
+namespace tavora::home {
+
 using namespace Qt::StringLiterals;
 
 // "تعداد : 12"; nothing after the colon when the count is missing.
@@ -45,3 +50,5 @@ CollectionWidget::CollectionWidget(IndexModel model, QWidget* parent)
     row->setCellWidths([](int, int height) { return height * 3 / 2 + SectionSizes::itemInset; });
     setRow(row, 36.0 / 7.0);
 }
+
+} // namespace tavora::home

@@ -7,6 +7,11 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+using namespace tavora::style;
+using namespace tavora::widgets;
+
+namespace tavora::home {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -98,3 +103,5 @@ DailyPostDialog* showDailyPostDialog(QWidget* anchor, const QString& heading, co
     dialog->open();
     return dialog;
 }
+
+} // namespace tavora::home

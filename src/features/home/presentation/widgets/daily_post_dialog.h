@@ -7,9 +7,11 @@
 class QLabel;
 class QScrollArea;
 
+namespace tavora::home {
+
 // The dialog of the daily pick: a heading box, the body text and "باشه", in the client's
 // shared dialog look. Long texts scroll inside the card.
-class DailyPostDialog : public ModalDialog {
+class DailyPostDialog : public widgets::ModalDialog {
     Q_OBJECT
 public:
     DailyPostDialog(const QString& heading, const QString& body, QWidget* anchor = nullptr);
@@ -31,3 +33,5 @@ private:
 // closed it (not when Escape or a tap on the veil did).
 DailyPostDialog* showDailyPostDialog(QWidget* anchor, const QString& heading, const QString& body,
                                      std::function<void()> afterOk = {});
+
+} // namespace tavora::home

@@ -15,6 +15,12 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+using namespace tavora::profile;
+using namespace tavora::style;
+using namespace tavora::widgets;
+
+namespace tavora::home {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -169,3 +175,5 @@ void DailyPostWidget::getData()
 {
     fetchPick(m_sources.main, QPointer<DailyPostWidget>(this));
 }
+
+} // namespace tavora::home

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace tavora::home {
+
 // The daily pick's card in the home feed: "بزن بریم" shows why the day's title is worth
 // watching and then opens it, or says that there is no pick; "کجا بریم؟" explains the card.
 // It fetches the pick and its help texts itself, from the feed page's sources.
@@ -41,3 +43,5 @@ private:
     QWidget* m_card = nullptr;
     QWidget* m_logo = nullptr;
 };
+
+} // namespace tavora::home

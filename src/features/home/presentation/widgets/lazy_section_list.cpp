@@ -7,6 +7,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+using namespace tavora::widgets;
+
+namespace tavora::home {
+
 LazySectionList::LazySectionList(QWidget* parent)
     : QScrollArea(parent)
     , m_content(new QWidget)
@@ -75,3 +79,5 @@ void LazySectionList::buildVisible()
         slot.holder->layout()->addWidget(slot.built);
     }
 }
+
+} // namespace tavora::home

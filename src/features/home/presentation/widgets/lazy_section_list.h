@@ -6,6 +6,8 @@
 
 class QVBoxLayout;
 
+namespace tavora::home {
+
 // The vertical list of a feed page. Each view is built only when its place scrolls into
 // sight (or comes within one screen of it); until then an empty box of about its height
 // holds the place.
@@ -36,3 +38,5 @@ private:
     QVBoxLayout* m_column;
     QList<Slot> m_slots;
 };
+
+} // namespace tavora::home

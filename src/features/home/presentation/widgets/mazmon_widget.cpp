@@ -2,6 +2,10 @@
 
 #include "widgets/movie_style_widget_pictures.h"
 
+using namespace tavora::widgets;
+
+namespace tavora::home {
+
 MazmonWidget::MazmonWidget(IndexModel model, QWidget* parent)
     : SectionFrame(SectionViewKind::mazmon, std::move(model), parent)
 {
@@ -15,3 +19,5 @@ MazmonWidget::MazmonWidget(IndexModel model, QWidget* parent)
     row->setCellWidths([](int, int height) { return height * 2 + SectionSizes::itemInset; });
     setRow(row, 16.0 / 3.0);
 }
+
+} // namespace tavora::home

@@ -6,6 +6,12 @@
 
 #include <QPainter>
 
+using namespace tavora::app;
+using namespace tavora::style;
+using namespace tavora::widgets;
+
+namespace tavora::home {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -129,3 +135,5 @@ MoiveWidget::MoiveWidget(IndexModel model, QWidget* parent)
         row->setGrid(gridRows);
     setRow(row, rowRatio(m_style));
 }
+
+} // namespace tavora::home

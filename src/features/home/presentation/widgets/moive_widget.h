@@ -3,6 +3,8 @@
 #include "features/home/presentation/widgets/movie_style_widget.h"
 #include "features/home/presentation/widgets/section_frame.h"
 
+namespace tavora::home {
+
 // A row of posters. The section's `type_slider` picks the style: "colored" (a coloured band
 // with a label column before vertical posters), "serial" (a three-row grid of series tiles),
 // "horizontal" (wide cards), anything else vertical posters.
@@ -23,3 +25,5 @@ public:
 private:
     Style m_style;
 };
+
+} // namespace tavora::home

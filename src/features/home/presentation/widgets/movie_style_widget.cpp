@@ -13,6 +13,11 @@
 #include <QStaticText>
 #include <QTextLayout>
 
+using namespace tavora::style;
+using namespace tavora::widgets;
+
+namespace tavora::home {
+
 using namespace Qt::StringLiterals;
 namespace S = PosterCardSizes;
 
@@ -349,3 +354,5 @@ QString posterAccessibleName(const Post& post)
         name += (name.isEmpty() ? QString() : QStringLiteral("، ")) + QStringLiteral("سال ") + year;
     return name;
 }
+
+} // namespace tavora::home

@@ -16,8 +16,13 @@
 
 #include <functional>
 
-class CardPictures;
 class QPainter;
+
+namespace tavora::widgets {
+class CardPictures;
+}
+
+namespace tavora::home {
 
 enum class PosterCardStyle { vertical, horizontal, trales, series };
 
@@ -52,7 +57,7 @@ QRect posterCardTapArea(PosterCardStyle style, const QRect& cell, int leftPaddin
 // card given `titleLines` > 1 keeps room under its picture for that many title lines (a grid
 // of long titles, such as the blog's), the title wrapping before it is cut.
 void paintPosterCard(QPainter& painter, const QRect& cell, PosterCardStyle style, const Post& post,
-                     CardPictures& pictures, int leftPadding, int titleLines = 1);
+                     widgets::CardPictures& pictures, int leftPadding, int titleLines = 1);
 
 // One card as a widget; its height follows its width by the card's shape.
 class PosterCard : public QWidget {
@@ -78,7 +83,7 @@ private:
     Post m_post;
     std::function<void()> m_onTap;
     int m_leftPadding;
-    CardPictures* m_pictures;
+    widgets::CardPictures* m_pictures;
 };
 
 PosterCard* movieVerticalUi(const Post& post, std::function<void()> onTap,
@@ -92,3 +97,5 @@ PosterCard* movieSeriesUi(const Post& post, std::function<void()> onTap);
 // ellipsis; `alignment` places the lines horizontally (vertically they start at the top).
 void paintElidedText(QPainter& painter, const QRect& box, const QString& text, const QFont& font, const QColor& color,
                      Qt::Alignment alignment, int maxLines = 1);
+
+} // namespace tavora::home

@@ -4,6 +4,10 @@
 
 #include <QDebug>
 
+using namespace tavora::routing;
+
+namespace tavora::home {
+
 void openRoute(const RouteCall& call)
 {
     [](RouteCall c) -> QCoro::Task<> {
@@ -15,3 +19,5 @@ void openRoute(const RouteCall& call)
         }
     }(call);
 }
+
+} // namespace tavora::home

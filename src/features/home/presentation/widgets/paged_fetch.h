@@ -7,6 +7,8 @@
 
 #include <exception>
 
+namespace tavora::home {
+
 // Awaits one page of a paged list and hands the answer back to its page, only while the page
 // still exists, tagged with the query generation it was asked for (so the page can drop the
 // answers of a query it has since replaced). A fetch that throws is not a service failure (those
@@ -30,3 +32,5 @@ QCoro::Task<> deliverPage(QPointer<Page> page, quint64 generation, QCoro::Task<Q
             (page.data()->*onFailure)(generation);
     }
 }
+
+} // namespace tavora::home

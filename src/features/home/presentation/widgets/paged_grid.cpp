@@ -12,6 +12,11 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+using namespace tavora::style;
+using namespace tavora::widgets;
+
+namespace tavora::home {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -105,7 +110,7 @@ PagedGrid::PagedGrid(Shape shape, CardRowView::PaintItem paint, CardRowView::Tap
     gridBox->addWidget(m_failureBar);
 
     auto* indicatorBox = new QVBoxLayout(m_indicator);
-    indicatorBox->addWidget(::loading(), 0, Qt::AlignCenter);
+    indicatorBox->addWidget(widgets::loading(), 0, Qt::AlignCenter);
 
     auto* emptyBox = new QVBoxLayout(m_empty);
     auto* emptyMessage = new QLabel(u"موردی یافت نشد."_s, m_empty);
@@ -238,3 +243,5 @@ void PagedGrid::checkNearEnd()
     if (bar->maximum() - bar->value() < loadAhead)
         Q_EMIT nearEnd();
 }
+
+} // namespace tavora::home

@@ -7,6 +7,8 @@
 
 class QStackedWidget;
 
+namespace tavora::home {
+
 // The grid of the paged listing pages (titles, people, collections, categories): a vertically
 // scrolling, lazily painted grid of cards in four states: the loading indicator while the
 // first page is on its way, the grid, a short note when nothing was found, and a short message
@@ -77,3 +79,5 @@ private:
     bool m_failed = false;
     bool m_settled = false; // a fetch has ended since the grid was made
 };
+
+} // namespace tavora::home

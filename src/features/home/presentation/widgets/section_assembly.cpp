@@ -12,6 +12,10 @@
 #include "features/home/presentation/widgets/youtube_widget.h"
 #include "widgets/common.h"
 
+using namespace tavora::widgets;
+
+namespace tavora::home {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -112,3 +116,5 @@ int SectionView::estimatedHeight(int width) const
         return frame + width / 5;
     }
 }
+
+} // namespace tavora::home

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QWidget>
 
+namespace tavora::home {
+
 // One view of a feed page, not yet built: what it shows and what it is given.
 struct SectionView {
     SectionViewKind kind;
@@ -30,3 +32,5 @@ inline constexpr int closingSpace = 30;
 // exactly, letter case included) or nothing for a type no view shows; a 30-unit space closes
 // the list. The views fetch from `sources`, which must outlive them.
 QList<SectionView> fillingUiWidget(const QList<IndexModel>& sections, const FeedSources* sources = nullptr);
+
+} // namespace tavora::home

@@ -8,6 +8,11 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+using namespace tavora::style;
+using namespace tavora::widgets;
+
+namespace tavora::home {
+
 using namespace Qt::StringLiterals;
 namespace S = SectionSizes;
 
@@ -87,3 +92,5 @@ void SectionFrame::applyRowHeight()
         m_row->setRowHeight(height);
     }
 }
+
+} // namespace tavora::home

@@ -8,7 +8,12 @@
 #include <optional>
 
 class QLabel;
+
+namespace tavora::widgets {
 class AppButton;
+}
+
+namespace tavora::home {
 
 namespace SectionSizes {
 inline constexpr int topGap = 10;
@@ -33,7 +38,7 @@ public:
     SectionViewKind kind() const { return m_kind; }
     CardRowView* row() const { return m_row; }
     QLabel* titleLabel() const { return m_title; }
-    AppButton* seeAllButton() const { return m_seeAll; }
+    widgets::AppButton* seeAllButton() const { return m_seeAll; }
 
 protected:
     // Puts `row` under the header; its height is the width divided by `widthToHeight`, or
@@ -50,7 +55,7 @@ private:
     SectionViewKind m_kind;
     IndexModel m_section;
     QLabel* m_title = nullptr;
-    AppButton* m_seeAll = nullptr;
+    widgets::AppButton* m_seeAll = nullptr;
     CardRowView* m_row = nullptr;
     qreal m_ratio = 4;
     std::optional<int> m_fixedHeight;
@@ -61,3 +66,5 @@ inline QRect itemArea(const QRect& cell)
 {
     return cell.adjusted(SectionSizes::itemInset, 0, 0, 0);
 }
+
+} // namespace tavora::home

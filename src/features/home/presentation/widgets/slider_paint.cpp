@@ -9,6 +9,12 @@
 #include <QLinearGradient>
 #include <QPainter>
 
+using namespace tavora::app;
+using namespace tavora::style;
+using namespace tavora::widgets;
+
+namespace tavora::home {
+
 using namespace Qt::StringLiterals;
 namespace S = SliderSizes;
 
@@ -158,3 +164,5 @@ void paintSliderDots(QPainter& painter, const QRect& box, int count, int current
         x += S::dot + S::dotGap;
     }
 }
+
+} // namespace tavora::home

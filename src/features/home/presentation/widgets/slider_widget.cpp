@@ -10,6 +10,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+using namespace tavora::routing;
+using namespace tavora::style;
+using namespace tavora::widgets;
+
+namespace tavora::home {
+
 using namespace Qt::StringLiterals;
 namespace S = SliderSizes;
 
@@ -299,3 +305,5 @@ void SliderWidget::mouseReleaseEvent(QMouseEvent* event)
     placeButtons();
     update();
 }
+
+} // namespace tavora::home

@@ -7,8 +7,12 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
+namespace tavora::widgets {
 class AppButton;
 class CardPictures;
+} // namespace tavora::widgets
+
+namespace tavora::home {
 
 namespace SliderSizes {
 inline constexpr int advanceMs = 4000;
@@ -38,11 +42,11 @@ public:
     bool autoAdvancing() const { return m_timer.isActive(); }
     // The buttons of the slide in view. While a slide moves, the incoming slide's own pair
     // moves in with it (incomingMoreButton); each pair acts on the post of its own slide.
-    AppButton* moreButton() const { return m_current.more; }
-    AppButton* previewButton() const { return m_current.preview; }
-    AppButton* incomingMoreButton() const { return m_incoming.more; }
+    widgets::AppButton* moreButton() const { return m_current.more; }
+    widgets::AppButton* previewButton() const { return m_current.preview; }
+    widgets::AppButton* incomingMoreButton() const { return m_incoming.more; }
     // The post whose slide `button` belongs to (-1 when it is not a slide button).
-    int slideOfButton(const AppButton* button) const;
+    int slideOfButton(const widgets::AppButton* button) const;
     // How far the slide in view is moved right now (by the slide animation or a drag); the
     // incoming slide stands one width further, on the side it comes from. 0 at rest.
     int slideShift() const;
@@ -75,8 +79,8 @@ protected:
 private:
     // One slide's buttons: "اطلاعات بیشتر" and, when the post has a preview, "پیش نمایش".
     struct SlideButtons {
-        AppButton* more = nullptr;
-        AppButton* preview = nullptr;
+        widgets::AppButton* more = nullptr;
+        widgets::AppButton* preview = nullptr;
         int index = -1; // the post they act on
     };
     SlideButtons makeButtons();
@@ -103,5 +107,7 @@ private:
     int m_dragDx = 0;
     SlideButtons m_current;  // the slide at m_index
     SlideButtons m_incoming; // the slide coming in during a slide or a drag
-    CardPictures* m_pictures;
+    widgets::CardPictures* m_pictures;
 };
+
+} // namespace tavora::home

@@ -2,6 +2,10 @@
 
 #include "features/home/presentation/widgets/movie_style_widget.h"
 
+using namespace tavora::widgets;
+
+namespace tavora::home {
+
 TralesWidget::TralesWidget(IndexModel model, QWidget* parent)
     : SectionFrame(SectionViewKind::trales, std::move(model), parent)
 {
@@ -20,3 +24,5 @@ TralesWidget::TralesWidget(IndexModel model, QWidget* parent)
     });
     setRow(row, 6.0);
 }
+
+} // namespace tavora::home

@@ -16,6 +16,13 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+using namespace tavora::player;
+using namespace tavora::shell;
+using namespace tavora::style;
+using namespace tavora::widgets;
+
+namespace tavora::home {
+
 namespace {
 
 // The played part of the item as a thin red line along the bottom of the picture.
@@ -311,3 +318,5 @@ bool VideoPanel::eventFilter(QObject* watched, QEvent* event)
     }
     return QWidget::eventFilter(watched, event);
 }
+
+} // namespace tavora::home

@@ -4,10 +4,19 @@
 #include <QPointer>
 #include <QWidget>
 
-class MpvPlayer;
-class MpvView;
-class PlayerControlBar;
 class QLabel;
+
+namespace tavora::player {
+class MpvPlayer;
+}
+
+namespace tavora::shell {
+class MpvView;
+}
+
+namespace tavora::home {
+
+class PlayerControlBar;
 
 // A video player embedded in a listing page, over its own MpvPlayer and MpvView.
 //
@@ -46,8 +55,8 @@ public:
     void setCornerColor(const QColor& color);
 
     [[nodiscard]] Kind kind() const { return m_kind; }
-    [[nodiscard]] MpvPlayer* player() const { return m_player; }
-    [[nodiscard]] MpvView* view() const { return m_view; }
+    [[nodiscard]] player::MpvPlayer* player() const { return m_player; }
+    [[nodiscard]] shell::MpvView* view() const { return m_view; }
     // Null for the YouTube player.
     [[nodiscard]] PlayerControlBar* controls() const { return m_controls; }
     [[nodiscard]] bool isFullScreen() const { return m_fullScreen; }
@@ -77,12 +86,14 @@ private:
     void leaveFullScreen();
 
     const Kind m_kind;
-    MpvPlayer* m_player = nullptr;
+    player::MpvPlayer* m_player = nullptr;
     QPointer<QWidget> m_stage; // the view and its overlays; a window of its own in full screen
-    MpvView* m_view = nullptr;
+    shell::MpvView* m_view = nullptr;
     PlayerControlBar* m_controls = nullptr;
     QWidget* m_progress = nullptr;
     QWidget* m_corners = nullptr;
     QLabel* m_message = nullptr;
     bool m_fullScreen = false;
 };
+
+} // namespace tavora::home

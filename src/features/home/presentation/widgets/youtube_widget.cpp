@@ -5,6 +5,10 @@
 
 #include <QVBoxLayout>
 
+using namespace tavora::widgets;
+
+namespace tavora::home {
+
 YoutubeWidget::YoutubeWidget(IndexModel model, QWidget* parent)
     : SectionFrame(SectionViewKind::youtube, std::move(model), parent)
     , m_videoArea(new QWidget(this))
@@ -22,3 +26,5 @@ YoutubeWidget::YoutubeWidget(IndexModel model, QWidget* parent)
     row->setCellWidths([](int, int height) { return height * 5 / 3 + SectionSizes::itemInset; });
     setRow(row, 16.0 / 3.0);
 }
+
+} // namespace tavora::home

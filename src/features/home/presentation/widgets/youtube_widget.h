@@ -2,6 +2,8 @@
 
 #include "features/home/presentation/widgets/section_frame.h"
 
+namespace tavora::home {
+
 // A row of YouTube entries: each post's picture in a 5 : 3 frame; a tap opens the section's
 // listing at that entry.
 class YoutubeWidget : public SectionFrame {
@@ -18,3 +20,5 @@ public:
 private:
     QWidget* m_videoArea;
 };
+
+} // namespace tavora::home

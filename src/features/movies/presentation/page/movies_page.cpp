@@ -2,6 +2,10 @@
 
 #include "features/home/repositories/main_repository.h"
 
+using namespace tavora::home;
+
+namespace tavora::movies {
+
 MoviesPage::MoviesPage(FeedSources sources, QWidget* parent)
     : FeedPage(sources, parent)
 {
@@ -14,3 +18,5 @@ QCoro::Task<QList<IndexModel>> MoviesPage::fetchSections()
     QList<IndexModel> result = co_await pending;
     co_return result;
 }
+
+} // namespace tavora::movies

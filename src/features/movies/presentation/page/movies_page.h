@@ -2,12 +2,16 @@
 
 #include "features/home/presentation/page/feed_page.h"
 
+namespace tavora::movies {
+
 // The films feed ("/movies").
-class MoviesPage : public FeedPage {
+class MoviesPage : public home::FeedPage {
     Q_OBJECT
 public:
-    explicit MoviesPage(FeedSources sources, QWidget* parent = nullptr);
+    explicit MoviesPage(home::FeedSources sources, QWidget* parent = nullptr);
 
 protected:
-    QCoro::Task<QList<IndexModel>> fetchSections() override;
+    QCoro::Task<QList<home::IndexModel>> fetchSections() override;
 };
+
+} // namespace tavora::movies

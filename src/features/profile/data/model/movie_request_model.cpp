@@ -2,6 +2,10 @@
 
 #include "core/json/json_fields.h"
 
+using namespace tavora::json;
+
+namespace tavora::profile {
+
 using namespace jsonio;
 
 MovieRequestModel MovieRequestModel::fromJson(const Json& j)
@@ -28,3 +32,5 @@ Json MovieRequestModel::toJson() const
     j["status"] = put(status);
     return j;
 }
+
+} // namespace tavora::profile

@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+namespace tavora::profile {
+
 // One title request of the viewer.
 struct MovieRequestModel {
     std::optional<qint64> id;
@@ -20,4 +22,6 @@ struct MovieRequestModel {
     bool operator==(const MovieRequestModel&) const = default;
 };
 
-Q_DECLARE_METATYPE(MovieRequestModel)
+} // namespace tavora::profile
+
+Q_DECLARE_METATYPE(tavora::profile::MovieRequestModel)

@@ -2,6 +2,10 @@
 
 #include "core/json/json_fields.h"
 
+using namespace tavora::json;
+
+namespace tavora::profile {
+
 using namespace jsonio;
 
 PlanModel PlanModel::fromJson(const Json& j)
@@ -26,3 +30,5 @@ Json PlanModel::toJson() const
     j["price_off"] = put(price_off);
     return j;
 }
+
+} // namespace tavora::profile

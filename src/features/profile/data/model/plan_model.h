@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+namespace tavora::profile {
+
 // A subscription plan; prices are in toman.
 struct PlanModel {
     std::optional<qint64> id;
@@ -19,4 +21,6 @@ struct PlanModel {
     bool operator==(const PlanModel&) const = default;
 };
 
-Q_DECLARE_METATYPE(PlanModel)
+} // namespace tavora::profile
+
+Q_DECLARE_METATYPE(tavora::profile::PlanModel)

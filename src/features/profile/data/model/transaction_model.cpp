@@ -2,6 +2,10 @@
 
 #include "core/json/json_fields.h"
 
+using namespace tavora::json;
+
+namespace tavora::profile {
+
 using namespace jsonio;
 
 TransactionModel TransactionModel::fromJson(const Json& j)
@@ -29,3 +33,5 @@ bool TransactionModel::isSuccessful() const
 {
     return status == QStringLiteral("تراکنش موفق");
 }
+
+} // namespace tavora::profile

@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+namespace tavora::profile {
+
 // One payment of the viewer.
 struct TransactionModel {
     std::optional<QString> price;
@@ -20,4 +22,6 @@ struct TransactionModel {
     bool operator==(const TransactionModel&) const = default;
 };
 
-Q_DECLARE_METATYPE(TransactionModel)
+} // namespace tavora::profile
+
+Q_DECLARE_METATYPE(tavora::profile::TransactionModel)

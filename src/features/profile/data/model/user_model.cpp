@@ -2,6 +2,10 @@
 
 #include "core/json/json_fields.h"
 
+using namespace tavora::json;
+
+namespace tavora::profile {
+
 using namespace jsonio;
 
 std::optional<QDateTime> parseIsoDateTime(const QString& text)
@@ -64,3 +68,5 @@ qint64 UserModel::remainingDays(const QDateTime& now) const
     constexpr qint64 msPerDay = 24LL * 60 * 60 * 1000;
     return now.msecsTo(*end) / msPerDay; // integer division truncates toward zero
 }
+
+} // namespace tavora::profile

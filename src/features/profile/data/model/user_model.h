@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+namespace tavora::profile {
+
 // The signed-in viewer as the service describes it.
 struct UserModel {
     std::optional<QString> ID;
@@ -40,4 +42,6 @@ struct UserModel {
 // "...+03:30"); local time when the text has no offset. Absent when the text does not parse.
 std::optional<QDateTime> parseIsoDateTime(const QString& text);
 
-Q_DECLARE_METATYPE(UserModel)
+} // namespace tavora::profile
+
+Q_DECLARE_METATYPE(tavora::profile::UserModel)

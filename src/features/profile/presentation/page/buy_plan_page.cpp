@@ -22,6 +22,15 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+using namespace tavora::app;
+using namespace tavora::home;
+using namespace tavora::json;
+using namespace tavora::routing;
+using namespace tavora::style;
+using namespace tavora::widgets;
+
+namespace tavora::profile {
+
 namespace {
 
 const QString heading = QStringLiteral("خرید اشتراک رسانه Tavora");
@@ -139,7 +148,7 @@ QWidget* BuyPlanPage::buildListView()
     column->addWidget(ImageWidget::imageAssets(AssetPaths::logo, 0, 150), 0, Qt::AlignHCenter);
     column->addWidget(textLabel(heading, bold20Style(), AppColors::yellow0A), 0, Qt::AlignHCenter);
 
-    m_loading = ::loading();
+    m_loading = widgets::loading();
     column->addWidget(m_loading);
     auto* cards = new QWidget;
     m_cardList = new QVBoxLayout(cards);
@@ -395,3 +404,5 @@ void BuyPlanPage::render()
     m_payAmount->setText(amountToPay(*selectedPlan, discount));
     m_pay->setLoading(paymentLoading);
 }
+
+} // namespace tavora::profile

@@ -10,15 +10,21 @@
 
 #include <optional>
 
-class AppBar;
-class AppButton;
-class PlanRepository;
-class ProfileRepository;
-class InputBox;
-class LoadingIndicator;
-class PlanCard;
 class QLabel;
 class QVBoxLayout;
+
+namespace tavora::widgets {
+class AppBar;
+class AppButton;
+class InputBox;
+class LoadingIndicator;
+} // namespace tavora::widgets
+
+namespace tavora::profile {
+
+class PlanRepository;
+class ProfileRepository;
+class PlanCard;
 
 // The subscription plans ("/buy-plan"): the plans to pick from, then the chosen plan with an
 // optional discount code, the amount to pay and the payment button. Payment happens on the
@@ -39,9 +45,9 @@ public:
     QList<PlanModel> plans;
     std::optional<PlanModel> selectedPlan;
     // The discount code ("code field"); its text is kept while a discount is applied.
-    InputBox* codeController = nullptr;
+    widgets::InputBox* codeController = nullptr;
     // The answer of "/check-discount" for the applied code.
-    std::optional<jsonio::Json> discount;
+    std::optional<json::jsonio::Json> discount;
     // The subscription to the application links, held from opening to closing.
     QMetaObject::Connection sub;
 
@@ -56,15 +62,15 @@ public:
     void onAppLink(const QString& link);
     void render();
 
-    AppBar* appBarWidget() const { return m_appBar; }
+    widgets::AppBar* appBarWidget() const { return m_appBar; }
     const QList<PlanCard*>& planCards() const { return m_cards; }
     PlanCard* selectedCard() const { return m_selectedCard; }
-    AppButton* applyButton() const { return m_apply; }
-    AppButton* payButton() const { return m_pay; }
+    widgets::AppButton* applyButton() const { return m_apply; }
+    widgets::AppButton* payButton() const { return m_pay; }
     QLabel* appliedLabel() const { return m_applied; }
     QLabel* discountLabel() const { return m_discountValue; }
     QLabel* payAmountLabel() const { return m_payAmount; }
-    LoadingIndicator* loadingIndicator() const { return m_loading; }
+    widgets::LoadingIndicator* loadingIndicator() const { return m_loading; }
     QWidget* planList() const { return m_listView; }
     QWidget* checkout() const { return m_selectedView; }
 
@@ -87,22 +93,24 @@ private:
 
     PlanRepository& m_plans;
     ProfileRepository& m_profile;
-    AppBar* m_appBar = nullptr;
+    widgets::AppBar* m_appBar = nullptr;
     QWidget* m_column = nullptr;
     QWidget* m_listView = nullptr;
-    LoadingIndicator* m_loading = nullptr;
+    widgets::LoadingIndicator* m_loading = nullptr;
     QVBoxLayout* m_cardList = nullptr;
     QList<PlanCard*> m_cards;
     QWidget* m_selectedView = nullptr;
     QVBoxLayout* m_selectedHolder = nullptr;
     PlanCard* m_selectedCard = nullptr;
     QWidget* m_codeRow = nullptr;
-    AppButton* m_apply = nullptr;
+    widgets::AppButton* m_apply = nullptr;
     QLabel* m_applied = nullptr;
     QWidget* m_discountRow = nullptr;
     QLabel* m_discountValue = nullptr;
     QLabel* m_payAmount = nullptr;
-    AppButton* m_pay = nullptr;
+    widgets::AppButton* m_pay = nullptr;
     // Counts selections, so an answer for an earlier choice is not applied to a later one.
     quint64 m_selection = 0;
 };
+
+} // namespace tavora::profile

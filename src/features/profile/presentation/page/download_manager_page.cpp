@@ -18,6 +18,12 @@
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
+using namespace tavora::downloads;
+using namespace tavora::style;
+using namespace tavora::widgets;
+
+namespace tavora::profile {
+
 namespace {
 
 const QStringList tabTitles = {QStringLiteral("همه"), QStringLiteral("در حال دانلود"), QStringLiteral("دانلود شده")};
@@ -243,3 +249,5 @@ QCoro::Task<> DownloadManagerPage::play(DownloadsModel record)
         showSnackBar(QStringLiteral("این فایل ویدیو نیست و پخش نمی‌شود."),
                      AppColors::red00);
 }
+
+} // namespace tavora::profile

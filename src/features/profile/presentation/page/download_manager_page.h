@@ -6,22 +6,31 @@
 #include <QList>
 #include <QWidget>
 
-class AppButton;
-class DownloadManagerProvider;
-class DownloadRowWidget;
-class DownloadEmptyState;
 class QVBoxLayout;
+
+namespace tavora::downloads {
+class DownloadManagerProvider;
 struct DownloadProgress;
 struct DownloadsModel;
+} // namespace tavora::downloads
+
+namespace tavora::widgets {
+class AppButton;
+}
+
+namespace tavora::profile {
+
+class DownloadRowWidget;
+class DownloadEmptyState;
 
 // The viewer's downloads, by tab ("همه", "در حال دانلود", "دانلود شده"), where downloads
 // are started, followed, cancelled, opened and deleted. All queue logic is the state
 // holder's; the page maps taps to its operations, re-renders when the records or a row's
 // place in the queue change, and words each progress report on the running row.
-class DownloadManagerPage : public QWidget, public RouteArgumentReceiver {
+class DownloadManagerPage : public QWidget, public routing::RouteArgumentReceiver {
     Q_OBJECT
 public:
-    explicit DownloadManagerPage(DownloadManagerProvider& provider, QWidget* parent = nullptr);
+    explicit DownloadManagerPage(downloads::DownloadManagerProvider& provider, QWidget* parent = nullptr);
 
     // An optional boolean: true shows the app bar "دانلود منیجر" with a back control.
     void setRouteArgument(const QVariant& argument) override;
@@ -42,16 +51,18 @@ protected:
 private:
     void build();
     void open();
-    void showProgress(const QString& recordId, const DownloadProgress& progress);
-    QCoro::Task<> openFolder(DownloadsModel record);
-    QCoro::Task<> play(DownloadsModel record);
+    void showProgress(const QString& recordId, const downloads::DownloadProgress& progress);
+    QCoro::Task<> openFolder(downloads::DownloadsModel record);
+    QCoro::Task<> play(downloads::DownloadsModel record);
 
-    DownloadManagerProvider& m_provider;
+    downloads::DownloadManagerProvider& m_provider;
     bool m_opened = false;
     QWidget* m_appBar = nullptr;
-    QList<AppButton*> m_tabs;
+    QList<widgets::AppButton*> m_tabs;
     QVBoxLayout* m_list = nullptr;
     QVBoxLayout* m_column = nullptr;
     DownloadEmptyState* m_empty = nullptr;
     QList<DownloadRowWidget*> m_rows;
 };
+
+} // namespace tavora::profile

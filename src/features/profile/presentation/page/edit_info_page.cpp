@@ -17,6 +17,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+using namespace tavora::json;
+using namespace tavora::style;
+using namespace tavora::widgets;
+using namespace tavora::app;
+
+namespace tavora::profile {
+
 namespace {
 
 constexpr int avatarSize = 120;
@@ -300,3 +307,5 @@ QCoro::Task<> EditInfoPage::runSave(QString first, QString last, QString display
         showSnackBar(QStringLiteral("بروزرسانی اطلاعات با موفقیت انجام شد."), AppColors::green1E);
     Q_EMIT saveFinished(ok);
 }
+
+} // namespace tavora::profile

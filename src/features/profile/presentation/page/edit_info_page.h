@@ -9,10 +9,16 @@
 
 #include <optional>
 
+class QLabel;
+
+namespace tavora::widgets {
 class AppButton;
 class InputBox;
+} // namespace tavora::widgets
+
+namespace tavora::profile {
+
 class ProfileRepository;
-class QLabel;
 class RoundAvatar;
 class UserProvider;
 
@@ -29,17 +35,17 @@ public:
     ~EditInfoPage() override;
 
     // The avatars offered, one JSON object each ("id", "url").
-    jsonio::JsonList avatars;
+    json::jsonio::JsonList avatars;
     // The avatar picked in the sheet; nothing is sent until "ذخیره".
-    std::optional<jsonio::Json> chosenAvatar;
+    std::optional<json::jsonio::Json> chosenAvatar;
     bool saving = false;
     bool loadingAvatars = false;
 
-    InputBox* firstName = nullptr;
-    InputBox* lastName = nullptr;
-    InputBox* email = nullptr;
-    InputBox* displayName = nullptr;
-    InputBox* phone = nullptr;
+    widgets::InputBox* firstName = nullptr;
+    widgets::InputBox* lastName = nullptr;
+    widgets::InputBox* email = nullptr;
+    widgets::InputBox* displayName = nullptr;
+    widgets::InputBox* phone = nullptr;
 
     // Fills the inputs and fetches the avatars; runs once (the first show calls it).
     void open();
@@ -54,9 +60,9 @@ public:
     [[nodiscard]] bool isOpened() const { return m_opened; }
     [[nodiscard]] RoundAvatar* avatarView() const { return m_avatar; }
     [[nodiscard]] QLabel* nameLabel() const { return m_name; }
-    [[nodiscard]] AppButton* saveButton() const { return m_save; }
+    [[nodiscard]] widgets::AppButton* saveButton() const { return m_save; }
     // The chooser while it is open.
-    [[nodiscard]] BottomSheet* chooser() const { return m_chooser; }
+    [[nodiscard]] widgets::BottomSheet* chooser() const { return m_chooser; }
 
 Q_SIGNALS:
     void avatarsLoaded();
@@ -79,7 +85,9 @@ private:
     bool m_opened = false;
     RoundAvatar* m_avatar = nullptr;
     QLabel* m_name = nullptr;
-    AppButton* m_save = nullptr;
+    widgets::AppButton* m_save = nullptr;
     QList<QWidget*> m_rowLabels; // the labels on both sides of each input
-    QPointer<BottomSheet> m_chooser;
+    QPointer<widgets::BottomSheet> m_chooser;
 };
+
+} // namespace tavora::profile

@@ -19,6 +19,12 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+using namespace tavora::home;
+using namespace tavora::style;
+using namespace tavora::widgets;
+
+namespace tavora::profile {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -350,3 +356,5 @@ void MovieRequestPage::openTitle(int index)
     const Post& title = titles.at(index);
     openRoute({u"/movie-details"_s, title.id ? QVariant(*title.id) : QVariant()});
 }
+
+} // namespace tavora::profile

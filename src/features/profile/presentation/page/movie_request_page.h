@@ -7,13 +7,22 @@
 #include <QList>
 #include <QWidget>
 
-class AppButton;
-class ProfileRepository;
-class InputBox;
-class PagedGrid;
-class LoadingSwitch;
 class QStackedWidget;
 class QVBoxLayout;
+
+namespace tavora::home {
+class PagedGrid;
+}
+
+namespace tavora::widgets {
+class AppButton;
+class InputBox;
+class LoadingSwitch;
+} // namespace tavora::widgets
+
+namespace tavora::profile {
+
+class ProfileRepository;
 class RequestCard;
 class RequestForm;
 
@@ -30,10 +39,10 @@ public:
     bool titlesTab = false; // false: the requests; true: the titles now available
     bool loading = false;
     QList<MovieRequestModel> requests;
-    QList<Post> titles;
-    InputBox* nameFa = nullptr;
-    InputBox* nameEn = nullptr;
-    InputBox* year = nullptr;
+    QList<home::Post> titles;
+    widgets::InputBox* nameFa = nullptr;
+    widgets::InputBox* nameEn = nullptr;
+    widgets::InputBox* year = nullptr;
     bool film = false; // the form's type: a film, else a series
     bool sending = false;
 
@@ -53,10 +62,10 @@ public:
 
     [[nodiscard]] QList<RequestCard*> requestCards() const { return m_cards; }
     [[nodiscard]] RequestForm* form() const { return m_form; }
-    [[nodiscard]] AppButton* requestsTabButton() const { return m_requestsTab; }
-    [[nodiscard]] AppButton* titlesTabButton() const { return m_titlesTab; }
-    [[nodiscard]] AppButton* newRequestButton() const { return m_newRequest; }
-    [[nodiscard]] PagedGrid* titlesGrid() const { return m_grid; }
+    [[nodiscard]] widgets::AppButton* requestsTabButton() const { return m_requestsTab; }
+    [[nodiscard]] widgets::AppButton* titlesTabButton() const { return m_titlesTab; }
+    [[nodiscard]] widgets::AppButton* newRequestButton() const { return m_newRequest; }
+    [[nodiscard]] home::PagedGrid* titlesGrid() const { return m_grid; }
     [[nodiscard]] bool showsLoading() const;
 
 Q_SIGNALS:
@@ -77,18 +86,20 @@ private:
 
     ProfileRepository& m_repository;
     quint64 m_loadGeneration = 0;
-    LoadingSwitch* m_body = nullptr;
+    widgets::LoadingSwitch* m_body = nullptr;
     QWidget* m_content = nullptr;
     QStackedWidget* m_mainStack = nullptr;
     QWidget* m_formPage = nullptr;
     QWidget* m_listsPage = nullptr;
     RequestForm* m_form = nullptr;
-    AppButton* m_requestsTab = nullptr;
-    AppButton* m_titlesTab = nullptr;
+    widgets::AppButton* m_requestsTab = nullptr;
+    widgets::AppButton* m_titlesTab = nullptr;
     QStackedWidget* m_tabStack = nullptr;
     QWidget* m_requestsPage = nullptr;
     QVBoxLayout* m_cardColumn = nullptr;
     QList<RequestCard*> m_cards;
-    AppButton* m_newRequest = nullptr;
-    PagedGrid* m_grid = nullptr;
+    widgets::AppButton* m_newRequest = nullptr;
+    home::PagedGrid* m_grid = nullptr;
 };
+
+} // namespace tavora::profile

@@ -22,6 +22,14 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+using namespace tavora::app;
+using namespace tavora::routing;
+using namespace tavora::storage;
+using namespace tavora::style;
+using namespace tavora::widgets;
+
+namespace tavora::profile {
+
 namespace {
 
 constexpr int cardShare = 3;
@@ -118,7 +126,7 @@ ProfilePage::ProfilePage(ProfileRepository& repository, const UserProvider& user
     setPalette(pal);
 
     m_stack = new QStackedWidget;
-    m_stack->addWidget(::loading());
+    m_stack->addWidget(widgets::loading());
 
     auto* content = new QWidget;
     content->setLayoutDirection(Qt::RightToLeft);
@@ -244,3 +252,5 @@ void ProfilePage::render()
     if (QWidget* page = pages.value(selected))
         m_subPages->setCurrentWidget(page);
 }
+
+} // namespace tavora::profile

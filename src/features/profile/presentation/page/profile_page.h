@@ -6,9 +6,12 @@
 #include <QMap>
 #include <QWidget>
 
+class QStackedWidget;
+
+namespace tavora::profile {
+
 class ProfileCard;
 class ProfileRepository;
-class QStackedWidget;
 class UserProvider;
 
 // The viewer's account hub, right to left: the account card (3 parts of the width) beside the
@@ -23,16 +26,16 @@ public:
 
     bool loading = false;
     // The entry whose sub-page is shown; only entries with a sub-page are ever selected.
-    ProfilePageEnum selected = ProfilePageEnum::myInfom;
+    app::ProfilePageEnum selected = app::ProfilePageEnum::myInfom;
     // The sub-pages, made once when the page is built and kept while it lives.
-    QMap<ProfilePageEnum, QWidget*> pages;
+    QMap<app::ProfilePageEnum, QWidget*> pages;
 
     // Fetches the signed-in user (a rejected token sends the viewer to sign-in).
     QCoro::Task<> getData();
     // What a tap on a menu entry does.
-    void onEntryTap(ProfilePageEnum entry);
+    void onEntryTap(app::ProfilePageEnum entry);
     // Shows the sub-page of `entry`.
-    void select(ProfilePageEnum entry);
+    void select(app::ProfilePageEnum entry);
     // Forgets the access token and opens sign-in with nothing to go back to.
     QCoro::Task<> signOut();
     void render();
@@ -54,3 +57,5 @@ private:
     QStackedWidget* m_subPages = nullptr;
     bool m_signingOut = false;
 };
+
+} // namespace tavora::profile

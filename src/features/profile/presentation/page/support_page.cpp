@@ -13,6 +13,13 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+using namespace tavora::app;
+using namespace tavora::json;
+using namespace tavora::style;
+using namespace tavora::widgets;
+
+namespace tavora::profile {
+
 namespace {
 constexpr int cardGap = 16;
 } // namespace
@@ -102,3 +109,5 @@ void SupportPage::openSupport(const char* key)
     if (!openExternalLink(QUrl(address), ExternalSchemes::support))
         showSnackBar(QStringLiteral("این پیوند باز نشد."), AppColors::red);
 }
+
+} // namespace tavora::profile

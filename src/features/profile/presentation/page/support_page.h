@@ -8,9 +8,14 @@
 
 #include <optional>
 
+namespace tavora::widgets {
+class LoadingSwitch;
+}
+
+namespace tavora::profile {
+
 class ContactCard;
 class ProfileRepository;
-class LoadingSwitch;
 
 // The service's support contacts, inside the profile page: while the configurable texts
 // load, the loading indicator; then the heading "پشتیبانی", a divider and two cards side by
@@ -23,7 +28,7 @@ public:
     explicit SupportPage(ProfileRepository& repository, QWidget* parent = nullptr);
 
     bool loading = false;
-    std::optional<jsonio::Json> data; // the answer of "/text-plan"
+    std::optional<json::jsonio::Json> data; // the answer of "/text-plan"
 
     QCoro::Task<> getData();
     // Opens the address under `key` of the answer, when there is one.
@@ -40,8 +45,10 @@ private:
     void render();
 
     ProfileRepository& m_repository;
-    LoadingSwitch* m_body = nullptr;
+    widgets::LoadingSwitch* m_body = nullptr;
     QWidget* m_content = nullptr;
     ContactCard* m_telegram = nullptr;
     ContactCard* m_whatsapp = nullptr;
 };
+
+} // namespace tavora::profile

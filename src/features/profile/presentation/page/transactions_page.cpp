@@ -10,6 +10,11 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+using namespace tavora::style;
+using namespace tavora::widgets;
+
+namespace tavora::profile {
+
 TransactionsPage::TransactionsPage(ProfileRepository& repository, QWidget* parent)
     : QWidget(parent)
     , m_repository(repository)
@@ -71,3 +76,5 @@ QCoro::Task<> TransactionsPage::getData()
     render();
     Q_EMIT loaded();
 }
+
+} // namespace tavora::profile

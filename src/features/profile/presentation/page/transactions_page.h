@@ -7,7 +7,13 @@
 #include <QWidget>
 
 class QLabel;
+
+namespace tavora::widgets {
 class LoadingSwitch;
+}
+
+namespace tavora::profile {
+
 class ProfileRepository;
 class TransactionTable;
 
@@ -37,8 +43,10 @@ private:
     void render();
 
     ProfileRepository& m_repository;
-    LoadingSwitch* m_body = nullptr;
+    widgets::LoadingSwitch* m_body = nullptr;
     QWidget* m_content = nullptr;
     QLabel* m_heading = nullptr;
     TransactionTable* m_table = nullptr;
 };
+
+} // namespace tavora::profile

@@ -4,6 +4,8 @@
 
 #include <QGridLayout>
 
+namespace tavora::profile {
+
 AvatarChooser::AvatarChooser(const QStringList& addresses, int cellSize, std::function<void(int)> onChoose,
                              QWidget* parent)
     : QWidget(parent)
@@ -32,3 +34,5 @@ int AvatarChooser::cellSizeFor(int width)
 {
     return qMax(24, (width - (columns - 1) * spacing) / columns);
 }
+
+} // namespace tavora::profile

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+namespace tavora::profile {
+
 class RoundAvatar;
 
 // The avatars offered to the viewer: a grid of 5 columns spaced 12, each picture cut to a
@@ -27,3 +29,5 @@ public:
 private:
     QList<RoundAvatar*> m_items;
 };
+
+} // namespace tavora::profile

@@ -8,6 +8,13 @@
 #include <QPainter>
 #include <QPainterPath>
 
+using namespace tavora::app;
+using namespace tavora::json;
+using namespace tavora::style;
+using namespace tavora::widgets;
+
+namespace tavora::profile {
+
 namespace {
 
 constexpr int boxRadius = 10;
@@ -104,3 +111,5 @@ void BlackBox::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillPath(roundedRectPath(rect(), boxRadius), AppColors::black);
 }
+
+} // namespace tavora::profile

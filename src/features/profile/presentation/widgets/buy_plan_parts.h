@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace tavora::profile {
+
 // The pieces of the plans page that are not the page itself.
 
 // What the subscription offers, as the box under the plan list says it: six lines, each after
@@ -16,9 +18,9 @@ QString planFeaturesText();
 
 // The amount to pay, grouped by thousands: the applied discount's "price_pay", else the
 // plan's discounted price when it has one, else its price.
-QString amountToPay(const PlanModel& plan, const std::optional<jsonio::Json>& discount);
+QString amountToPay(const PlanModel& plan, const std::optional<json::jsonio::Json>& discount);
 // The applied discount's "discount", grouped by thousands ("" when it has none).
-QString discountAmount(const jsonio::Json& discount);
+QString discountAmount(const json::jsonio::Json& discount);
 
 // The logo in a circle with a yellow border (80 across on the plans page).
 class CircleLogo : public QWidget {
@@ -46,3 +48,5 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
 };
+
+} // namespace tavora::profile

@@ -8,6 +8,11 @@
 #include <QLabel>
 #include <QPainter>
 
+using namespace tavora::style;
+using namespace tavora::widgets;
+
+namespace tavora::profile {
+
 namespace {
 constexpr int cardHeight = 65;
 constexpr int cardRadius = 10;
@@ -68,3 +73,5 @@ void ContactCard::leaveEvent(QEvent* event)
     update();
     QAbstractButton::leaveEvent(event);
 }
+
+} // namespace tavora::profile

@@ -5,6 +5,8 @@
 
 class QLabel;
 
+namespace tavora::profile {
+
 // A dark rounded card 65 high holding a picture and a label side by side, the whole card
 // reacting to taps (a white 12 % overlay while hovered or pressed).
 class ContactCard : public QAbstractButton {
@@ -27,3 +29,5 @@ private:
     QLabel* m_label = nullptr;
     bool m_hovered = false;
 };
+
+} // namespace tavora::profile

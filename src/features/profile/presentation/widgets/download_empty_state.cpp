@@ -7,6 +7,11 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+using namespace tavora::style;
+using namespace tavora::widgets;
+
+namespace tavora::profile {
+
 namespace {
 
 constexpr int symbolWidth = 56;
@@ -81,3 +86,5 @@ QString DownloadEmptyState::hint() const
 {
     return m_hint->text();
 }
+
+} // namespace tavora::profile

@@ -4,6 +4,8 @@
 
 class QLabel;
 
+namespace tavora::profile {
+
 // What the download manager shows where its list has no row to show: the download symbol, a
 // short heading and, for an empty list, how a download is added. Centred in the page's style.
 class DownloadEmptyState : public QWidget {
@@ -22,3 +24,5 @@ private:
     QLabel* m_heading;
     QLabel* m_hint;
 };
+
+} // namespace tavora::profile

@@ -4,6 +4,10 @@
 
 #include <cmath>
 
+using namespace tavora::downloads;
+
+namespace tavora::profile {
+
 namespace {
 
 constexpr double bytesPerMegabyte = 1048576;
@@ -42,3 +46,5 @@ DownloadProgressText downloadProgressText(const DownloadProgress& progress)
     }
     return text;
 }
+
+} // namespace tavora::profile

@@ -2,7 +2,11 @@
 
 #include <QString>
 
+namespace tavora::downloads {
 struct DownloadProgress;
+}
+
+namespace tavora::profile {
 
 // The running row's words for a progress report.
 struct DownloadProgressText {
@@ -14,7 +18,9 @@ struct DownloadProgressText {
     friend bool operator==(const DownloadProgressText&, const DownloadProgressText&) = default;
 };
 
-DownloadProgressText downloadProgressText(const DownloadProgress& progress);
+DownloadProgressText downloadProgressText(const downloads::DownloadProgress& progress);
 
 // "42 ثانیه", "3 دقیقه 7 ثانیه", "2 ساعت 5 دقیقه" (nothing left or less: "0 ثانیه").
 QString remainingTimeText(double seconds);
+
+} // namespace tavora::profile

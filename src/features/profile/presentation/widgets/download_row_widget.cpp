@@ -15,6 +15,12 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+using namespace tavora::downloads;
+using namespace tavora::style;
+using namespace tavora::widgets;
+
+namespace tavora::profile {
+
 namespace {
 
 // Service text inside Persian text keeps its own order.
@@ -274,3 +280,5 @@ void DownloadRowWidget::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     p.fillPath(roundedRectPath(rect(), AppSizes::buttonRadius), AppColors::black22);
 }
+
+} // namespace tavora::profile

@@ -8,19 +8,26 @@
 
 #include <functional>
 
-class AppButton;
-class NetworkImageView;
 class QLabel;
 class QWidget;
+
+namespace tavora::widgets {
+
+class AppButton;
+class NetworkImageView;
+} // namespace tavora::widgets
+
+namespace tavora::profile {
+
 class DownloadProgressLine;
 class ElidedLabel;
 
 // What one row of the download manager shows.
 struct DownloadRowState {
-    DownloadsModel record;
-    bool queued = false;       // waiting or running
-    bool running = false;      // the running download
-    DownloadProgress progress; // the running download's; worded by `downloadProgressText`
+    downloads::DownloadsModel record;
+    bool queued = false;                  // waiting or running
+    bool running = false;                 // the running download
+    downloads::DownloadProgress progress; // the running download's; worded by `downloadProgressText`
 };
 
 // One record of the download list: the poster (with the percent badge while running), the
@@ -33,7 +40,7 @@ public:
 
     void setState(const DownloadRowState& state);
     // A new report for the running row; only its progress part changes.
-    void setProgress(const DownloadProgress& progress);
+    void setProgress(const downloads::DownloadProgress& progress);
     [[nodiscard]] const DownloadRowState& state() const { return m_state; }
 
     std::function<void()> onDownload;   // "دانلود"
@@ -43,9 +50,9 @@ public:
     std::function<void()> onPlay;       // "پخش"
 
     // For tests: the parts that change with the state.
-    AppButton* downloadButton() const { return m_download; }
-    AppButton* openFolderButton() const { return m_openFolder; }
-    AppButton* playButton() const { return m_play; }
+    widgets::AppButton* downloadButton() const { return m_download; }
+    widgets::AppButton* openFolderButton() const { return m_openFolder; }
+    widgets::AppButton* playButton() const { return m_play; }
     QWidget* deleteButton() const { return m_delete; }
     QLabel* badge() const { return m_badge; }
     QWidget* progressPart() const { return m_progressPart; }
@@ -58,16 +65,18 @@ private:
     void showProgress();
 
     DownloadRowState m_state;
-    NetworkImageView* m_poster = nullptr;
+    widgets::NetworkImageView* m_poster = nullptr;
     QLabel* m_badge = nullptr;
     ElidedLabel* m_title = nullptr;
     ElidedLabel* m_fileName = nullptr;
     QWidget* m_delete = nullptr;
-    AppButton* m_download = nullptr;
-    AppButton* m_openFolder = nullptr;
-    AppButton* m_play = nullptr;
+    widgets::AppButton* m_download = nullptr;
+    widgets::AppButton* m_openFolder = nullptr;
+    widgets::AppButton* m_play = nullptr;
     QWidget* m_progressPart = nullptr;
     DownloadProgressLine* m_bar = nullptr;
     QLabel* m_sizeSpeed = nullptr;
     QLabel* m_remaining = nullptr;
 };
+
+} // namespace tavora::profile

@@ -10,6 +10,12 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+using namespace tavora::app;
+using namespace tavora::style;
+using namespace tavora::widgets;
+
+namespace tavora::profile {
+
 namespace {
 
 constexpr int cardRadius = 10;
@@ -138,3 +144,5 @@ void PlanCard::mouseReleaseEvent(QMouseEvent* event)
     if (tapped && m_onTap)
         m_onTap(); // may replace this card: nothing after it
 }
+
+} // namespace tavora::profile

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+namespace tavora::profile {
+
 // A price shown crossed out: the text with a grey line 2 thick through its middle.
 class StruckPriceLabel : public QLabel {
     Q_OBJECT
@@ -46,3 +48,5 @@ private:
     std::function<void()> m_onTap;
     bool m_pressed = false;
 };
+
+} // namespace tavora::profile

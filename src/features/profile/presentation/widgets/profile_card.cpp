@@ -13,6 +13,12 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+using namespace tavora::app;
+using namespace tavora::style;
+using namespace tavora::widgets;
+
+namespace tavora::profile {
+
 namespace {
 
 constexpr int glow = 18; // room around the body for the glow
@@ -212,3 +218,5 @@ void ProfileCard::paintEvent(QPaintEvent*)
     }
     painter.fillPath(roundedRectPath(body, bodyRadius), bodyColor);
 }
+
+} // namespace tavora::profile

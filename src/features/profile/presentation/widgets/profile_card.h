@@ -10,9 +10,15 @@
 #include <functional>
 #include <optional>
 
-class AppButton;
-class ProfileMenuItem;
 class QLabel;
+
+namespace tavora::widgets {
+class AppButton;
+}
+
+namespace tavora::profile {
+
+class ProfileMenuItem;
 class RoundAvatar;
 
 // The 4-high bar under the subscription text, in the text's colour.
@@ -40,18 +46,18 @@ public:
 
     // Draws `user` (none: an empty avatar and name, no subscription) with `selected` marked in
     // the menu.
-    void render(const std::optional<UserModel>& user, ProfilePageEnum selected);
+    void render(const std::optional<UserModel>& user, app::ProfilePageEnum selected);
 
     std::function<void()> onAvatarTap;
     std::function<void()> onBuy;
-    std::function<void(ProfilePageEnum)> onEntryTap;
+    std::function<void(app::ProfilePageEnum)> onEntryTap;
 
     [[nodiscard]] RoundAvatar* avatar() const { return m_avatar; }
     [[nodiscard]] QLabel* nameLabel() const { return m_name; }
     [[nodiscard]] QLabel* subscriptionLabel() const { return m_subscription; }
     [[nodiscard]] SubscriptionBar* subscriptionBar() const { return m_bar; }
-    [[nodiscard]] AppButton* buyButton() const { return m_buy; }
-    [[nodiscard]] ProfileMenuItem* menuItem(ProfilePageEnum entry) const;
+    [[nodiscard]] widgets::AppButton* buyButton() const { return m_buy; }
+    [[nodiscard]] ProfileMenuItem* menuItem(app::ProfilePageEnum entry) const;
     [[nodiscard]] const QList<ProfileMenuItem*>& menuItems() const { return m_items; }
 
 protected:
@@ -62,6 +68,8 @@ private:
     QLabel* m_name = nullptr;
     QLabel* m_subscription = nullptr;
     SubscriptionBar* m_bar = nullptr;
-    AppButton* m_buy = nullptr;
+    widgets::AppButton* m_buy = nullptr;
     QList<ProfileMenuItem*> m_items;
 };
+
+} // namespace tavora::profile

@@ -6,6 +6,12 @@
 #include <QPainter>
 #include <QStyle>
 
+using namespace tavora::app;
+using namespace tavora::style;
+using namespace tavora::widgets;
+
+namespace tavora::profile {
+
 namespace {
 constexpr int itemHeight = 48;
 constexpr int iconExtent = 24;
@@ -88,3 +94,5 @@ void ProfileMenuItem::paintEvent(QPaintEvent*)
     const QString shown = QFontMetrics(regular14Style()).elidedText(text(), Qt::ElideRight, textBox.width());
     painter.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeading, shown);
 }
+
+} // namespace tavora::profile

@@ -5,15 +5,17 @@
 #include <QAbstractButton>
 #include <QColor>
 
+namespace tavora::profile {
+
 // One line of the profile menu: the entry's icon and, beside it in the reading direction, its
 // label. The selected entry is drawn in yellow; the others have a white icon and a light
 // translucent white label.
 class ProfileMenuItem : public QAbstractButton {
     Q_OBJECT
 public:
-    ProfileMenuItem(ProfilePageEnum entry, const QString& iconPath, QWidget* parent = nullptr);
+    ProfileMenuItem(app::ProfilePageEnum entry, const QString& iconPath, QWidget* parent = nullptr);
 
-    [[nodiscard]] ProfilePageEnum entry() const { return m_entry; }
+    [[nodiscard]] app::ProfilePageEnum entry() const { return m_entry; }
     [[nodiscard]] bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
 
@@ -28,8 +30,10 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    ProfilePageEnum m_entry;
+    app::ProfilePageEnum m_entry;
     QString m_icon;
     bool m_selected = false;
     bool m_hovered = false;
 };
+
+} // namespace tavora::profile

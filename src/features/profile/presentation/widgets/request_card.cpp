@@ -9,6 +9,11 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+using namespace tavora::style;
+using namespace tavora::widgets;
+
+namespace tavora::profile {
+
 namespace {
 
 constexpr int cardRadius = 12;
@@ -125,3 +130,5 @@ void RequestCard::paintEvent(QPaintEvent*)
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(roundedRectPath(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cardRadius));
 }
+
+} // namespace tavora::profile

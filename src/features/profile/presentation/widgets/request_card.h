@@ -7,6 +7,8 @@
 
 class QLabel;
 
+namespace tavora::profile {
+
 // A dark rounded box with a line of text; as a button (the withdraw box) the whole box reacts
 // to taps.
 class TextBoxButton : public QAbstractButton {
@@ -46,3 +48,5 @@ private:
     QLabel* m_status = nullptr;
     QColor m_statusColor;
 };
+
+} // namespace tavora::profile

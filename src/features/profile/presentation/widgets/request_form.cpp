@@ -7,6 +7,11 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+using namespace tavora::style;
+using namespace tavora::widgets;
+
+namespace tavora::profile {
+
 namespace {
 
 constexpr int buttonHeight = 45;
@@ -131,3 +136,5 @@ void RequestForm::setFormWidth(int width)
     m_series->setFixedWidth(typeWidth);
     m_send->setFixedWidth(qMax(1, width));
 }
+
+} // namespace tavora::profile

@@ -4,9 +4,14 @@
 
 #include <functional>
 
+class QLabel;
+
+namespace tavora::widgets {
 class AppButton;
 class InputBox;
-class QLabel;
+} // namespace tavora::widgets
+
+namespace tavora::profile {
 
 // The new-request form: the question "درخواست فیلم داری یا سریال؟" with an arrow that leaves
 // the form, a divider, the two type buttons ("فیلم", "سریال", the chosen one yellow), the
@@ -27,20 +32,22 @@ public:
     // The form's width; the type buttons share it.
     void setFormWidth(int width);
 
-    [[nodiscard]] InputBox* nameEnInput() const { return m_nameEn; }
-    [[nodiscard]] InputBox* nameFaInput() const { return m_nameFa; }
-    [[nodiscard]] InputBox* yearInput() const { return m_year; }
-    [[nodiscard]] AppButton* backButton() const { return m_back; }
-    [[nodiscard]] AppButton* filmButton() const { return m_film; }
-    [[nodiscard]] AppButton* seriesButton() const { return m_series; }
-    [[nodiscard]] AppButton* sendButton() const { return m_send; }
+    [[nodiscard]] widgets::InputBox* nameEnInput() const { return m_nameEn; }
+    [[nodiscard]] widgets::InputBox* nameFaInput() const { return m_nameFa; }
+    [[nodiscard]] widgets::InputBox* yearInput() const { return m_year; }
+    [[nodiscard]] widgets::AppButton* backButton() const { return m_back; }
+    [[nodiscard]] widgets::AppButton* filmButton() const { return m_film; }
+    [[nodiscard]] widgets::AppButton* seriesButton() const { return m_series; }
+    [[nodiscard]] widgets::AppButton* sendButton() const { return m_send; }
 
 private:
-    AppButton* m_back = nullptr;
-    AppButton* m_film = nullptr;
-    AppButton* m_series = nullptr;
-    InputBox* m_nameEn = nullptr;
-    InputBox* m_nameFa = nullptr;
-    InputBox* m_year = nullptr;
-    AppButton* m_send = nullptr;
+    widgets::AppButton* m_back = nullptr;
+    widgets::AppButton* m_film = nullptr;
+    widgets::AppButton* m_series = nullptr;
+    widgets::InputBox* m_nameEn = nullptr;
+    widgets::InputBox* m_nameFa = nullptr;
+    widgets::InputBox* m_year = nullptr;
+    widgets::AppButton* m_send = nullptr;
 };
+
+} // namespace tavora::profile

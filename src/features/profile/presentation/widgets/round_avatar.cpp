@@ -5,6 +5,11 @@
 
 #include <QPainter>
 
+using namespace tavora::style;
+using namespace tavora::widgets;
+
+namespace tavora::profile {
+
 namespace {
 
 constexpr int badgeSize = 34;
@@ -90,3 +95,5 @@ void RoundAvatar::paintEvent(QPaintEvent*)
     painter.setBrush(AppColors::white);
     painter.drawEllipse(QRectF(rect()));
 }
+
+} // namespace tavora::profile

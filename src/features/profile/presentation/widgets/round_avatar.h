@@ -2,8 +2,12 @@
 
 #include <QAbstractButton>
 
+namespace tavora::widgets {
 class NetworkImageView;
 class SvgIconView;
+} // namespace tavora::widgets
+
+namespace tavora::profile {
 
 // A round avatar that reacts to a tap: the picture at an address on the service host, cut to a
 // circle `diameter` across, over a white disc when asked (seen while the picture loads or
@@ -24,7 +28,7 @@ public:
     // Shows the picture at `address` (nothing changes when it is the one shown).
     void setAddress(const QString& address);
 
-    [[nodiscard]] NetworkImageView* image() const { return m_image; }
+    [[nodiscard]] widgets::NetworkImageView* image() const { return m_image; }
     [[nodiscard]] QWidget* badge() const { return m_badge; }
 
     QSize sizeHint() const override;
@@ -35,6 +39,8 @@ protected:
 
 private:
     Look m_look;
-    NetworkImageView* m_image = nullptr;
+    widgets::NetworkImageView* m_image = nullptr;
     QWidget* m_badge = nullptr;
 };
+
+} // namespace tavora::profile

@@ -8,6 +8,11 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+using namespace tavora::style;
+using namespace tavora::widgets;
+
+namespace tavora::profile {
+
 namespace {
 
 constexpr int tableRowHeight = 48;
@@ -161,3 +166,5 @@ TransactionTable::TransactionTable(QWidget* parent)
     horizontalHeader()->setFixedHeight(headerHeight);
     horizontalHeader()->setFont(bold14Style());
 }
+
+} // namespace tavora::profile

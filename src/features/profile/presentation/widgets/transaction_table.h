@@ -6,6 +6,8 @@
 #include <QList>
 #include <QTableView>
 
+namespace tavora::profile {
+
 // The viewer's payments as table rows, in the order received: position (from 1), amount,
 // reference number, order time and status. Absent values show as "".
 class TransactionTableModel : public QAbstractTableModel {
@@ -44,3 +46,5 @@ public:
 private:
     TransactionTableModel* m_model;
 };
+
+} // namespace tavora::profile

@@ -10,6 +10,13 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+using namespace tavora::app;
+using namespace tavora::home;
+using namespace tavora::style;
+using namespace tavora::widgets;
+
+namespace tavora::search {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -163,3 +170,5 @@ std::optional<RouteCall> SearchPage::itemRoute(int index) const
     const Post& post = items.at(index);
     return RouteCall{u"/movie-details"_s, post.id ? QVariant(*post.id) : QVariant()};
 }
+
+} // namespace tavora::search

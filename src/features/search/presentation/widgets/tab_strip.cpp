@@ -4,6 +4,10 @@
 
 #include <QFontMetrics>
 
+using namespace tavora::widgets;
+
+namespace tavora::search {
+
 namespace {
 constexpr int textMargin = 6; // kept on each side of a shrunk tab's text
 constexpr int tightGap = 4;   // the gap between tabs when even their texts barely fit
@@ -78,3 +82,5 @@ void TabStrip::place()
         x += rtl ? -(w + gap) : w + gap;
     }
 }
+
+} // namespace tavora::search

@@ -3,7 +3,11 @@
 #include <QList>
 #include <QWidget>
 
+namespace tavora::widgets {
 class AppButton;
+}
+
+namespace tavora::search {
 
 // The search tabs on one row, from the right, `gap` apart. Each tab keeps its own width while
 // the row has room; in a narrower panel the tabs shrink in proportion (never below their text
@@ -14,7 +18,7 @@ public:
     TabStrip(int gap, int height, QWidget* parent = nullptr);
 
     // Adds `tab`, whose width as given is its natural width.
-    void addTab(AppButton* tab);
+    void addTab(widgets::AppButton* tab);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -27,10 +31,12 @@ private:
     void place();
 
     struct Tab {
-        AppButton* button;
+        widgets::AppButton* button;
         int natural;
     };
     QList<Tab> m_tabs;
     int m_gap;
     int m_height;
 };
+
+} // namespace tavora::search

@@ -2,6 +2,10 @@
 
 #include "features/home/repositories/main_repository.h"
 
+using namespace tavora::home;
+
+namespace tavora::series {
+
 SeriesPage::SeriesPage(FeedSources sources, QWidget* parent)
     : FeedPage(sources, parent)
 {
@@ -14,3 +18,5 @@ QCoro::Task<QList<IndexModel>> SeriesPage::fetchSections()
     QList<IndexModel> result = co_await pending;
     co_return result;
 }
+
+} // namespace tavora::series

@@ -2,12 +2,16 @@
 
 #include "features/home/presentation/page/feed_page.h"
 
+namespace tavora::series {
+
 // The series feed ("/series").
-class SeriesPage : public FeedPage {
+class SeriesPage : public home::FeedPage {
     Q_OBJECT
 public:
-    explicit SeriesPage(FeedSources sources, QWidget* parent = nullptr);
+    explicit SeriesPage(home::FeedSources sources, QWidget* parent = nullptr);
 
 protected:
-    QCoro::Task<QList<IndexModel>> fetchSections() override;
+    QCoro::Task<QList<home::IndexModel>> fetchSections() override;
 };
+
+} // namespace tavora::series

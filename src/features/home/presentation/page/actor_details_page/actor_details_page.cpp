@@ -17,6 +17,12 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+using namespace tavora::app;
+using namespace tavora::style;
+using namespace tavora::widgets;
+
+namespace tavora::home {
+
 namespace {
 
 constexpr int portraitSize = 150;
@@ -148,7 +154,7 @@ void ActorDetailsPage::render()
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(16);
     if (loading) {
-        column->addWidget(::loading(), 1);
+        column->addWidget(widgets::loading(), 1);
         m_content = holder;
         m_scroll->setWidget(holder);
         return;
@@ -196,3 +202,5 @@ void ActorDetailsPage::render()
     m_content = holder;
     m_scroll->setWidget(holder);
 }
+
+} // namespace tavora::home

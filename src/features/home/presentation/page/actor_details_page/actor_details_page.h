@@ -8,13 +8,19 @@
 
 #include <optional>
 
-class AppBar;
-class MainRepository;
 class QScrollArea;
+
+namespace tavora::widgets {
+class AppBar;
+}
+
+namespace tavora::home {
+
+class MainRepository;
 
 // One actor or director: portrait, name, the films and series they appear in, and the
 // biography.
-class ActorDetailsPage : public QWidget, public RouteArgumentReceiver {
+class ActorDetailsPage : public QWidget, public routing::RouteArgumentReceiver {
     Q_OBJECT
 public:
     // Without a repository the page shows that the person was not found.
@@ -34,7 +40,7 @@ public:
     [[nodiscard]] QList<std::pair<int, QString>> tabs() const;
     [[nodiscard]] QList<Post> postsOfTab(int tab) const;
 
-    [[nodiscard]] AppBar* appBarWidget() const { return m_appBar; }
+    [[nodiscard]] widgets::AppBar* appBarWidget() const { return m_appBar; }
     [[nodiscard]] QWidget* content() const { return m_content; }
 
 Q_SIGNALS:
@@ -44,7 +50,9 @@ private:
     QCoro::Task<> getData();
 
     MainRepository* m_repository;
-    AppBar* m_appBar = nullptr;
+    widgets::AppBar* m_appBar = nullptr;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_content = nullptr;
 };
+
+} // namespace tavora::home

@@ -18,6 +18,15 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+using namespace tavora::app;
+using namespace tavora::profile;
+using namespace tavora::routing;
+using namespace tavora::storage;
+using namespace tavora::style;
+using namespace tavora::widgets;
+
+namespace tavora::home {
+
 namespace {
 
 const QString tutorialsTerm = QStringLiteral("192267");
@@ -252,3 +261,5 @@ QCoro::Task<> PostDetailsPage::buyPlan()
         co_return;
     getData();
 }
+
+} // namespace tavora::home

@@ -12,20 +12,29 @@
 
 #include <optional>
 
-class InputBox;
-class MainRepository;
 class QScrollArea;
+
+namespace tavora::profile {
 class UserProvider;
+}
+
+namespace tavora::widgets {
+class InputBox;
+}
+
+namespace tavora::home {
+
+class MainRepository;
 
 // The page of one film or series: the header with the title's information and its action
 // buttons, the people and update boxes, and the tabs (details, comments, related titles, the
 // collection and the tutorials).
-class PostDetailsPage : public QWidget, public RouteArgumentReceiver {
+class PostDetailsPage : public QWidget, public routing::RouteArgumentReceiver {
     Q_OBJECT
 public:
     // Without a repository no record, comment or write reaches the service; without the
     // user holder the page shows no signed-in user.
-    PostDetailsPage(MainRepository* repository, const UserProvider* user, QWidget* parent = nullptr);
+    PostDetailsPage(MainRepository* repository, const profile::UserProvider* user, QWidget* parent = nullptr);
     ~PostDetailsPage() override;
 
     // The title's post id (an integer).
@@ -36,7 +45,7 @@ public:
     bool loading = false;
     std::optional<qint64> postId;
     bool expanded = false;
-    PostDetailsTabEnum tab = PostDetailsTabEnum::details;
+    app::PostDetailsTabEnum tab = app::PostDetailsTabEnum::details;
     bool sending = false;
     QList<Post> tutorials;
     std::optional<QString> replyTarget;
@@ -44,10 +53,10 @@ public:
     bool failed = false;
 
     // The signed-in user, read at every rebuild.
-    [[nodiscard]] const UserProvider* userProvider() const { return m_user; }
+    [[nodiscard]] const profile::UserProvider* userProvider() const { return m_user; }
 
     void render();
-    void selectTab(PostDetailsTabEnum value);
+    void selectTab(app::PostDetailsTabEnum value);
     void expandDescription();
     void onMainButton();
     void playPreview();
@@ -56,7 +65,7 @@ public:
     void replyTo(const QString& commentId);
     void retry() { getData(); }
 
-    [[nodiscard]] InputBox* commentInput() const { return m_input; }
+    [[nodiscard]] widgets::InputBox* commentInput() const { return m_input; }
     [[nodiscard]] QWidget* content() const { return m_content; }
 
     // Starts the three start-up tasks for `id` (also what the route argument does).
@@ -76,8 +85,10 @@ private:
     QCoro::Task<> runSendComment(qint64 id, QString text, std::optional<QString> parent);
 
     MainRepository* m_repository;
-    const UserProvider* m_user;
+    const profile::UserProvider* m_user;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_content = nullptr;
-    InputBox* m_input = nullptr; // kept across rebuilds (text and focus)
+    widgets::InputBox* m_input = nullptr; // kept across rebuilds (text and focus)
 };
+
+} // namespace tavora::home

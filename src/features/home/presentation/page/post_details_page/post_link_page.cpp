@@ -24,6 +24,14 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+using namespace tavora::app;
+using namespace tavora::downloads;
+using namespace tavora::routing;
+using namespace tavora::style;
+using namespace tavora::widgets;
+
+namespace tavora::home {
+
 namespace {
 
 constexpr qreal blurSigma = 15;
@@ -444,3 +452,5 @@ QWidget* PostLinkPage::buildLinks()
     column->addStretch();
     return holder;
 }
+
+} // namespace tavora::home

@@ -6,20 +6,28 @@
 #include <QCoroTask>
 #include <QWidget>
 
-class AppBar;
 class QLabel;
 class QScrollArea;
 class QVBoxLayout;
+
+namespace tavora::downloads {
 class DownloadManagerProvider;
+}
+
+namespace tavora::widgets {
+class AppBar;
 class NetworkImageView;
+} // namespace tavora::widgets
+
+namespace tavora::home {
 
 // What can be watched or downloaded of one title: a film's dubbed and subtitled links, or a
 // series walked down season, episode, links. Every link row plays, copies or joins the
 // download list.
-class PostLinkPage : public QWidget, public RouteArgumentReceiver {
+class PostLinkPage : public QWidget, public routing::RouteArgumentReceiver {
     Q_OBJECT
 public:
-    explicit PostLinkPage(DownloadManagerProvider& downloads, QWidget* parent = nullptr);
+    explicit PostLinkPage(downloads::DownloadManagerProvider& downloads, QWidget* parent = nullptr);
 
     // The title record (shared or plain) the details page opened the links with.
     void setRouteArgument(const QVariant& argument) override;
@@ -38,7 +46,7 @@ public:
     void addToDownloads(int row);
     void report();
 
-    [[nodiscard]] AppBar* appBarWidget() const { return m_appBar; }
+    [[nodiscard]] widgets::AppBar* appBarWidget() const { return m_appBar; }
     [[nodiscard]] QWidget* content() const { return m_content; }
 
 Q_SIGNALS:
@@ -55,11 +63,13 @@ private:
     QWidget* buildEpisodes();
     QWidget* seenMark(bool seen, std::function<void()> onTap, QWidget* parent);
 
-    DownloadManagerProvider& m_downloads;
-    NetworkImageView* m_background = nullptr;
-    AppBar* m_appBar = nullptr;
+    downloads::DownloadManagerProvider& m_downloads;
+    widgets::NetworkImageView* m_background = nullptr;
+    widgets::AppBar* m_appBar = nullptr;
     QLabel* m_subtitle = nullptr;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_content = nullptr;
     QWidget* m_reportButton = nullptr;
 };
+
+} // namespace tavora::home

@@ -8,6 +8,10 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+using namespace tavora::player;
+
+namespace tavora::home {
+
 namespace {
 
 // The track after `current` in `tracks`, wrapping round; with `withNone` the "no" track sits
@@ -120,3 +124,5 @@ bool PostPlayerPage::leave()
     }
     return false;
 }
+
+} // namespace tavora::home

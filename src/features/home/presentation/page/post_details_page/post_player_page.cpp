@@ -23,6 +23,14 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+using namespace tavora::app;
+using namespace tavora::player;
+using namespace tavora::shell;
+using namespace tavora::style;
+using namespace tavora::widgets;
+
+namespace tavora::home {
+
 namespace {
 
 // The season as the engine gets it: an episode address it may not open becomes the empty
@@ -482,3 +490,5 @@ void PostPlayerPage::layoutStage()
     m_keyHelp->setGeometry(QRect(area.center() - QPoint(help.width() / 2, help.height() / 2), help));
     m_keyHelp->raise();
 }
+
+} // namespace tavora::home

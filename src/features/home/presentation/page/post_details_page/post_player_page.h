@@ -14,21 +14,36 @@
 
 #include <optional>
 
-class AppBar;
-class LoadingIndicator;
-class MpvPlayer;
-class MpvView;
-class PlayerControlBar;
-class PlayerKeyHelpOverlay;
-class SidePanel;
-class ToolBarProvider;
 class QGraphicsOpacityEffect;
 class QKeyEvent;
 class QLabel;
 
+namespace tavora::app {
+class ToolBarProvider;
+}
+
+namespace tavora::player {
+class MpvPlayer;
+}
+
+namespace tavora::shell {
+class MpvView;
+}
+
+namespace tavora::widgets {
+class AppBar;
+class LoadingIndicator;
+} // namespace tavora::widgets
+
+namespace tavora::home {
+
+class PlayerControlBar;
+class PlayerKeyHelpOverlay;
+class SidePanel;
+
 // "/post-player": plays one address, or a whole season as a playlist, with its own control bar
 // over the video and the quality and settings panels at the sides.
-class PostPlayerPage : public QWidget, public RouteArgumentReceiver {
+class PostPlayerPage : public QWidget, public routing::RouteArgumentReceiver {
     Q_OBJECT
 public:
     static constexpr int hideControlsMs = 3000;
@@ -36,7 +51,7 @@ public:
 
     // `toolBar` (may be null) hides the title bar while the video fills the screen; it must
     // outlive the page.
-    explicit PostPlayerPage(ToolBarProvider* toolBar, QWidget* parent = nullptr);
+    explicit PostPlayerPage(app::ToolBarProvider* toolBar, QWidget* parent = nullptr);
     ~PostPlayerPage() override;
 
     void setRouteArgument(const QVariant& argument) override;
@@ -52,12 +67,12 @@ public:
     // A quality picked in the quality panel.
     void selectQuality(const QString& address, const QString& label);
     // The settings panel's choices.
-    void chooseAudio(const PlayerTrack& track);
-    void chooseSubtitle(const PlayerTrack& track);
+    void chooseAudio(const player::PlayerTrack& track);
+    void chooseSubtitle(const player::PlayerTrack& track);
     void setSubtitleColor(const QColor& color);
     void setSubtitleSize(int size);
     void setSubtitleOpacity(qreal opacity);
-    void setSubtitleFont(SubtitleFontEnum font);
+    void setSubtitleFont(app::SubtitleFontEnum font);
     // The keyboard's own actions (the key table is in player_keys.h).
     void nextSubtitleTrack();
     void nextAudioTrack();
@@ -67,12 +82,12 @@ public:
     bool leave();
 
     // State, for the panels and for tests.
-    [[nodiscard]] MpvPlayer* player() const { return m_player; }
-    [[nodiscard]] MpvView* view() const { return m_view; }
+    [[nodiscard]] player::MpvPlayer* player() const { return m_player; }
+    [[nodiscard]] shell::MpvView* view() const { return m_view; }
     [[nodiscard]] PlayerControlBar* controlBar() const { return m_controls; }
     [[nodiscard]] SidePanel* qualityPanel() const { return m_qualityPanel; }
     [[nodiscard]] SidePanel* settingsPanel() const { return m_settingsPanel; }
-    [[nodiscard]] AppBar* bar() const { return m_appBar; }
+    [[nodiscard]] widgets::AppBar* bar() const { return m_appBar; }
     [[nodiscard]] PlayerKeyHelpOverlay* keyHelp() const { return m_keyHelp; }
     [[nodiscard]] bool isQualityPanelOpen() const { return m_qualityPanelOpen; }
     [[nodiscard]] bool isSettingsPanelOpen() const { return m_settingsPanelOpen; }
@@ -82,12 +97,12 @@ public:
     [[nodiscard]] bool isBuffering() const { return m_buffering; }
     [[nodiscard]] bool controlsShown() const { return m_controlsShown; }
     [[nodiscard]] bool isFullScreen() const { return m_fullScreen; }
-    [[nodiscard]] std::optional<PlayerTrack> audioChoice() const { return m_audioChoice; }
-    [[nodiscard]] std::optional<PlayerTrack> subtitleChoice() const { return m_subtitleChoice; }
+    [[nodiscard]] std::optional<player::PlayerTrack> audioChoice() const { return m_audioChoice; }
+    [[nodiscard]] std::optional<player::PlayerTrack> subtitleChoice() const { return m_subtitleChoice; }
     [[nodiscard]] QColor subtitleColor() const { return m_subtitleColor; }
     [[nodiscard]] int subtitleSize() const { return m_subtitleSize; }
     [[nodiscard]] qreal subtitleOpacity() const { return m_subtitleOpacity; }
-    [[nodiscard]] SubtitleFontEnum subtitleFont() const { return m_subtitleFont; }
+    [[nodiscard]] app::SubtitleFontEnum subtitleFont() const { return m_subtitleFont; }
     // The failure message over the picture (an address the engine may not open); empty while
     // there is none.
     [[nodiscard]] QString message() const;
@@ -97,11 +112,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    [[nodiscard]] ToolBarProvider* toolBar() const { return m_toolBar; }
+    [[nodiscard]] app::ToolBarProvider* toolBar() const { return m_toolBar; }
     void setStreamingProperties();
     void openMedia();
     bool isSeasonPlaylist() const;
-    void onTracksChanged(const PlayerTracks& tracks);
+    void onTracksChanged(const player::PlayerTracks& tracks);
     void onPlaylistPos(int index);
     void followEpisode(int index);
     void onMouseMoved();
@@ -124,23 +139,23 @@ private:
     QStringList m_playlistAddresses; // what each playlist entry was opened with
     bool m_qualityPanelOpen = false;
     bool m_settingsPanelOpen = false;
-    std::optional<PlayerTrack> m_audioChoice;
-    std::optional<PlayerTrack> m_subtitleChoice;
-    QColor m_subtitleColor = AppColors::white;
+    std::optional<player::PlayerTrack> m_audioChoice;
+    std::optional<player::PlayerTrack> m_subtitleChoice;
+    QColor m_subtitleColor = style::AppColors::white;
     int m_subtitleSize = 30;
     qreal m_subtitleOpacity = 0.8;
-    SubtitleFontEnum m_subtitleFont = SubtitleFontEnum::iranSans;
+    app::SubtitleFontEnum m_subtitleFont = app::SubtitleFontEnum::iranSans;
     bool m_controlsShown = true;
     bool m_buffering = true;
     bool m_fullScreen = false;
 
     // Widgets and engine.
-    ToolBarProvider* m_toolBar;
-    MpvPlayer* m_player = nullptr;
-    AppBar* m_appBar = nullptr;
+    app::ToolBarProvider* m_toolBar;
+    player::MpvPlayer* m_player = nullptr;
+    widgets::AppBar* m_appBar = nullptr;
     QWidget* m_stage = nullptr;
-    MpvView* m_view = nullptr;
-    LoadingIndicator* m_spinner = nullptr;
+    shell::MpvView* m_view = nullptr;
+    widgets::LoadingIndicator* m_spinner = nullptr;
     QLabel* m_message = nullptr;
     PlayerControlBar* m_controls = nullptr;
     QGraphicsOpacityEffect* m_controlsOpacity = nullptr;
@@ -150,3 +165,5 @@ private:
     PlayerKeyHelpOverlay* m_keyHelp = nullptr;
     QTimer m_hideTimer;
 };
+
+} // namespace tavora::home

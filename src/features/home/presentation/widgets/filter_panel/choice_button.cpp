@@ -7,6 +7,10 @@
 #include <QPainterPath>
 #include <QStyle>
 
+using namespace tavora::style;
+
+namespace tavora::home {
+
 namespace {
 constexpr int indicator = 18;
 constexpr int gap = 8;
@@ -89,3 +93,5 @@ void ChoiceButton::paintEvent(QPaintEvent*)
                          (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft),
                      fontMetrics().elidedText(text(), Qt::ElideRight, label.width()));
 }
+
+} // namespace tavora::home

@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 
+namespace tavora::home {
+
 // One choice of the filter panel: a check box or a radio button drawn at the start of the row,
 // then its label (regular 14, white). A tap toggles a check box and selects a radio button; the
 // panel decides what the choice means.
@@ -22,3 +24,5 @@ protected:
 private:
     Kind m_kind;
 };
+
+} // namespace tavora::home

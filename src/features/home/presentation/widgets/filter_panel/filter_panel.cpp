@@ -18,6 +18,12 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+using namespace tavora::app;
+using namespace tavora::style;
+using namespace tavora::widgets;
+
+namespace tavora::home {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -245,3 +251,5 @@ void FilterPanel::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillPath(roundedRectPath(rect(), boxRadius), AppColors::grey3A);
 }
+
+} // namespace tavora::home

@@ -3,13 +3,19 @@
 #include <QList>
 #include <QWidget>
 
-class AppButton;
-class ChoiceButton;
-class FilteredListing;
-class FoldGroup;
 class QLabel;
 class QScrollArea;
 class QVBoxLayout;
+
+namespace tavora::widgets {
+class AppButton;
+}
+
+namespace tavora::home {
+
+class ChoiceButton;
+class FilteredListing;
+class FoldGroup;
 class YearRangeSlider;
 
 // The filter panel of the listing and search pages, in a box in grey3A with corners of radius
@@ -35,7 +41,7 @@ public:
     [[nodiscard]] QList<ChoiceButton*> dubbleButtons() const { return m_dubbleButtons; }
     [[nodiscard]] QList<ChoiceButton*> orderButtons() const { return m_orderButtons; }
     [[nodiscard]] YearRangeSlider* yearSlider() const { return m_years; }
-    [[nodiscard]] AppButton* applyButton() const { return m_apply; }
+    [[nodiscard]] widgets::AppButton* applyButton() const { return m_apply; }
     [[nodiscard]] QLabel* clearLink() const { return m_clear; }
     [[nodiscard]] QScrollArea* scrollArea() const { return m_scroll; }
 
@@ -61,6 +67,8 @@ private:
     QList<ChoiceButton*> m_dubbleButtons;
     QList<ChoiceButton*> m_orderButtons;
     YearRangeSlider* m_years = nullptr;
-    AppButton* m_apply = nullptr;
+    widgets::AppButton* m_apply = nullptr;
     QLabel* m_clear = nullptr;
 };
+
+} // namespace tavora::home

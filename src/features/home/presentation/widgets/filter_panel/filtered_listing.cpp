@@ -9,6 +9,12 @@
 
 #include <cmath>
 
+using namespace tavora::app;
+using namespace tavora::style;
+using namespace tavora::widgets;
+
+namespace tavora::home {
+
 using namespace Qt::StringLiterals;
 
 // The answers of the filter choices, handed back to a page that may have closed meanwhile.
@@ -188,3 +194,5 @@ FilteredListing::Sources FilteredListing::fromRepository(MainRepository& reposit
         [repo](QString taxonomy) { return repo->getAllTaxonomy(std::move(taxonomy), qint64(1000), std::nullopt); },
     };
 }
+
+} // namespace tavora::home

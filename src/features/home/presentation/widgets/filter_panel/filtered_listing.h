@@ -17,8 +17,13 @@
 #include <optional>
 #include <utility>
 
-class FilterPanel;
+namespace tavora::widgets {
 class InputBox;
+}
+
+namespace tavora::home {
+
+class FilterPanel;
 class MainRepository;
 
 // What the filtered listing and the search page share: the query of the next page, the posts
@@ -34,7 +39,7 @@ class FilteredListing : public QWidget {
     Q_OBJECT
 public:
     // Where a page of posts and a taxonomy's filter choices come from.
-    using FetchPosts = std::function<QCoro::Task<QList<Post>>(FilterParams params)>;
+    using FetchPosts = std::function<QCoro::Task<QList<Post>>(app::FilterParams params)>;
     using FetchTerms = std::function<QCoro::Task<QList<FilterItemModel>>(QString taxonomy)>;
     struct Sources {
         FetchPosts posts;
@@ -49,7 +54,7 @@ public:
     explicit FilteredListing(Sources sources, QWidget* parent = nullptr);
     ~FilteredListing() override;
 
-    FilterParams params;
+    app::FilterParams params;
     QList<Post> items;
     bool loading = false;
     QList<FilterItemModel> genreItems;
@@ -59,10 +64,10 @@ public:
     bool dubbleOpen = false;
     bool yearOpen = false;
     bool orderOpen = false;
-    DubbleEnum dubbleChoice = DubbleEnum::all;
+    app::DubbleEnum dubbleChoice = app::DubbleEnum::all;
     std::pair<double, double> years{1950, 2026};
-    std::optional<OrderEnum> orderChoice;
-    InputBox* searchBox = nullptr;
+    std::optional<app::OrderEnum> orderChoice;
+    widgets::InputBox* searchBox = nullptr;
     QTimer* searchTimer = nullptr;
 
     // Asks for the genre and country choices, both at once.
@@ -108,3 +113,5 @@ private:
     FilterPanel* m_panel = nullptr;
     quint64 m_generation = 0;
 };
+
+} // namespace tavora::home

@@ -11,6 +11,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace tavora::style;
+using namespace tavora::widgets;
+
+namespace tavora::home {
+
 namespace {
 
 // The group's arrow: a chevron in the accent colour.
@@ -121,3 +126,5 @@ void FoldGroup::updateArrow()
     m_arrow->setProperty("open", m_open);
     m_arrow->update();
 }
+
+} // namespace tavora::home

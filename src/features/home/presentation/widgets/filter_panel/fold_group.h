@@ -7,6 +7,8 @@
 class QGraphicsOpacityEffect;
 class QToolButton;
 
+namespace tavora::home {
+
 // One foldable group of the filter panel: a 30-unit header (the title, regular 14, and an
 // arrow button in the accent colour: up while unfolded, down while folded) over its content.
 // The button folds or unfolds the content with a 300 ms cross-fade; a folded group shows
@@ -37,3 +39,5 @@ private:
     QGraphicsOpacityEffect* m_fade;
     QVariantAnimation m_animation;
 };
+
+} // namespace tavora::home

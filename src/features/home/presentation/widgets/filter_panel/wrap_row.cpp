@@ -3,6 +3,8 @@
 #include <QStyle>
 #include <QWidget>
 
+namespace tavora::home {
+
 WrapRow::WrapRow(int spacing, QWidget* parent)
     : QLayout(parent)
     , m_gap(spacing)
@@ -84,3 +86,5 @@ int WrapRow::arrange(const QRect& rect, bool apply) const
     const QMargins m = contentsMargins();
     return y + lineHeight - rect.y() + m.bottom();
 }
+
+} // namespace tavora::home

@@ -3,6 +3,8 @@
 #include <QLayout>
 #include <QList>
 
+namespace tavora::home {
+
 // A row of widgets that wraps onto further lines when it runs out of width. Items keep their
 // size hints and start on the reading side (the right in a right-to-left widget).
 class WrapRow : public QLayout {
@@ -28,3 +30,5 @@ private:
     QList<QLayoutItem*> m_items;
     int m_gap;
 };
+
+} // namespace tavora::home

@@ -9,6 +9,10 @@
 
 #include <cmath>
 
+using namespace tavora::style;
+
+namespace tavora::home {
+
 namespace {
 constexpr int handleRadius = 9;
 constexpr int trackHeight = 4;
@@ -149,3 +153,5 @@ void YearRangeSlider::paintEvent(QPaintEvent*)
     painter.drawText(labels, Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter, yearText(yearAt(m_start)));
     painter.drawText(labels, Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter, yearText(yearAt(m_end)));
 }
+
+} // namespace tavora::home

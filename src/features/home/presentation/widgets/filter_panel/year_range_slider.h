@@ -4,6 +4,8 @@
 
 #include <utility>
 
+namespace tavora::home {
+
 // The year range of the filter panel: a track from 1950 to 2026 cut into 50 equal steps of
 // 1.52 years, with a handle for the start and one for the end, laid out left to right whatever
 // the page's direction, and below it two labels with the start and end years cut to whole
@@ -52,3 +54,5 @@ private:
     bool m_draggingStart = false;
     bool m_dragging = false;
 };
+
+} // namespace tavora::home

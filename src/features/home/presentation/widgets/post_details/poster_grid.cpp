@@ -4,6 +4,10 @@
 #include "features/home/presentation/widgets/movie_style_widget.h"
 #include "features/home/presentation/widgets/post_details/title_page_widgets.h"
 
+using namespace tavora::routing;
+
+namespace tavora::home {
+
 QWidget* posterCard(const Post& post, std::function<void()> onTap)
 {
     // The catalogue's vertical card, with no padding of its own: the grid spaces the cells.
@@ -21,3 +25,5 @@ AspectGrid* posterGrid(const QList<Post>& posts, int columns, int spacing, qreal
     grid->setCells(cells);
     return grid;
 }
+
+} // namespace tavora::home

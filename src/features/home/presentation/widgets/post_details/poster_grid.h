@@ -10,6 +10,8 @@
 
 #include <functional>
 
+namespace tavora::home {
+
 class AspectGrid;
 
 // One vertical poster card for `post`; `onTap` opens it.
@@ -20,3 +22,5 @@ QWidget* posterCard(const Post& post, std::function<void()> onTap);
 // title's id.
 AspectGrid* posterGrid(const QList<Post>& posts, int columns, int spacing, qreal heightFactor,
                        QWidget* parent = nullptr);
+
+} // namespace tavora::home

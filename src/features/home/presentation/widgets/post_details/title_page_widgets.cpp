@@ -10,6 +10,10 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+using namespace tavora::widgets;
+
+namespace tavora::home {
+
 namespace {
 constexpr int longPressMs = 500;
 constexpr int glyphSize = 22;
@@ -223,3 +227,5 @@ void clearLayout(QLayout* layout)
         delete item;
     }
 }
+
+} // namespace tavora::home

@@ -14,6 +14,9 @@
 #include <optional>
 
 class QLabel;
+class QLayout;
+
+namespace tavora::home {
 
 // A plain area that calls `onTap` when clicked (press and release inside it).
 class ClickArea : public QWidget {
@@ -109,5 +112,6 @@ QLabel* textLabel(const QString& text, const QFont& font, const QColor& color, Q
 QWidget* servicePicture(const QString& address, int width, int height, qreal radius, QWidget* parent = nullptr);
 
 // Removes and deletes every item of `layout` (widgets and nested layouts).
-class QLayout;
 void clearLayout(QLayout* layout);
+
+} // namespace tavora::home

@@ -11,6 +11,11 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+using namespace tavora::player;
+using namespace tavora::style;
+
+namespace tavora::home {
+
 namespace {
 
 QColor white24()
@@ -209,3 +214,5 @@ void PlayerControlBar::paintEvent(QPaintEvent*)
     shade.setColorAt(1, AppColors::withAlpha(AppColors::black, 150));
     painter.fillRect(rect(), shade);
 }
+
+} // namespace tavora::home

@@ -6,10 +6,13 @@
 #include <QWidget>
 
 #include <functional>
-class PlayerIconButton;
-class PlayerSeekBar;
+
 class QHBoxLayout;
 class QLabel;
+
+namespace tavora::home {
+class PlayerIconButton;
+class PlayerSeekBar;
 
 // The player's control layer at the bottom of the video: the seek bar strip (36 high) over a
 // bar 56 high holding, from left to right, settings, volume (button and bar), elapsed / total
@@ -32,7 +35,7 @@ public:
     static constexpr int seekStripHeight = 36;
     static constexpr int barHeight = 56;
 
-    PlayerControlBar(MpvPlayer* player, Actions actions, QWidget* parent = nullptr);
+    PlayerControlBar(player::MpvPlayer* player, Actions actions, QWidget* parent = nullptr);
 
     // Previous and next show only for a playlist of two entries or more.
     void setPlaylistButtonsShown(bool shown);
@@ -63,7 +66,7 @@ private:
     // In a bar too narrow for everything the volume slider gives way; its button still mutes.
     void fitVolumeSlider();
 
-    QPointer<MpvPlayer> m_player;
+    QPointer<player::MpvPlayer> m_player;
     PlayerSeekBar* m_seek = nullptr;
     PlayerIconButton* m_settings = nullptr;
     PlayerIconButton* m_volumeButton = nullptr;
@@ -78,3 +81,5 @@ private:
     PlayerIconButton* m_quality = nullptr;
     PlayerIconButton* m_fullScreen = nullptr;
 };
+
+} // namespace tavora::home

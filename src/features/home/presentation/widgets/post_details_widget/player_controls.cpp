@@ -6,6 +6,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+using namespace tavora::style;
+using namespace tavora::widgets;
+
+namespace tavora::home {
+
 PlayerIconButton::PlayerIconButton(PlayerIcon icon, QWidget* parent)
     : QAbstractButton(parent)
     , m_icon(icon)
@@ -183,3 +188,5 @@ QString formatPlayerTime(double seconds)
         return QStringLiteral("%1:%2:%3").arg(h).arg(m, 2, 10, QLatin1Char('0')).arg(s, 2, 10, QLatin1Char('0'));
     return QStringLiteral("%1:%2").arg(m).arg(s, 2, 10, QLatin1Char('0'));
 }
+
+} // namespace tavora::home

@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+namespace tavora::home {
+
 // A white control icon, 28 across, in a square hit area; either a painted icon or an SVG asset.
 class PlayerIconButton : public QAbstractButton {
     Q_OBJECT
@@ -84,3 +86,5 @@ private:
 
 // "1:05 / 12:00": the elapsed and the total time, white.
 QString formatPlayerTime(double seconds);
+
+} // namespace tavora::home

@@ -4,6 +4,8 @@
 #include <QPainterPath>
 #include <QtMath>
 
+namespace tavora::home {
+
 namespace {
 
 // Shapes are written on a 24 × 24 grid and scaled into the box.
@@ -139,3 +141,5 @@ void paintPlayerIcon(QPainter& painter, PlayerIcon icon, const QRectF& box, cons
     }
     p.restore();
 }
+
+} // namespace tavora::home

@@ -5,6 +5,8 @@
 
 class QPainter;
 
+namespace tavora::home {
+
 // The player's control icons, drawn as vector shapes into a square box.
 enum class PlayerIcon {
     settings,      // a gear
@@ -23,3 +25,5 @@ enum class PlayerIcon {
 };
 
 void paintPlayerIcon(QPainter& painter, PlayerIcon icon, const QRectF& box, const QColor& color);
+
+} // namespace tavora::home

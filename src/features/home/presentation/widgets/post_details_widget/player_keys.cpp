@@ -7,6 +7,10 @@
 #include <QPainter>
 #include <QPainterPath>
 
+using namespace tavora::style;
+
+namespace tavora::home {
+
 namespace {
 
 constexpr int rowHeight = 30;
@@ -120,3 +124,5 @@ void PlayerKeyHelpOverlay::paintEvent(QPaintEvent*)
         y += rowHeight;
     }
 }
+
+} // namespace tavora::home

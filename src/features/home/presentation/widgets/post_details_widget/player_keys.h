@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace tavora::home {
+
 // What a key does in the player. The keys are the ones users of desktop players know.
 enum class PlayerKeyAction {
     togglePause,  // Space, K
@@ -47,3 +49,5 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
 };
+
+} // namespace tavora::home

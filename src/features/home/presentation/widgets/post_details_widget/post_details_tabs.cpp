@@ -17,6 +17,12 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+using namespace tavora::app;
+using namespace tavora::style;
+using namespace tavora::widgets;
+
+namespace tavora::home {
+
 namespace {
 
 constexpr int gridColumns = 8;
@@ -261,3 +267,5 @@ QWidget* PostDetailsWidget::page(PostDetailsPage& page)
     column->addStretch();
     return holder;
 }
+
+} // namespace tavora::home

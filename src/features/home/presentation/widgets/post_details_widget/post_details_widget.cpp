@@ -21,6 +21,14 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+using namespace tavora::app;
+using namespace tavora::profile;
+using namespace tavora::routing;
+using namespace tavora::style;
+using namespace tavora::widgets;
+
+namespace tavora::home {
+
 namespace {
 
 const QString microphoneIcon = QStringLiteral("assets/images/svg/microphone.svg");
@@ -357,3 +365,5 @@ QWidget* PostDetailsWidget::boxes(PostDetailsPage& page)
     row->addStretch();
     return holder;
 }
+
+} // namespace tavora::home

@@ -7,8 +7,11 @@
 #include <QList>
 #include <QString>
 
-class PostDetailsPage;
 class QWidget;
+
+namespace tavora::home {
+
+class PostDetailsPage;
 struct Info;
 
 struct PostDetailsWidget {
@@ -27,8 +30,10 @@ struct PostDetailsWidget {
     static QWidget* learns(PostDetailsPage& page);
 
     // The tabs shown for the page's record, in order, with their labels.
-    static QList<std::pair<PostDetailsTabEnum, QString>> tabs(const PostDetailsPage& page);
+    static QList<std::pair<app::PostDetailsTabEnum, QString>> tabs(const PostDetailsPage& page);
 };
 
 // A sideways row of round people pictures with names; a tap opens the person's page.
 QWidget* peopleRow(const QList<Info>& people, int pictureSize, QWidget* parent = nullptr);
+
+} // namespace tavora::home

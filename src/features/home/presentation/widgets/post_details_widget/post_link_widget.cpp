@@ -14,6 +14,11 @@
 #include <QTextOption>
 #include <QVBoxLayout>
 
+using namespace tavora::style;
+using namespace tavora::widgets;
+
+namespace tavora::home {
+
 ReportInput::ReportInput(const QString& hint, QWidget* parent)
     : QPlainTextEdit(parent)
     , m_hint(hint)
@@ -107,3 +112,5 @@ ReportDialog* PostLinkWidget::showReportDialog(qint64 postId)
     dialog->input()->setFocus();
     return dialog;
 }
+
+} // namespace tavora::home

@@ -5,6 +5,8 @@
 #include <QPlainTextEdit>
 #include <QtGlobal>
 
+namespace tavora::home {
+
 // The report's text box: written and hinted from the right.
 class ReportInput : public QPlainTextEdit {
     Q_OBJECT
@@ -22,7 +24,7 @@ private:
 // The fault report dialog of the links page, in the client's shared dialog look; its card
 // leaves 0.2 of the window's width free on each side. A tap on the veil does not close it (a
 // typed report is not lost by a slip); Escape and "برگشت" do.
-class ReportDialog : public ModalDialog {
+class ReportDialog : public widgets::ModalDialog {
     Q_OBJECT
 public:
     ReportDialog(qint64 postId, QWidget* anchor = nullptr);
@@ -44,3 +46,5 @@ struct PostLinkWidget {
     // Shows the report dialog for `postId` over the whole window.
     static ReportDialog* showReportDialog(qint64 postId);
 };
+
+} // namespace tavora::home

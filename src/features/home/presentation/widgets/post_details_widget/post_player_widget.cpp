@@ -14,6 +14,13 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+using namespace tavora::app;
+using namespace tavora::player;
+using namespace tavora::style;
+using namespace tavora::widgets;
+
+namespace tavora::home {
+
 namespace PostPlayerWidget {
 namespace {
 
@@ -444,3 +451,5 @@ void settingWidget(SidePanel* panel, const SettingArgs& args)
 }
 
 } // namespace PostPlayerWidget
+
+} // namespace tavora::home

@@ -11,7 +11,12 @@
 #include <functional>
 #include <optional>
 
+namespace tavora::player {
 class MpvPlayer;
+}
+
+namespace tavora::home {
+
 class SidePanel;
 
 // The player's two side panels. They keep no state: the page passes the current values each
@@ -52,19 +57,19 @@ void setQualityWidget(SidePanel* panel, const QualityList& qualities, const QStr
 struct SettingArgs {
     bool isOpen = false;
     std::function<void()> onClose;
-    MpvPlayer* player = nullptr; // its current track lists are read on each call
-    std::optional<PlayerTrack> audioChoice;
-    std::function<void(const PlayerTrack&)> onAudio;
-    std::optional<PlayerTrack> subtitleChoice;
+    player::MpvPlayer* player = nullptr; // its current track lists are read on each call
+    std::optional<player::PlayerTrack> audioChoice;
+    std::function<void(const player::PlayerTrack&)> onAudio;
+    std::optional<player::PlayerTrack> subtitleChoice;
     qreal backgroundOpacity = 0.8;
-    std::function<void(const PlayerTrack&)> onSubtitle;
-    QColor fontColor = AppColors::white;
+    std::function<void(const player::PlayerTrack&)> onSubtitle;
+    QColor fontColor = style::AppColors::white;
     std::function<void(const QColor&)> onColor;
     int fontSize = 30;
     std::function<void(int)> onSize;
     std::function<void(qreal)> onOpacity;
-    SubtitleFontEnum font = SubtitleFontEnum::iranSans;
-    std::function<void(SubtitleFontEnum)> onFont;
+    app::SubtitleFontEnum font = app::SubtitleFontEnum::iranSans;
+    std::function<void(app::SubtitleFontEnum)> onFont;
 };
 
 // Fills `panel` (the left-edge panel) with the audio, subtitle and subtitle-style choices and
@@ -73,3 +78,5 @@ struct SettingArgs {
 void settingWidget(SidePanel* panel, const SettingArgs& args);
 
 } // namespace PostPlayerWidget
+
+} // namespace tavora::home

@@ -6,6 +6,10 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+using namespace tavora::style;
+
+namespace tavora::home {
+
 namespace {
 
 // A cheap Gaussian-like blur: shrink, then grow back with smooth filtering. The factor keeps
@@ -122,3 +126,5 @@ void SidePanel::paintEvent(QPaintEvent*)
     veil.setAlphaF(0.4f);
     painter.fillRect(rect(), veil);
 }
+
+} // namespace tavora::home

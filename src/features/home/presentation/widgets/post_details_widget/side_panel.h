@@ -8,6 +8,8 @@
 
 #include <functional>
 
+namespace tavora::home {
+
 // A panel 350 wide and as high as its parent, over a blurred copy of what lies under it and a
 // dark veil, that slides in from the parent's left or right edge over 300 ms when opened and
 // out when closed (its outer edge then lies 400 beyond the edge). Its content starts 30 below
@@ -54,3 +56,5 @@ private:
     QImage m_backdrop;
     QTimer m_backdropTimer;
 };
+
+} // namespace tavora::home

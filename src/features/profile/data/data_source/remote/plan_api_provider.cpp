@@ -2,6 +2,10 @@
 
 #include "core/network/service_request.h"
 
+using namespace tavora::net;
+
+namespace tavora::profile {
+
 // Each operation builds its body and returns the gateway's task (service_request.h).
 
 namespace {
@@ -29,3 +33,5 @@ QCoro::Task<HttpResponse> PlanApiProvider::buy(qint64 planId, std::optional<QStr
         body["code"] = code->toStdString();
     return servicePostWithToken(QStringLiteral("/buy"), std::move(body));
 }
+
+} // namespace tavora::profile

@@ -6,11 +6,15 @@
 
 #include <optional>
 
+namespace tavora::profile {
+
 // Builds the subscription endpoints' bodies and calls the gateway (POST with the token).
 class PlanApiProvider {
 public:
-    QCoro::Task<HttpResponse> planBuy();
-    QCoro::Task<HttpResponse> checkDiscount(qint64 planId, QString code);
+    QCoro::Task<net::HttpResponse> planBuy();
+    QCoro::Task<net::HttpResponse> checkDiscount(qint64 planId, QString code);
     // "code" is sent only when one is given.
-    QCoro::Task<HttpResponse> buy(qint64 planId, std::optional<QString> code);
+    QCoro::Task<net::HttpResponse> buy(qint64 planId, std::optional<QString> code);
 };
+
+} // namespace tavora::profile

@@ -3,6 +3,11 @@
 #include "core/network/service_request.h"
 #include "core/params/query_encoding.h"
 
+using namespace tavora::app;
+using namespace tavora::net;
+
+namespace tavora::profile {
+
 // Each operation builds its path and body and returns the gateway's task (service_request.h).
 
 namespace {
@@ -71,3 +76,5 @@ QCoro::Task<HttpResponse> ProfileApiProvider::textPlan()
 {
     return serviceGet(QStringLiteral("/text-plan"));
 }
+
+} // namespace tavora::profile
