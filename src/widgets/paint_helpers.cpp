@@ -1,6 +1,7 @@
 #include "widgets/paint_helpers.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
 #include <QPainter>
@@ -107,6 +108,16 @@ void paintChevron(QPainter& painter, const QRectF& box, Qt::ArrowType direction,
 }
 
 namespace {
+// Reads a picture shipped with the program by the format its name gives. Qt's own guess by
+// content would first load every image plugin installed (gif, tiff, webp, mng... with their
+// libraries), which cost the splash's first frame more than decoding the logo itself.
+QImage readAsset(const QString& resource)
+{
+    QImageReader reader(resource, QFileInfo(resource).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
 // Assets being decoded ahead, by resource path; used on the UI thread only.
 QHash<QString, std::shared_future<QImage>>& assetsAhead()
 {
@@ -118,8 +129,7 @@ QHash<QString, std::shared_future<QImage>>& assetsAhead()
 void decodeAssetAhead(const QString& path)
 {
     const QString resource = assetPath(path);
-    assetsAhead().insert(resource,
-                         std::async(std::launch::async, [resource] { return QImageReader(resource).read(); }).share());
+    assetsAhead().insert(resource, std::async(std::launch::async, [resource] { return readAsset(resource); }).share());
 }
 
 QPixmap assetPixmap(const QString& path)
@@ -134,7 +144,9 @@ QPixmap assetPixmap(const QString& path)
         assetsAhead().erase(ahead);
         pixmap = QPixmap::fromImage(image);
     }
-    if (pixmap.isNull() && !pixmap.load(resource))
+    if (pixmap.isNull())
+        pixmap = QPixmap::fromImage(readAsset(resource));
+    if (pixmap.isNull())
         return {};
     QPixmapCache::insert(key, pixmap);
     return pixmap;
