@@ -53,7 +53,16 @@ QIcon applicationIcon()
                               QStringLiteral("/../share/icons/hicolor/scalable/apps/tavora.svg");
     if (QFileInfo::exists(installed))
         return QIcon(installed);
-    return QIcon(assetPixmap(AssetPaths::logo)); // already decoded for the title bar and the splash
+    // The logo (already decoded for the title bar and the splash) is 512 pixels wide. The window
+    // system is handed the sizes task bars and switchers draw, as for the installed icon: the
+    // full picture would be converted and sent to the X server, 1 MB, on every start.
+    QIcon icon;
+    QPixmap step = assetPixmap(AssetPaths::logo);
+    for (const int size : {128, 64, 32, 16}) {
+        step = step.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        icon.addPixmap(step);
+    }
+    return icon;
 }
 
 // Runs `action` once `widget` has painted for the first time, after that paint has reached
