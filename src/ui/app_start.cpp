@@ -54,8 +54,8 @@ QIcon applicationIcon()
     if (QFileInfo::exists(installed))
         return QIcon(installed);
     // The logo (already decoded for the title bar and the splash) is 512 pixels wide. The window
-    // system is handed the sizes task bars and switchers draw, as for the installed icon: the
-    // full picture would be converted and sent to the X server, 1 MB, on every start.
+    // system is handed the sizes task bars and switchers draw: the full picture would be
+    // converted and sent to the X server, 1 MB, on every start.
     QIcon icon;
     QPixmap step = assetPixmap(AssetPaths::logo);
     for (const int size : {128, 64, 32, 16}) {
