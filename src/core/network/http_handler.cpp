@@ -9,14 +9,12 @@
 #include "core/settings/app_settings.h"
 #include "core/storage/app_data.h"
 
-#include <QCoroFuture>
+#include "core/utils/worker_task.h"
+
 #include <QDebug>
-#include <QFuture>
 #include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 
-#include <exception>
-
+using namespace tavora::app;
 using namespace tavora::di;
 using namespace tavora::json;
 using namespace tavora::settings;
@@ -74,23 +72,11 @@ QCoro::Task<nlohmann::ordered_json> decodeBody(QByteArray body, QString contentT
         nlohmann::ordered_json data = decodeResponseBody(body, contentType);
         co_return data;
     }
-    // The worker fills a shared holder; the future carries no value (see decodeRaster).
-    struct Outcome {
-        nlohmann::ordered_json data;
-        std::exception_ptr error;
+    auto decode = [body = std::move(body), contentType = std::move(contentType)] {
+        return decodeResponseBody(body, contentType);
     };
-    auto outcome = std::make_shared<Outcome>();
-    QFuture<void> work = QtConcurrent::run([outcome, body = std::move(body), contentType = std::move(contentType)] {
-        try {
-            outcome->data = decodeResponseBody(body, contentType);
-        } catch (...) {
-            outcome->error = std::current_exception();
-        }
-    });
-    co_await work;
-    if (outcome->error)
-        std::rethrow_exception(outcome->error);
-    nlohmann::ordered_json data = std::move(outcome->data);
+    QCoro::Task<nlohmann::ordered_json> decoding = onWorker(std::move(decode));
+    nlohmann::ordered_json data = co_await decoding;
     co_return data;
 }
 

@@ -1,5 +1,7 @@
 #include "core/network/http_transport.h"
 
+#include "core/utils/worker_task.h"
+
 #include <QCoreApplication>
 #include <QCoroNetworkReply>
 #include <QCoroSignal>
@@ -66,6 +68,57 @@ void capBody(QNetworkReply* reply, qint64 cap, const std::shared_ptr<bool>& tooL
         if (received > cap)
             stop();
     });
+}
+
+// The answer's bytes, taken off the reply as they arrive. Each network read reaches the reply
+// as one block, and reading a reply that holds one block hands that block over without a copy.
+struct GatheredBody {
+    QList<QByteArray> pieces;
+    qsizetype size = 0;
+
+    void take(QNetworkReply* reply)
+    {
+        QByteArray piece = reply->readAll();
+        size += piece.size();
+        if (!piece.isEmpty())
+            pieces.append(std::move(piece));
+    }
+};
+
+std::shared_ptr<GatheredBody> gatherBody(QNetworkReply* reply)
+{
+    auto body = std::make_shared<GatheredBody>();
+    QObject::connect(reply, &QIODevice::readyRead, reply, [reply, body] { body->take(reply); });
+    return body;
+}
+
+// Above this size the pieces are joined on a worker: copying an answer near the 8 MB bound
+// held the UI thread up for tens of milliseconds (hundreds under a sanitizer).
+constexpr qsizetype kJoinInPlaceBytes = 64 * 1024;
+
+QByteArray joined(const QList<QByteArray>& pieces, qsizetype size)
+{
+    QByteArray whole;
+    whole.reserve(size);
+    for (const QByteArray& piece : pieces)
+        whole.append(piece);
+    return whole;
+}
+
+QCoro::Task<QByteArray> joinedBody(GatheredBody body)
+{
+    if (body.pieces.size() == 1) {
+        QByteArray only = std::move(body.pieces.first());
+        co_return only;
+    }
+    if (body.size <= kJoinInPlaceBytes) {
+        QByteArray whole = joined(body.pieces, body.size);
+        co_return whole;
+    }
+    auto join = [body = std::move(body)] { return joined(body.pieces, body.size); };
+    QCoro::Task<QByteArray> joining = app::onWorker(std::move(join));
+    QByteArray whole = co_await joining;
+    co_return whole;
 }
 
 // The application object, when this thread is its own; null otherwise (no parent then).
@@ -260,6 +313,7 @@ QCoro::Task<RawReply> HttpTransport::send(RawRequest request)
         const auto tooLarge = std::make_shared<bool>(false);
         if (request.maxBodyBytes > 0)
             capBody(reply.get(), request.maxBodyBytes, tooLarge);
+        const auto body = gatherBody(reply.get());
         // The call's bound aborts the reply, so the only thing waited for is "finished". (A
         // wait that can also end by its own timer is not safe: an answer's "finished" queued
         // just before that timer fires would be delivered after this frame is gone.)
@@ -308,7 +362,10 @@ QCoro::Task<RawReply> HttpTransport::send(RawRequest request)
             result.status = status.toInt();
             for (const auto& [name, value] : reply->rawHeaderPairs())
                 result.headers[QString::fromLatin1(name).toLower()].append(QString::fromLatin1(value));
-            result.body = reply->readAll();
+            body->take(reply.get());
+            QCoro::Task<QByteArray> joining = joinedBody(std::move(*body));
+            QByteArray whole = co_await joining;
+            result.body = std::move(whole);
         } else {
             result.timedOut = request.transferTimeoutMs > 0 && (result.error == QNetworkReply::OperationCanceledError ||
                                                                 result.error == QNetworkReply::TimeoutError);
