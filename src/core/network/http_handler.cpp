@@ -8,7 +8,6 @@
 #include "core/network/log_text.h"
 #include "core/settings/app_settings.h"
 #include "core/storage/app_data.h"
-
 #include "core/utils/worker_task.h"
 
 #include <QDebug>
