@@ -1,4 +1,5 @@
 #include "config/router/app_router.h"
+#include "core/style/font_config_load.h"
 #include "core/utils/app_links.h"
 #include "core/utils/command_line.h"
 #include "core/utils/single_instance.h"
@@ -15,6 +16,7 @@ using namespace tavora::app;
 using namespace tavora::intro;
 using namespace tavora::routing;
 using namespace tavora::shell;
+using namespace tavora::style;
 
 namespace {
 
@@ -41,6 +43,9 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    // The font configuration is read while the toolkit starts (waited for before the fonts
+    // are registered).
+    startFontConfigLoad();
     QApplication app(argc, argv);
 
     // One client per user: a later launch hands its links (or a request to raise the window)

@@ -1,5 +1,7 @@
 #include "core/style/app_styles.h"
 
+#include "core/style/font_config_load.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
@@ -86,6 +88,7 @@ QFont bold24Style()
 
 AppFontsReport registerAppFonts()
 {
+    finishFontConfigLoad();
     AppFontsReport report;
     report.directory = findFontsDirectory();
     if (!report.directory.isEmpty()) {
