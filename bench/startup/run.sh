@@ -3,7 +3,7 @@
 # measured in one hyperfine run inside a private D-Bus session and an Xvfb screen (what a
 # desktop user gets: without a session bus each start would also pay for a D-Bus autolaunch).
 # Prints the means and the ratio tavora / bare window (the goal is at most 1.1).
-# Usage: bash bench/startup/run.sh [build-dir]   (needs ninja -C build tavora bench_minimal_window)
+# Usage: [ROUNDS=6] [RUNS=5] bash bench/startup/run.sh [build-dir]   (needs ninja -C build tavora bench_minimal_window)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(realpath "${1:-$root/build}")
@@ -18,10 +18,10 @@ tavora=$build/src/tavora
 for program in "$bare" "$tavora"; do
   [ -x "$program" ] || { echo "build it first: ninja -C $build tavora bench_minimal_window"; exit 1; }
 done
-runs=${RUNS:-20}
-report=$(mktemp)
+rounds=${ROUNDS:-6}
+runs=${RUNS:-5} # per program and round
 work=$(mktemp -d)
-trap 'rm -rf "$report" "$work"' EXIT
+trap 'rm -rf "$work"' EXIT
 # TAVORA_SETTINGS is used as it is. By default the local settings are used without their extra
 # CA certificates: those exist only for the local stand-in service, and with one the splash's
 # host probe reads the whole system CA store right after the first frame, which a viewer's
@@ -39,18 +39,35 @@ json.dump(settings, open(sys.argv[2], "w"))
 PY
   )
 fi
-hyperfine -N --warmup 3 --runs "$runs" --export-json "$report" \
-  -n "bare Qt window" "$bare" \
-  -n "tavora splash" "$tavora --settings $settings --exit-after-first-frame"
-python3 - "$report" <<'PY'
-import json, sys
-results = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
-bare, ours = results["bare Qt window"], results["tavora splash"]
-ratio = ours["mean"] / bare["mean"]
-median = ours["median"] / bare["median"]
-cpu = lambda r: r["user"] + r["system"]
-print(f"start-up: tavora {ours['mean'] * 1000:.1f} ms, bare Qt window {bare['mean'] * 1000:.1f} ms: "
-      f"{ratio:.2f}x (medians {median:.2f}x; goal <= 1.10x)")
-print(f"CPU (user + system): tavora {cpu(ours) * 1000:.1f} ms, bare Qt window {cpu(bare) * 1000:.1f} ms: "
-      f"{cpu(ours) / cpu(bare):.2f}x")
+# The two programs take turns, a few runs each, round after round: this machine drifts by about
+# 10 % from one minute to the next, and all of one program's runs followed by all of the other's
+# would put that drift into the ratio.
+for round in $(seq "$rounds"); do
+  hyperfine -N --warmup 1 --runs "$runs" --style none --export-json "$work/round-$round.json" \
+    -n "bare Qt window" "$bare" \
+    -n "tavora splash" "$tavora --settings $settings --exit-after-first-frame" \
+    >/dev/null 2>"$work/round-$round.log" || { cat "$work/round-$round.log"; exit 1; }
+done
+python3 - "$work" "$rounds" <<'PY'
+import json, statistics, sys
+work, rounds = sys.argv[1], int(sys.argv[2])
+times = {"bare Qt window": [], "tavora splash": []}
+cpu = {"bare Qt window": [], "tavora splash": []}
+round_ratios = []
+for index in range(1, rounds + 1):
+    results = {r["command"]: r for r in json.load(open(f"{work}/round-{index}.json"))["results"]}
+    for name in times:
+        times[name] += results[name]["times"]
+        cpu[name].append(results[name]["user"] + results[name]["system"])  # hyperfine gives their means
+    round_ratios.append(results["tavora splash"]["mean"] / results["bare Qt window"]["mean"])
+bare, ours = times["bare Qt window"], times["tavora splash"]
+mean = lambda values: sum(values) / len(values)
+ratio = mean(ours) / mean(bare)
+median = statistics.median(ours) / statistics.median(bare)
+print(f"start-up, {len(ours)} runs each in {rounds} alternating rounds: tavora {mean(ours) * 1000:.1f} ms, "
+      f"bare Qt window {mean(bare) * 1000:.1f} ms: {ratio:.2f}x (medians {median:.2f}x; goal <= 1.10x)")
+print(f"  rounds: {min(round_ratios):.2f}x to {max(round_ratios):.2f}x")
+cpu_bare, cpu_ours = mean(cpu["bare Qt window"]), mean(cpu["tavora splash"])
+print(f"CPU (user + system): tavora {cpu_ours * 1000:.1f} ms, bare Qt window {cpu_bare * 1000:.1f} ms: "
+      f"{cpu_ours / cpu_bare:.2f}x")
 PY
