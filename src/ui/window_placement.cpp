@@ -60,18 +60,26 @@ private:
         const QRect before = m_window->geometry();
         if (!m_window->restoreGeometry(saved) || !fitsOnAScreen(m_window->frameGeometry()))
             m_window->setGeometry(before);
+        else
+            m_saved = saved;
     }
 
     void save()
     {
         if (m_window->isFullScreen() || m_window->isMinimized())
             return;
+        // A window closed where it was opened leaves the file as it is: no write on the way out.
+        const QByteArray placement = m_window->saveGeometry();
+        if (placement == m_saved)
+            return;
         PLACEMENT_SETTINGS(settings);
-        settings.setValue(geometryKey, m_window->saveGeometry());
+        settings.setValue(geometryKey, placement);
         settings.sync();
+        m_saved = placement;
     }
 
     QWidget* m_window;
+    QByteArray m_saved; // the placement the file holds
     bool m_restored = false;
 };
 

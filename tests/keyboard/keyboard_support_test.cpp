@@ -16,6 +16,9 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -283,6 +286,31 @@ private Q_SLOTS:
         next.show();
         QVERIFY(QTest::qWaitForWindowExposed(&next));
         QTRY_COMPARE(next.geometry(), placed);
+
+        // Closed where it was opened, the window leaves the file alone (no write, no sync);
+        // moved, it writes the new place.
+        const QDateTime old(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+        const auto setOld = [&] {
+            QFile file(windowPlacementFile());
+            return file.open(QIODevice::ReadWrite) && file.setFileTime(old, QFileDevice::FileModificationTime);
+        };
+        const auto modified = [] {
+            return QFileInfo(windowPlacementFile()).fileTime(QFileDevice::FileModificationTime).toUTC();
+        };
+        QVERIFY(setOld());
+        next.close();
+        QCOMPARE(modified(), old);
+
+        QWidget moved;
+        followWindowPlacement(&moved);
+        moved.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&moved));
+        QTRY_COMPARE(moved.geometry(), placed);
+        const QRect elsewhere(200, 150, 640, 420);
+        moved.setGeometry(elsewhere);
+        QTRY_COMPARE(moved.geometry(), elsewhere);
+        moved.close();
+        QVERIFY(modified() != old);
     }
 };
 
