@@ -1,7 +1,6 @@
 #include "core/style/font_config_load.h"
 
 #include <fontconfig/fontconfig.h>
-
 #include <mutex>
 #include <thread>
 
