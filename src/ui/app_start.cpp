@@ -134,8 +134,8 @@ MainWindow::MainWindow()
     QObject::connect(&router, &AppRouter::routeChanged, m_root.get(), [this, &router](const QString& path) {
         m_root->setWindowTitle(windowTitleFor(path, router.currentPage()));
     });
-    // The video back end loads in the background once the home page is up.
-    preloadPlayerOnHome(m_root->router());
+    // The video back end loads in the background once a page near a video is up.
+    preloadPlayerNearVideo(m_root->router());
     followWindowPlacement(m_root.get());
     // The window's icon is decoded once the first frame is up: the task bar can wait a moment
     // for it, the viewer's first look at the window should not.

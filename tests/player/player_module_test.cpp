@@ -136,23 +136,30 @@ private Q_SLOTS:
             QVERIFY(!libmpvMapped());
     }
 
-    void theHomePageAsksForTheBackEndInTheBackground()
+    void aPageNearAVideoAsksForTheBackEndInTheBackground()
     {
         // Still pointing at a folder without the module: the attempt is what is seen here.
         QTemporaryDir empty;
         QVERIFY(empty.isValid());
         qputenv("TAVORA_PLAYER_MODULE_DIR", QFile::encodeName(empty.path()));
-        testsupport::RouterShell shell({{QStringLiteral("/splash"), true, [] { return new QWidget; }},
-                                        {QStringLiteral("/home"), false, [] { return new QWidget; }}},
+        const auto page = [] { return new QWidget; };
+        testsupport::RouterShell shell({{QStringLiteral("/splash"), true, page},
+                                        {QStringLiteral("/home"), false, page},
+                                        {QStringLiteral("/bookmark"), false, page},
+                                        {QStringLiteral("/movie-details"), false, page}},
                                        QSize(800, 600));
-        preloadPlayerOnHome(shell.router);
+        preloadPlayerNearVideo(shell.router);
         QSignalSpy attempts(&PlayerModuleLoader::instance(), &PlayerModuleLoader::finished);
 
-        shell.router.replaceAll(QStringLiteral("/splash"));
-        QTest::qWait(50);
-        QCOMPARE(attempts.count(), 0);
+        // The start, the home page and pages without a video leave it alone (the home page
+        // holds no video, and the back end would add a third to its memory).
+        for (const char* path : {"/splash", "/home", "/bookmark"}) {
+            shell.router.replaceAll(QString::fromLatin1(path));
+            QTest::qWait(50);
+            QVERIFY2(attempts.isEmpty(), path);
+        }
 
-        shell.router.replaceAll(QStringLiteral("/home"));
+        shell.router.replaceAll(QStringLiteral("/movie-details"));
         QTRY_COMPARE(attempts.count(), 1);
         QCOMPARE(attempts.at(0).at(0).toBool(), false);
     }
