@@ -22,12 +22,30 @@ QSize coveringSize(QSize natural, QSize cover)
             qMin(natural.height(), int(std::ceil(natural.height() * scale)))};
 }
 
+QByteArray rasterFormatOf(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
+        return QByteArrayLiteral("png");
+    if (bytes.startsWith("\xff\xd8\xff"))
+        return QByteArrayLiteral("jpeg");
+    if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))
+        return QByteArrayLiteral("gif");
+    if (bytes.size() >= 12 && bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP")
+        return QByteArrayLiteral("webp");
+    return {};
+}
+
 DecodedImage decodeRasterNow(const QByteArray& bytes, QSize cover)
 {
     QByteArray copy = bytes;
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    // Told the format (and not to guess), Qt opens that image plugin alone; guessing, it loads
+    // every installed one (with libtiff, libwebp, libmng, lcms...) to ask each whether it can
+    // read, even for a PNG, which needs none.
+    const QByteArray format = rasterFormatOf(bytes);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(format.isEmpty());
     reader.setAutoTransform(true);
     DecodedImage result;
     const QSize natural = reader.size();

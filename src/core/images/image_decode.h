@@ -25,6 +25,10 @@ inline constexpr qint64 maxRasterPixels = 40'000'000;
 // when `cover` is empty.
 QSize coveringSize(QSize natural, QSize cover);
 
+// The format of a picture from its first bytes ("png", "jpeg", "gif", "webp"); empty for
+// any other, which the decoder then recognises by content.
+QByteArray rasterFormatOf(const QByteArray& bytes);
+
 // Decodes a raster picture (any format Qt's image readers accept), straight at the size that
 // covers `cover` when that is smaller than the picture (JPEG then decodes at a fraction of the
 // work and memory), at its own size when `cover` is empty.
