@@ -1,32 +1,12 @@
+#include "support/mapped_plugins.h"
 #include "widgets/asset_paths.h"
 #include "widgets/paint_helpers.h"
 
-#include <QFile>
 #include <QPixmap>
-#include <QRegularExpression>
 #include <QTest>
 
 using namespace tavora::widgets;
-
-namespace {
-
-// The image plugins mapped into this process, by file name ("libqjpeg.so"...).
-QStringList loadedImagePlugins()
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly))
-        return {QStringLiteral("(maps unreadable)")};
-    QStringList plugins;
-    static const QRegularExpression plugin(QStringLiteral("/imageformats/(lib[^/\\s]+\\.so)"));
-    for (const QString& line : QString::fromLatin1(maps.readAll()).split(u'\n')) {
-        const QRegularExpressionMatch match = plugin.match(line);
-        if (match.hasMatch() && !plugins.contains(match.captured(1)))
-            plugins << match.captured(1);
-    }
-    return plugins;
-}
-
-} // namespace
+using testsupport::loadedImagePlugins;
 
 // The pictures shipped with the program are read by the format their names give: the splash's
 // logo needs no image plugin at all, and the poster placeholder only the JPEG one. (Qt's guess

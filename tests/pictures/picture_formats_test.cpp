@@ -1,30 +1,14 @@
 #include "core/images/image_decode.h"
 #include "support/dev_service.h"
+#include "support/mapped_plugins.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QTest>
 
 using namespace tavora::images;
+using testsupport::loadedImagePlugins;
 
 namespace {
-
-// The image plugins mapped into this process, by file name ("libqjpeg.so"...).
-QStringList loadedImagePlugins()
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly))
-        return {QStringLiteral("(maps unreadable)")};
-    QStringList plugins;
-    static const QRegularExpression plugin(QStringLiteral("/imageformats/(lib[^/\\s]+\\.so)"));
-    for (const QString& line : QString::fromLatin1(maps.readAll()).split(u'\n')) {
-        const QRegularExpressionMatch match = plugin.match(line);
-        if (match.hasMatch() && !plugins.contains(match.captured(1)))
-            plugins << match.captured(1);
-    }
-    plugins.sort();
-    return plugins;
-}
 
 // A generated picture's bytes, read as a file: writing one with Qt would load the plugins.
 QByteArray mediaPicture(const QString& name)
