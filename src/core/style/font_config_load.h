@@ -6,7 +6,8 @@ namespace tavora::style {
 // is read on a thread of its own, started before the toolkit, so that the reading overlaps
 // the toolkit's own start-up (platform plugin, display connection) instead of following it.
 // `finishFontConfigLoad()` waits for it; every font registration calls it first, so nothing
-// reads the configuration twice. Both are safe to call more than once, or the second alone.
+// reads the configuration twice. Both are called on the UI thread; either may be called more
+// than once, and the second without the first.
 void startFontConfigLoad();
 void finishFontConfigLoad();
 
