@@ -11,7 +11,12 @@ sanitizer_environment() {
   local reports=$1
   rm -rf "$reports"
   mkdir -p "$reports"
-  export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:check_initialization_order=1:log_path=$reports/asan"
+  # Freed memory waits in a quarantine of 16 MB (AddressSanitizer's default is 256 MB) before
+  # it is reused, so a use after free of the last 16 MB freed is still caught. With the
+  # default, the thread whose free overflowed the quarantine recycled a whole batch of
+  # megabyte answers at once: the fault matrix then saw the UI thread held up for 100-150 ms
+  # by the sanitizer's own housekeeping, in a row that otherwise stays under 25 ms.
+  export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:check_initialization_order=1:quarantine_size_mb=16:log_path=$reports/asan"
   export LSAN_OPTIONS="suppressions=$ROOT/tests/sanitize/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
   # The fault matrix's bound on how long the UI thread may be held up: every instruction
