@@ -1,8 +1,8 @@
 // The video back end as a module loaded at run time: the program and its libraries start
 // without libmpv, a missing or broken module gives the player's failure message (never a
-// crash), the home page loads it in the background, and a player made while it loads does what
-// it was asked once it is there. The order of the cases matters: the module, once loaded,
-// stays loaded for the rest of the process.
+// crash), a page near a video loads it in the background, and a player made while it loads
+// does what it was asked once it is there. The order of the cases matters: the module, once
+// loaded, stays loaded for the rest of the process.
 #include "core/player/mpv_player.h"
 #include "core/player/player_module_loader.h"
 #include "core/style/app_styles.h"
@@ -10,6 +10,7 @@
 #include "features/home/presentation/page/post_details_page/post_player_page.h"
 #include "features/home/presentation/widgets/video_panel.h"
 #include "support/dev_service.h"
+#include "support/mapped_plugins.h"
 #include "support/router_shell.h"
 #include "ui/mpv_preload.h"
 #include "ui/mpv_view.h"
@@ -22,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace tavora::home;
@@ -34,8 +36,9 @@ namespace {
 // Whether libmpv is mapped into this process.
 bool libmpvMapped()
 {
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libmpv");
+    const QStringList libraries = testsupport::mappedLibraries();
+    return std::any_of(libraries.cbegin(), libraries.cend(),
+                       [](const QString& path) { return path.contains(QLatin1String("/libmpv")); });
 }
 
 std::unique_ptr<VideoPanel> showPanel()
