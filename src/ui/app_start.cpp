@@ -19,7 +19,6 @@
 #include "ui/widget_window_handle.h"
 #include "ui/window_placement.h"
 #include "ui/window_title.h"
-#include "widgets/asset_paths.h"
 #include "widgets/paint_helpers.h"
 #include "widgets/snack_bar.h"
 
@@ -53,15 +52,11 @@ QIcon applicationIcon()
                               QStringLiteral("/../share/icons/hicolor/scalable/apps/tavora.svg");
     if (QFileInfo::exists(installed))
         return QIcon(installed);
-    // The logo (already decoded for the title bar and the splash) is 512 pixels wide. The window
-    // system is handed the sizes task bars and switchers draw: the full picture would be
-    // converted and sent to the X server, 1 MB, on every start.
+    // The window system is handed the sizes task bars and switchers draw: the 512-pixel logo
+    // would be converted and sent to the X server, 1 MB, on every start.
     QIcon icon;
-    QPixmap step = assetPixmap(AssetPaths::logo);
-    for (const int size : {128, 64, 32, 16}) {
-        step = step.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        icon.addPixmap(step);
-    }
+    for (const int size : {16, 32, 64, 128})
+        icon.addPixmap(logoPixmap(size, 1.0));
     return icon;
 }
 
@@ -103,9 +98,6 @@ void prepareApplication(QApplication& app)
     QApplication::setApplicationVersion(CommandLine::version());
     // The task bar groups the window with the menu entry "tavora.desktop" and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("tavora"));
-
-    // The logo (title bar and splash) decodes on a worker while the fonts are registered here.
-    decodeAssetAhead(AssetPaths::logo);
 
     // libmpv reads numbers with the C locale.
     std::setlocale(LC_NUMERIC, "C");

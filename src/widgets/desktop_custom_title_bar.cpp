@@ -61,8 +61,7 @@ DesktopCustomTitleBar::DesktopCustomTitleBar(QWidget* parent)
     row->setSpacing(0);
     row->addSpacing(10);
     auto* logo = new QLabel(this);
-    logo->setPixmap(assetPixmap(QStringLiteral("assets/images/png/logo.png"))
-                        .scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    logo->setPixmap(logoPixmap(16, logo->devicePixelRatioF()));
     logo->setFixedSize(16, 16);
     row->addWidget(logo);
     row->addSpacing(10);

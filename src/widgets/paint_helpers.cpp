@@ -1,5 +1,7 @@
 #include "widgets/paint_helpers.h"
 
+#include "widgets/asset_paths.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -9,7 +11,6 @@
 #include <QSvgRenderer>
 
 #include <cmath>
-#include <future>
 #include <memory>
 #include <unordered_map>
 
@@ -117,19 +118,11 @@ QImage readAsset(const QString& resource)
     reader.setAutoDetectImageFormat(false);
     return reader.read();
 }
-
-// Assets being decoded ahead, by resource path; used on the UI thread only.
-QHash<QString, std::shared_future<QImage>>& assetsAhead()
-{
-    static QHash<QString, std::shared_future<QImage>> pending;
-    return pending;
-}
 } // namespace
 
-void decodeAssetAhead(const QString& path)
+QPixmap logoPixmap(int logicalSize, qreal dpr)
 {
-    const QString resource = assetPath(path);
-    assetsAhead().insert(resource, std::async(std::launch::async, [resource] { return readAsset(resource); }).share());
+    return svgPixmap(AssetPaths::logoVector, QSizeF(logicalSize, logicalSize), std::nullopt, dpr);
 }
 
 QPixmap assetPixmap(const QString& path)
@@ -139,13 +132,7 @@ QPixmap assetPixmap(const QString& path)
     QPixmap pixmap;
     if (QPixmapCache::find(key, &pixmap))
         return pixmap;
-    if (const auto ahead = assetsAhead().find(resource); ahead != assetsAhead().end()) {
-        const QImage image = ahead->get();
-        assetsAhead().erase(ahead);
-        pixmap = QPixmap::fromImage(image);
-    }
-    if (pixmap.isNull())
-        pixmap = QPixmap::fromImage(readAsset(resource));
+    pixmap = QPixmap::fromImage(readAsset(resource));
     if (pixmap.isNull())
         return {};
     QPixmapCache::insert(key, pixmap);

@@ -46,10 +46,10 @@ void paintChevron(QPainter& painter, const QRectF& box, Qt::ArrowType direction,
 // A null pixmap when the asset is missing or does not decode.
 QPixmap assetPixmap(const QString& path);
 
-// Decodes the asset at `path` on a worker thread now; the first assetPixmap() for it takes the
-// result (waiting for it when the worker has not finished). Start-up uses it for the logo, whose
-// decoding would otherwise hold up the first frame.
-void decodeAssetAhead(const QString& path);
+// The logo, `logicalSize` wide and high, for a screen of `dpr`, drawn from its vector source.
+// The first frame shows it: drawing it costs less than decoding the 512-pixel PNG, and reading
+// a PNG would first make Qt look through every image plugin installed.
+QPixmap logoPixmap(int logicalSize, qreal dpr);
 
 // The natural size of the vector picture at `path` (an asset path or a resource); empty when
 // the file is missing or not a valid picture.

@@ -151,27 +151,9 @@ SideMenuWidget::SideMenuWidget(PageProvider& pages, QWidget* parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
-    auto* menu = new QWidget(this);
-    menu->setFixedWidth(kMenuWidth);
-    auto* column = new QVBoxLayout(menu);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    // Builds one item: its tap action, icon, label and the page it stands for.
-    auto navigationItem = [this, column](const MenuEntry& entry) {
-        const PageNameEnum member = entry.member;
-        auto* item = new NavigationItem([this, member] { tap(member); }, QString::fromUtf8(entry.icon),
-                                        QString::fromUtf8(entry.label), member, m_pages, this);
-        m_items.append(item);
-        column->addWidget(item, 0, Qt::AlignHCenter);
-    };
-    column->addSpacing(20);
-    navigationItem(kCategory);
-    column->addStretch(1);
-    for (const MenuEntry& entry : kMiddle)
-        navigationItem(entry);
-    column->addStretch(1);
-    navigationItem(kProfile);
-    row->addWidget(menu);
+    m_menu = new QWidget(this);
+    m_menu->setFixedWidth(kMenuWidth);
+    row->addWidget(m_menu);
 
     auto* divider = new QWidget(this);
     divider->setFixedWidth(1); // half a logical pixel is drawn as the thinnest line
@@ -186,6 +168,39 @@ SideMenuWidget::SideMenuWidget(PageProvider& pages, QWidget* parent)
     row->addWidget(m_pageStack, 1);
 
     connect(&m_pages, &PageProvider::changed, this, &SideMenuWidget::refreshItems);
+}
+
+void SideMenuWidget::showEvent(QShowEvent* event)
+{
+    buildItems();
+    QWidget::showEvent(event);
+}
+
+void SideMenuWidget::buildItems()
+{
+    if (!m_items.isEmpty())
+        return;
+    auto* column = new QVBoxLayout(m_menu);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    // Builds one item: its tap action, icon, label and the page it stands for.
+    auto navigationItem = [this, column](const MenuEntry& entry) {
+        const PageNameEnum member = entry.member;
+        auto* item = new NavigationItem([this, member] { tap(member); }, QString::fromUtf8(entry.icon),
+                                        QString::fromUtf8(entry.label), member, m_pages, m_menu);
+        m_items.append(item);
+        column->addWidget(item, 0, Qt::AlignHCenter);
+        // The menu is on screen already: the item shows now, not once the loop comes round.
+        item->show();
+    };
+    column->addSpacing(20);
+    navigationItem(kCategory);
+    column->addStretch(1);
+    for (const MenuEntry& entry : kMiddle)
+        navigationItem(entry);
+    column->addStretch(1);
+    navigationItem(kProfile);
+    column->activate();
 }
 
 NavigationItem* SideMenuWidget::item(PageNameEnum member) const

@@ -48,7 +48,8 @@ private:
 };
 
 // The frame of every frame page: the menu column (85 wide) on the right, a thin divider,
-// then the page. Frame pages live in `pageStack()`.
+// then the page. Frame pages live in `pageStack()`. The items exist once the frame has been
+// shown (`item()` is null before).
 class SideMenuWidget : public QWidget {
     Q_OBJECT
 public:
@@ -62,10 +63,17 @@ public:
     // A tap on the item of `member` (what a click does).
     void tap(app::PageNameEnum member);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // The items are made when the frame is first shown: the splash and sign-in never show
+    // it, and the first frame of a run should not wait for them.
+    void buildItems();
     void refreshItems();
 
     app::PageProvider& m_pages;
+    QWidget* m_menu = nullptr;
     QList<NavigationItem*> m_items;
     QStackedWidget* m_pageStack = nullptr;
 };

@@ -30,6 +30,16 @@ QString findFontsDirectory()
     }
     return {};
 }
+
+// The two weights the interface draws with.
+bool isInterfaceWeightFile(const QString& name)
+{
+    for (const char* suffix : {"-Regular.ttf", "-Bold.ttf", "-Regular.otf", "-Bold.otf"}) {
+        if (name.endsWith(QLatin1String(suffix)))
+            return true;
+    }
+    return false;
+}
 } // namespace
 
 QFont appFont(const QString& family, int pixelSize)
@@ -94,11 +104,11 @@ AppFontsReport registerAppFonts()
     if (!report.directory.isEmpty()) {
         const QDir dir(report.directory);
         // Only the two weights the interface draws with: each file registered costs start-up
-        // a few milliseconds, and the folder may hold the family's other seven.
-        const QStringList files = dir.entryList({QStringLiteral("*-Regular.ttf"), QStringLiteral("*-Bold.ttf"),
-                                                 QStringLiteral("*-Regular.otf"), QStringLiteral("*-Bold.otf")},
-                                                QDir::Files, QDir::Name);
-        for (const QString& file : files) {
+        // a few milliseconds, and the folder may hold the family's other seven. (Picked by name
+        // here: name filters would compile a regular expression each, on every start.)
+        for (const QString& file : dir.entryList(QDir::Files, QDir::Name)) {
+            if (!isInterfaceWeightFile(file))
+                continue;
             const int id = QFontDatabase::addApplicationFont(dir.filePath(file));
             if (id < 0) {
                 qWarning().noquote() << "Font file could not be loaded:" << dir.filePath(file);

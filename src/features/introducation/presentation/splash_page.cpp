@@ -88,13 +88,7 @@ SplashPage::SplashPage(MainRepository& catalogue, ProfileRepository& profile, QW
 
     auto* logo = new QLabel(this);
     logo->setObjectName(QStringLiteral("splashLogo"));
-    const QPixmap source = assetPixmap(QStringLiteral("assets/images/png/logo.png"));
-    if (!source.isNull()) {
-        const qreal dpr = devicePixelRatioF();
-        QPixmap scaled = source.scaledToWidth(qRound(kLogoWidth * dpr), Qt::SmoothTransformation);
-        scaled.setDevicePixelRatio(dpr);
-        logo->setPixmap(scaled);
-    }
+    logo->setPixmap(logoPixmap(kLogoWidth, devicePixelRatioF()));
     logo->setFixedWidth(kLogoWidth);
     logo->setAlignment(Qt::AlignCenter);
     column->addWidget(logo, 0, Qt::AlignHCenter);
