@@ -8,6 +8,7 @@
 #include "ui/my_app.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <cstdio>
@@ -47,6 +48,10 @@ int main(int argc, char** argv)
     // are registered).
     startFontConfigLoad();
     QApplication app(argc, argv);
+    // The interface fonts are registered while the window is built (waited for before its
+    // first text is measured), and in any case before `app` goes.
+    startAppFontsLoad();
+    const auto fontsLoaded = qScopeGuard(finishAppFontsLoad);
 
     // One client per user: a later launch hands its links (or a request to raise the window)
     // to the running one and ends here, before settings, services or a window are made.

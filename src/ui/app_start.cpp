@@ -9,6 +9,7 @@
 #include "core/settings/app_settings.h"
 #include "core/style/app_colors.h"
 #include "core/style/app_styles.h"
+#include "core/style/font_config_load.h"
 #include "core/utils/app_links.h"
 #include "core/utils/command_line.h"
 #include "core/utils/single_instance.h"
@@ -102,7 +103,8 @@ void prepareApplication(QApplication& app)
     // libmpv reads numbers with the C locale.
     std::setlocale(LC_NUMERIC, "C");
 
-    registerAppFonts();
+    if (!appFontsLoading())
+        registerAppFonts();
     // Every widget that sets no font of its own uses the interface's "regular" family.
     QApplication::setFont(regular14Style());
     loadAppSettings(app.arguments());

@@ -16,7 +16,8 @@ class WidgetWindowHandle;
 // The program's start-up, shared by the client and the screenshot tour.
 
 // Names the application, reads numbers with the C locale (libmpv needs it), registers the
-// fonts, loads the settings that the arguments name (a missing or broken file is shown on the
+// fonts (unless startAppFontsLoad() has them on their way; the main window waits for them),
+// loads the settings that the arguments name (a missing or broken file is shown on the
 // splash; it never stops the program) and fills the service registry.
 void prepareApplication(QApplication& app);
 

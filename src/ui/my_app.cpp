@@ -5,6 +5,7 @@
 #include "core/provider/page_provider.h"
 #include "core/provider/tool_bar_provider.h"
 #include "core/style/app_colors.h"
+#include "core/style/font_config_load.h"
 #include "ui/app_keys.h"
 #include "widgets/desktop_custom_title_bar.h"
 #include "widgets/keyboard/keyboard_support.h"
@@ -48,6 +49,9 @@ MyApp::MyApp(QWidget* parent)
     m_router = new AppRouter(m_rootStack, frame, frame->pageStack(), routeTable(), this);
     AppRouter::setInstance(m_router);
 
+    // The first text is measured from here on (the title bar's, as it is laid out): the
+    // interface fonts, registered on their own thread since the toolkit started, must be in.
+    finishAppFontsLoad();
     connect(&m_toolBar, &ToolBarProvider::changed, this, &MyApp::followToolBar);
     followToolBar();
 

@@ -4,23 +4,29 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <cstring>
 
 using namespace tavora::style;
 
-// The program reads the font configuration on a thread of its own while the toolkit starts.
-// Whatever the timing, the interface fonts registered afterwards are the ones text is drawn
-// with, and a launch that ends before registering any font ends cleanly.
+// The program reads the font configuration on a thread of its own while the toolkit starts,
+// then registers the interface fonts on another while the window is built. Whatever the
+// timing, once that is waited for the interface fonts are the ones text is drawn with, and a
+// launch that ends before either is over ends cleanly.
 class AppFontsTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void interfaceFontsAfterAnEarlyConfigurationLoad()
+    void interfaceFontsRegisteredOnTheirOwnThread()
     {
-        const AppFontsReport report = registerAppFonts();
-        QVERIFY2(report.interfaceFontLoaded, qPrintable(report.directory));
-        QVERIFY(report.loadedFamilies.contains(QStringLiteral("Vazirmatn")));
+        // main() started the load right after the toolkit.
+        QVERIFY(appFontsLoading());
+        finishAppFontsLoad();
+        QVERIFY(!appFontsLoading());
+        // Waiting again, once the loads are over, is harmless.
+        finishAppFontsLoad();
+        finishFontConfigLoad();
 
         const QFontInfo regular(regular14Style());
         QCOMPARE(regular.family(), QStringLiteral("Vazirmatn"));
@@ -28,10 +34,13 @@ private Q_SLOTS:
         const QFontInfo bold(bold16Style());
         QCOMPARE(bold.family(), QStringLiteral("Vazirmatn"));
         QCOMPARE(bold.weight(), int(QFont::Bold));
+    }
 
-        // Waiting again, once the load is over, is harmless.
-        finishFontConfigLoad();
-        finishFontConfigLoad();
+    void registrationReport()
+    {
+        const AppFontsReport report = registerAppFonts();
+        QVERIFY2(report.interfaceFontLoaded, qPrintable(report.directory));
+        QVERIFY(report.loadedFamilies.contains(QStringLiteral("Vazirmatn")));
     }
 
     void aLaunchThatEndsEarlyExitsCleanly()
@@ -46,13 +55,18 @@ private Q_SLOTS:
 
 int main(int argc, char** argv)
 {
-    // As a second launch does: the load starts, then main returns before any font is used.
+    // As a second launch does: the loads start, then main returns (having handed its links
+    // over) before any font is used.
     if (argc > 1 && std::strcmp(argv[1], "--start-and-leave") == 0) {
         startFontConfigLoad();
+        QApplication app(argc, argv);
+        startAppFontsLoad();
+        const auto fontsLoaded = qScopeGuard(finishAppFontsLoad);
         return 0;
     }
     startFontConfigLoad();
     QApplication app(argc, argv);
+    startAppFontsLoad();
     AppFontsTest test;
     return QTest::qExec(&test, argc, argv);
 }
