@@ -58,6 +58,12 @@ private Q_SLOTS:
         auto* message = app->findChild<QLabel*>(QStringLiteral("splashSettingsError"));
         QVERIFY(message && message->isVisible());
         QVERIFY(!message->text().isEmpty());
+        // The logo is drawn once the first frame is up, in the square kept for it.
+        auto* logo = app->findChild<QLabel*>(QStringLiteral("splashLogo"));
+        QVERIFY(logo);
+        QCOMPARE(logo->size(), QSize(250, 250));
+        QTRY_VERIFY(!logo->pixmap().isNull());
+        QCOMPARE(logo->pixmap().deviceIndependentSize(), QSizeF(250, 250));
     }
 
     void titleBarFollowsItsHolder()

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPropertyAnimation>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace tavora::home;
@@ -88,8 +89,10 @@ SplashPage::SplashPage(MainRepository& catalogue, ProfileRepository& profile, QW
 
     auto* logo = new QLabel(this);
     logo->setObjectName(QStringLiteral("splashLogo"));
-    logo->setPixmap(logoPixmap(kLogoWidth, devicePixelRatioF()));
-    logo->setFixedWidth(kLogoWidth);
+    // The logo is drawn once the first frame is up: it fades in from nothing, and the first
+    // frame should not wait for it.
+    logo->setFixedSize(kLogoWidth, kLogoWidth);
+    m_logo = logo;
     logo->setAlignment(Qt::AlignCenter);
     column->addWidget(logo, 0, Qt::AlignHCenter);
     column->addSpacing(kGap);
@@ -163,6 +166,7 @@ void SplashPage::paintEvent(QPaintEvent*)
     if (!m_painted) {
         m_painted = true;
         Q_EMIT firstFramePainted();
+        QTimer::singleShot(0, m_logo, [logo = m_logo] { logo->setPixmap(logoPixmap(kLogoWidth, logo->devicePixelRatioF())); });
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QLabel;
+
 namespace tavora::home {
 class MainRepository;
 }
@@ -34,6 +36,7 @@ private:
 
     home::MainRepository& m_catalogue;
     profile::ProfileRepository& m_profile;
+    QLabel* m_logo = nullptr;
     QList<QWidget*> m_items;
     bool m_faded = false;
     bool m_painted = false;
