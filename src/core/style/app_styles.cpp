@@ -31,6 +31,20 @@ QString findFontsDirectory()
     return {};
 }
 
+// The real fonts behind a logical family, in the order they are tried; the last ones are
+// system fonts that are always present on a desktop with the Noto fonts. A name that is not
+// a logical family stands for itself.
+QStringList fontsBehind(const QString& family)
+{
+    if (family == AppFamilies::regular || family == AppFamilies::bold || family == AppFamilies::vazir)
+        return {interfaceFamily, sansArabicFamily};
+    if (family == AppFamilies::iranSans)
+        return {sansArabicFamily, interfaceFamily};
+    if (family == AppFamilies::dana)
+        return {nazliFamily, naskhArabicFamily, sansArabicFamily};
+    return {family};
+}
+
 // The two weights the interface draws with.
 bool isInterfaceWeightFile(const QString& name)
 {
@@ -45,7 +59,9 @@ bool isInterfaceWeightFile(const QString& name)
 QFont appFont(const QString& family, int pixelSize)
 {
     QFont font;
-    font.setFamilies({family});
+    // Named by its real fonts: asked for by the logical name, Qt would first fail to find it and
+    // then sort every font of the system for a fallback, for each new style of text.
+    font.setFamilies(fontsBehind(family));
     font.setPixelSize(pixelSize);
     font.setWeight(family == AppFamilies::bold ? QFont::Bold : QFont::Normal);
     return font;
@@ -127,14 +143,10 @@ AppFontsReport registerAppFonts()
         qWarning().noquote() << "The interface font" << interfaceFamily << "was not found; Persian text falls back to"
                              << sansArabicFamily;
 
-    // Each logical family lists the real ones to try in order; the last ones are system fonts
-    // that are always present on a desktop with the Noto fonts.
-    const QStringList interfaceFamilies{interfaceFamily, sansArabicFamily};
-    QFont::insertSubstitutions(AppFamilies::regular, interfaceFamilies);
-    QFont::insertSubstitutions(AppFamilies::bold, interfaceFamilies);
-    QFont::insertSubstitutions(AppFamilies::vazir, interfaceFamilies);
-    QFont::insertSubstitutions(AppFamilies::iranSans, {sansArabicFamily, interfaceFamily});
-    QFont::insertSubstitutions(AppFamilies::dana, {nazliFamily, naskhArabicFamily, sansArabicFamily});
+    // A logical name that reaches Qt some other way still finds its fonts.
+    for (const QString& family :
+         {AppFamilies::regular, AppFamilies::bold, AppFamilies::vazir, AppFamilies::iranSans, AppFamilies::dana})
+        QFont::insertSubstitutions(family, fontsBehind(family));
     return report;
 }
 

@@ -12,7 +12,8 @@ namespace tavora::style {
 // `AppStyles::textColor` (white) unless a widget says otherwise.
 //
 // Families are logical names: "regular" and "bold" (the interface), "vazir", "iranSans" and
-// "dana" (the subtitle choices). `registerAppFonts()` maps them onto real fonts.
+// "dana" (the subtitle choices). `appFont()` names the real fonts behind them, and
+// `registerAppFonts()` maps the names themselves onto those fonts too.
 
 namespace AppFamilies {
 inline const QString regular = QStringLiteral("regular");

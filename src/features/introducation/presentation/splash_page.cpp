@@ -166,7 +166,8 @@ void SplashPage::paintEvent(QPaintEvent*)
     if (!m_painted) {
         m_painted = true;
         Q_EMIT firstFramePainted();
-        QTimer::singleShot(0, m_logo, [logo = m_logo] { logo->setPixmap(logoPixmap(kLogoWidth, logo->devicePixelRatioF())); });
+        QTimer::singleShot(0, m_logo,
+                           [logo = m_logo] { logo->setPixmap(logoPixmap(kLogoWidth, logo->devicePixelRatioF())); });
     }
 }
 
