@@ -54,8 +54,8 @@ QString scaledKey(const QString& address, const QSize& size, BoxFit fit, qreal d
 CardPictures::CardPictures(QWidget* host)
     : QObject(host)
     , m_host(host)
-    , m_scaled(kMinimumScaledKb)
     , m_arrived(kMinimumScaledKb)
+    , m_scaled(kMinimumScaledKb)
 {
 }
 
