@@ -201,6 +201,17 @@ void SideMenuWidget::buildItems()
     column->addStretch(1);
     navigationItem(kProfile);
     column->activate();
+    // Made after the first page, the items would come last in the focus chain. Tab reaches
+    // them right after the title bar, before the page, as when they were made with the frame:
+    // they follow the menu column (Qt orders only widgets that take focus, so the column does
+    // for that moment).
+    m_menu->setFocusPolicy(Qt::TabFocus);
+    QWidget* previous = m_menu;
+    for (NavigationItem* item : std::as_const(m_items)) {
+        setTabOrder(previous, item);
+        previous = item;
+    }
+    m_menu->setFocusPolicy(Qt::NoFocus);
 }
 
 NavigationItem* SideMenuWidget::item(PageNameEnum member) const

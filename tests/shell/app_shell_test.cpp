@@ -77,6 +77,27 @@ private Q_SLOTS:
         QVERIFY(app->titleBar()->isVisible());
     }
 
+    // The menu's items, made when the frame is first shown, come before the page on Tab.
+    void menuItemsComeBeforeThePageOnTab()
+    {
+        nextRoute(QStringLiteral("/home"), {}, true);
+        QVERIFY(menu()->isVisible());
+        QList<QWidget*> chain;
+        for (QWidget* widget = app->nextInFocusChain(); widget != app.get(); widget = widget->nextInFocusChain())
+            chain << widget;
+        qsizetype lastItem = -1;
+        qsizetype firstOfPage = -1;
+        for (qsizetype i = 0; i < chain.size(); ++i) {
+            if (qobject_cast<NavigationItem*>(chain[i]))
+                lastItem = i;
+            else if (firstOfPage < 0 && menu()->pageStack()->isAncestorOf(chain[i]))
+                firstOfPage = i;
+        }
+        QVERIFY(lastItem >= 0);
+        QVERIFY(firstOfPage >= 0);
+        QVERIFY2(lastItem < firstOfPage, qPrintable(QStringLiteral("item %1, page %2").arg(lastItem).arg(firstOfPage)));
+    }
+
     void menuTapsReplaceHistoryAndIgnoreCurrentItem()
     {
         nextRoute(QStringLiteral("/home"), {}, true);
