@@ -91,7 +91,9 @@ NavigationItem::NavigationItem(std::function<void()> onTap, const QString& iconA
     });
     setCursor(Qt::PointingHandCursor);
     setFixedWidth(kMenuWidth);
-    setFixedHeight(sizeHint().height());
+    // Exactly as high as its hint, which measures the label's font: read when the menu is
+    // laid out, not here.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_fade = new QVariantAnimation(this);
     m_fade->setDuration(kFadeMs);
     connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
@@ -151,9 +153,31 @@ SideMenuWidget::SideMenuWidget(PageProvider& pages, QWidget* parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
-    m_menu = new QWidget(this);
-    m_menu->setFixedWidth(kMenuWidth);
-    row->addWidget(m_menu);
+    auto* menu = new QWidget(this);
+    menu->setFixedWidth(kMenuWidth);
+    auto* column = new QVBoxLayout(menu);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    // Builds one item: its tap action, icon, label and the page it stands for.
+    auto navigationItem = [this, column](const MenuEntry& entry) {
+        const PageNameEnum member = entry.member;
+        auto* item = new NavigationItem([this, member] { tap(member); }, QString::fromUtf8(entry.icon),
+                                        QString::fromUtf8(entry.label), member, m_pages, this);
+        m_items.append(item);
+        column->addWidget(item, 0, Qt::AlignHCenter);
+    };
+    column->addSpacing(20);
+    navigationItem(kCategory);
+    column->addStretch(1);
+    for (const MenuEntry& entry : kMiddle)
+        navigationItem(entry);
+    column->addStretch(1);
+    navigationItem(kProfile);
+    row->addWidget(menu);
+    m_menu = menu;
+    // The column shows with the frame's first showing: until then no layout measures its items
+    // (the splash and sign-in never show the frame, and the fonts may still be on their way).
+    m_menu->hide();
 
     auto* divider = new QWidget(this);
     divider->setFixedWidth(1); // half a logical pixel is drawn as the thinnest line
@@ -172,46 +196,8 @@ SideMenuWidget::SideMenuWidget(PageProvider& pages, QWidget* parent)
 
 void SideMenuWidget::showEvent(QShowEvent* event)
 {
-    buildItems();
+    m_menu->show();
     QWidget::showEvent(event);
-}
-
-void SideMenuWidget::buildItems()
-{
-    if (!m_items.isEmpty())
-        return;
-    auto* column = new QVBoxLayout(m_menu);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    // Builds one item: its tap action, icon, label and the page it stands for.
-    auto navigationItem = [this, column](const MenuEntry& entry) {
-        const PageNameEnum member = entry.member;
-        auto* item = new NavigationItem([this, member] { tap(member); }, QString::fromUtf8(entry.icon),
-                                        QString::fromUtf8(entry.label), member, m_pages, m_menu);
-        m_items.append(item);
-        column->addWidget(item, 0, Qt::AlignHCenter);
-        // The menu is on screen already: the item shows now, not once the loop comes round.
-        item->show();
-    };
-    column->addSpacing(20);
-    navigationItem(kCategory);
-    column->addStretch(1);
-    for (const MenuEntry& entry : kMiddle)
-        navigationItem(entry);
-    column->addStretch(1);
-    navigationItem(kProfile);
-    column->activate();
-    // Made after the first page, the items would come last in the focus chain. Tab reaches
-    // them right after the title bar, before the page, as when they were made with the frame:
-    // they follow the menu column (Qt orders only widgets that take focus, so the column does
-    // for that moment).
-    m_menu->setFocusPolicy(Qt::TabFocus);
-    QWidget* previous = m_menu;
-    for (NavigationItem* item : std::as_const(m_items)) {
-        setTabOrder(previous, item);
-        previous = item;
-    }
-    m_menu->setFocusPolicy(Qt::NoFocus);
 }
 
 NavigationItem* SideMenuWidget::item(PageNameEnum member) const

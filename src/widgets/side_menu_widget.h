@@ -48,8 +48,7 @@ private:
 };
 
 // The frame of every frame page: the menu column (85 wide) on the right, a thin divider,
-// then the page. Frame pages live in `pageStack()`. The items exist once the frame has been
-// shown (`item()` is null before).
+// then the page. Frame pages live in `pageStack()`.
 class SideMenuWidget : public QWidget {
     Q_OBJECT
 public:
@@ -67,9 +66,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // The items are made when the frame is first shown: the splash and sign-in never show
-    // it, and the first frame of a run should not wait for them.
-    void buildItems();
     void refreshItems();
 
     app::PageProvider& m_pages;
