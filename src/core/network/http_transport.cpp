@@ -70,6 +70,11 @@ void capBody(QNetworkReply* reply, qint64 cap, const std::shared_ptr<bool>& tooL
     });
 }
 
+// How far the network thread may read ahead of the UI thread. Unbounded, a fast host sending
+// past the cap queued tens of megabytes before the abort was seen, and taking them off the
+// reply held the UI thread up for 20-80 ms; bounded, the transfer waits for the UI thread.
+constexpr qint64 kReadAheadBytes = 256 * 1024;
+
 // The answer's bytes, taken off the reply as they arrive. Each network read reaches the reply
 // as one block, and reading a reply that holds one block hands that block over without a copy.
 struct GatheredBody {
@@ -310,6 +315,7 @@ QCoro::Task<RawReply> HttpTransport::send(RawRequest request)
         else
             started = manager->sendCustomRequest(wire, request.method, request.body);
         std::unique_ptr<QNetworkReply, DeleteLater> reply(started);
+        reply->setReadBufferSize(kReadAheadBytes);
         const auto tooLarge = std::make_shared<bool>(false);
         if (request.maxBodyBytes > 0)
             capBody(reply.get(), request.maxBodyBytes, tooLarge);
