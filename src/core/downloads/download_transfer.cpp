@@ -213,8 +213,17 @@ bool TransferJob::flushBuffer()
         }
         data += written;
         left -= written;
+        m_notWrittenOut += written;
     }
     m_used = 0;
+#ifdef Q_OS_LINUX
+    // The disk starts writing the part out while the rest arrives (without waiting here), so
+    // the flush that completes the file waits for a few megabytes, not for the whole file.
+    if (m_notWrittenOut >= writeBehindBytes) {
+        ::sync_file_range(m_fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+        m_notWrittenOut = 0;
+    }
+#endif
     return true;
 }
 

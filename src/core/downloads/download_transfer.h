@@ -58,6 +58,8 @@ public:
     static constexpr qsizetype writeBufferSize = 64 * 1024;
     static constexpr qsizetype errorBodyLimit = 4096;
     static constexpr qint64 maxBatch = 4 * 1024 * 1024; // bytes taken per readyRead
+    // Written bytes after which the disk is asked to start writing them out (see flushBuffer).
+    static constexpr qint64 writeBehindBytes = 8 * 1024 * 1024;
 
     // Both run on the worker thread.
     void start();
@@ -92,8 +94,9 @@ private:
     int m_fd = -1;
     QByteArray m_buffer;
     qsizetype m_used = 0;
-    qint64 m_received = 0; // bytes of the file so far, the kept part included
-    qint64 m_total = -1;   // the whole file's size
+    qint64 m_notWrittenOut = 0; // bytes written to the part since the disk was last asked to write out
+    qint64 m_received = 0;      // bytes of the file so far, the kept part included
+    qint64 m_total = -1;        // the whole file's size
     bool m_answerChecked = false;
     bool m_writing = false;
     bool m_cancelled = false;
