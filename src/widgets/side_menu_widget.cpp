@@ -153,16 +153,16 @@ SideMenuWidget::SideMenuWidget(PageProvider& pages, QWidget* parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
-    auto* menu = new QWidget(this);
-    menu->setFixedWidth(kMenuWidth);
-    auto* column = new QVBoxLayout(menu);
+    m_menu = new QWidget(this);
+    m_menu->setFixedWidth(kMenuWidth);
+    auto* column = new QVBoxLayout(m_menu);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     // Builds one item: its tap action, icon, label and the page it stands for.
     auto navigationItem = [this, column](const MenuEntry& entry) {
         const PageNameEnum member = entry.member;
         auto* item = new NavigationItem([this, member] { tap(member); }, QString::fromUtf8(entry.icon),
-                                        QString::fromUtf8(entry.label), member, m_pages, this);
+                                        QString::fromUtf8(entry.label), member, m_pages, m_menu);
         m_items.append(item);
         column->addWidget(item, 0, Qt::AlignHCenter);
     };
@@ -173,8 +173,7 @@ SideMenuWidget::SideMenuWidget(PageProvider& pages, QWidget* parent)
         navigationItem(entry);
     column->addStretch(1);
     navigationItem(kProfile);
-    row->addWidget(menu);
-    m_menu = menu;
+    row->addWidget(m_menu);
     // The column shows with the frame's first showing: until then no layout measures its items
     // (the splash and sign-in never show the frame, and the fonts may still be on their way).
     m_menu->hide();

@@ -77,7 +77,7 @@ private Q_SLOTS:
         QVERIFY(app->titleBar()->isVisible());
     }
 
-    // The menu's items, made when the frame is first shown, come before the page on Tab.
+    // The menu's items come before the page on Tab.
     void menuItemsComeBeforeThePageOnTab()
     {
         nextRoute(QStringLiteral("/home"), {}, true);
