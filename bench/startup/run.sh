@@ -2,15 +2,27 @@
 # Start-up time, process start to the splash's first painted frame, beside a bare Qt window,
 # measured in one hyperfine run inside a private D-Bus session and an Xvfb screen (what a
 # desktop user gets: without a session bus each start would also pay for a D-Bus autolaunch).
-# Prints the means and the ratio tavora / bare window (the goal is at most 1.1).
+# Prints the means and the ratio tavora / bare window (the goal is at most 1.1), twice:
+# - "desktop": the X server keeps running between programs, as a desktop's does (it always
+#   has other clients: the window manager, the panel).
+# - "X server reset": an X server whose last client has gone resets before it takes the next
+#   one: it compiles its keyboard map again (xkbcomp) and reloads its GL driver, and the next
+#   program waits for that. xvfb-run's server does this after every run unless told not to.
+#   This adds the same 70-80 ms to both programs, which makes the ratio look smaller than a
+#   desktop user's; it is printed beside the first for comparison with older figures.
 # Usage: [ROUNDS=6] [RUNS=5] bash bench/startup/run.sh [build-dir]   (needs ninja -C build tavora bench_minimal_window)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(realpath "${1:-$root/build}")
-# Once inside our own session bus and X screen, the rest of the script runs.
+# Each measurement runs inside its own session bus and X screen.
 if [ -z "${TAVORA_STARTUP_BENCH_INNER:-}" ]; then
-  export TAVORA_STARTUP_BENCH_INNER=1
-  exec dbus-run-session -- xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$build" 2> >(grep -v 'Failed to set fd limit' >&2)
+  for mode in desktop reset; do
+    server_options="-screen 0 1920x1080x24"
+    [ "$mode" = desktop ] && server_options="-noreset $server_options"
+    TAVORA_STARTUP_BENCH_INNER=$mode dbus-run-session -- xvfb-run -a -s "$server_options" bash "$0" "$build" \
+      2> >(grep -v 'Failed to set fd limit' >&2)
+  done
+  exit 0
 fi
 command -v hyperfine >/dev/null || { echo "hyperfine is not installed (scripts/packages.txt)"; exit 1; }
 bare=$build/bench/startup/bench_minimal_window
@@ -48,9 +60,10 @@ for round in $(seq "$rounds"); do
     -n "tavora splash" "$tavora --settings $settings --exit-after-first-frame" \
     >/dev/null 2>"$work/round-$round.log" || { cat "$work/round-$round.log"; exit 1; }
 done
-python3 - "$work" "$rounds" <<'PY'
+python3 - "$work" "$rounds" "$TAVORA_STARTUP_BENCH_INNER" <<'PY'
 import json, statistics, sys
-work, rounds = sys.argv[1], int(sys.argv[2])
+work, rounds, mode = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+label = "desktop X server" if mode == "desktop" else "X server reset after each program"
 times = {"bare Qt window": [], "tavora splash": []}
 cpu = {"bare Qt window": [], "tavora splash": []}
 round_ratios = []
@@ -64,7 +77,7 @@ bare, ours = times["bare Qt window"], times["tavora splash"]
 mean = lambda values: sum(values) / len(values)
 ratio = mean(ours) / mean(bare)
 median = statistics.median(ours) / statistics.median(bare)
-print(f"start-up, {len(ours)} runs each in {rounds} alternating rounds: tavora {mean(ours) * 1000:.1f} ms, "
+print(f"start-up ({label}), {len(ours)} runs each in {rounds} alternating rounds: tavora {mean(ours) * 1000:.1f} ms, "
       f"bare Qt window {mean(bare) * 1000:.1f} ms: {ratio:.2f}x (medians {median:.2f}x; goal <= 1.10x)")
 print(f"  rounds: {min(round_ratios):.2f}x to {max(round_ratios):.2f}x")
 cpu_bare, cpu_ours = mean(cpu["bare Qt window"]), mean(cpu["tavora splash"])
