@@ -4,7 +4,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
-#include <QTimer>
 #include <QWidget>
 
 namespace tavora::shell {
@@ -42,8 +41,10 @@ protected:
             return false;
         if (event->type() == QEvent::Show && !m_restored) {
             m_restored = true;
-            // After the window helper has sized and centred the window.
-            QTimer::singleShot(0, m_window, [this] { restore(); });
+            // Qt sends the show event before the window is mapped and after the window helper
+            // has sized and centred it: placed here, the first frame is already where the viewer
+            // left the window, with no jump from the centre once it is up.
+            restore();
         } else if (event->type() == QEvent::Close) {
             save();
         }

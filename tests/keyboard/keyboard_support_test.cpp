@@ -284,8 +284,10 @@ private Q_SLOTS:
         followWindowPlacement(&next);
         next.resize(300, 200);
         next.show();
+        // Placed before it is mapped: the first frame is drawn where the window was left.
+        QCOMPARE(next.geometry(), placed);
         QVERIFY(QTest::qWaitForWindowExposed(&next));
-        QTRY_COMPARE(next.geometry(), placed);
+        QCOMPARE(next.geometry(), placed);
 
         // Closed where it was opened, the window leaves the file alone (no write, no sync);
         // moved, it writes the new place.
