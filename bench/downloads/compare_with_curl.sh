@@ -4,6 +4,10 @@
 # and for the medians the throughput and CPU time of each whole process and the engine's
 # figures as a ratio of curl's (goals: throughput >= 0.95x, CPU <= 1.2x). Both files are
 # compared byte for byte.
+# The engine makes a finished file durable (fdatasync) before it reports it done; curl leaves
+# it in the page cache. So each round also times curl followed by the same flush of its file
+# ("curl+flush", coreutils' sync --data): the two are level there, and the gap between the
+# two curl figures is what this machine's disk takes for the flush.
 #   bench/downloads/compare_with_curl.sh [build dir] [bytes]      (ROUNDS=5 for five rounds)
 set -euo pipefail
 BUILD=${1:-build}
@@ -32,11 +36,11 @@ measure() {  # name, command... -> appends "MiB/s cpu-seconds" to $OUT/<name>.tx
   awk -v b="$BYTES" -v w="$wall" -v u="$user" -v s="$sys" 'BEGIN { printf "%.1f %.2f\n", b/w/1048576, u+s }' \
     | tee -a "$OUT/$name.txt"
 }
-ratio_line() {  # label, engine "rate cpu", curl "rate cpu"
-  awk -v l="$1" -v e="$2" -v c="$3" 'BEGIN {
-    split(e, E, " "); split(c, C, " ");
-    printf "%-8s engine %7.1f MiB/s cpu %5.2f s | curl %7.1f MiB/s cpu %5.2f s | throughput %.2fx (>= 0.95x) cpu %.2fx (<= 1.2x)\n",
-      l, E[1], E[2], C[1], C[2], E[1]/C[1], E[2]/C[2] }'
+ratio_line() {  # label, engine "rate cpu", curl "rate cpu", curl+flush "rate cpu"
+  awk -v l="$1" -v e="$2" -v c="$3" -v f="$4" 'BEGIN {
+    split(e, E, " "); split(c, C, " "); split(f, F, " ");
+    printf "%-8s engine %7.1f MiB/s cpu %5.2f s | curl %7.1f MiB/s cpu %5.2f s | throughput %.2fx (>= 0.95x) cpu %.2fx (<= 1.2x) | curl+flush %7.1f MiB/s: %.2fx\n",
+      l, E[1], E[2], C[1], C[2], E[1]/C[1], E[2]/C[2], F[1], E[1]/F[1] }'
 }
 median() {  # file column
   sort -g -k"$2","$2" "$1" | awk -v c="$2" '{ v[NR] = $c } END { print v[int((NR + 1) / 2)] }'
@@ -53,8 +57,9 @@ for round in $(seq "$ROUNDS"); do
     mv "$OUT/bench.bin" "$OUT/engine.bin"
   fi
   cmp -s "$OUT/engine.bin" "$OUT/curl.bin" || { echo "round $round: the engine's file differs from curl's" >&2; exit 1; }
-  rm -f "$OUT/engine.bin"
-  ratio_line "round $round" "$e" "$c"
+  rm -f "$OUT/engine.bin" "$OUT/curl.bin"
+  f=$(measure curl-flush sh -c 'curl -s -o "$1" "$2" && sync --data "$1"' sh "$OUT/curl.bin" "$URL")
+  ratio_line "round $round" "$e" "$c" "$f"
 done
 ratio_line "median" "$(median "$OUT/engine.txt" 1) $(median "$OUT/engine.txt" 2)" \
-  "$(median "$OUT/curl.txt" 1) $(median "$OUT/curl.txt" 2)"
+  "$(median "$OUT/curl.txt" 1) $(median "$OUT/curl.txt" 2)" "$(median "$OUT/curl-flush.txt" 1) $(median "$OUT/curl-flush.txt" 2)"
