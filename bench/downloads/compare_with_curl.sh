@@ -9,6 +9,8 @@
 # ("curl+flush", coreutils' sync --data): the two are level there, and the gap between the
 # two curl figures is what this machine's disk takes for the flush.
 #   bench/downloads/compare_with_curl.sh [build dir] [bytes]      (ROUNDS=5 for five rounds)
+# The files go to a new folder in $TMPDIR (else /tmp): TMPDIR=/dev/shm puts them in memory, where
+# the flush costs nothing, to see the two programs without the disk.
 set -euo pipefail
 BUILD=${1:-build}
 BYTES=${2:-1073741824}
