@@ -8,7 +8,7 @@
 # - "X server reset": an X server whose last client has gone resets before it takes the next
 #   one: it compiles its keyboard map again (xkbcomp) and reloads its GL driver, and the next
 #   program waits for that. xvfb-run's server does this after every run unless told not to.
-#   This adds the same 70-80 ms to both programs, which makes the ratio look smaller than a
+#   This adds about 60 ms to each program, which makes the ratio look smaller than a
 #   desktop user's; it is printed beside the first for comparison with older figures.
 # Usage: [ROUNDS=6] [RUNS=5] bash bench/startup/run.sh [build-dir]   (needs ninja -C build tavora bench_minimal_window)
 set -euo pipefail
