@@ -8,9 +8,9 @@
 # it in the page cache. So each round also times curl followed by the same flush of its file
 # ("curl+flush", coreutils' sync --data): the two are level there, and the gap between the
 # two curl figures is what this machine's disk takes for the flush.
-#   bench/downloads/compare_with_curl.sh [build dir] [bytes]      (ROUNDS=5 for five rounds)
 # The files go to a new folder in $TMPDIR (else /tmp): TMPDIR=/dev/shm puts them in memory, where
 # the flush costs nothing, to see the two programs without the disk.
+#   bench/downloads/compare_with_curl.sh [build dir] [bytes]      (ROUNDS=5 for five rounds)
 set -euo pipefail
 BUILD=${1:-build}
 BYTES=${2:-1073741824}
