@@ -10,7 +10,12 @@
 #   program waits for that. xvfb-run's server does this after every run unless told not to.
 #   This adds about 60 ms to each program, which makes the ratio look smaller than a
 #   desktop user's; it is printed beside the first for comparison with older figures.
-# Usage: [ROUNDS=6] [RUNS=5] bash bench/startup/run.sh [build-dir]   (needs ninja -C build tavora bench_minimal_window)
+# A third program runs in the same rounds: the splash's first frame alone (the title bar with
+# its logo, its title in the interface font and its icons, above the page background), with
+# nothing else of the client. What it costs beside the bare window is a floor that the client
+# cannot go under without changing how its first frame looks; what the client costs beside it
+# is the rest of the program's start.
+# Usage: [ROUNDS=6] [RUNS=5] bash bench/startup/run.sh [build-dir]   (needs ninja -C build tavora bench_minimal_window bench_title_bar_window)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(realpath "${1:-$root/build}")
@@ -26,9 +31,10 @@ if [ -z "${TAVORA_STARTUP_BENCH_INNER:-}" ]; then
 fi
 command -v hyperfine >/dev/null || { echo "hyperfine is not installed (scripts/packages.txt)"; exit 1; }
 bare=$build/bench/startup/bench_minimal_window
+title_bar=$build/bench/startup/bench_title_bar_window
 tavora=$build/src/tavora
-for program in "$bare" "$tavora"; do
-  [ -x "$program" ] || { echo "build it first: ninja -C $build tavora bench_minimal_window"; exit 1; }
+for program in "$bare" "$title_bar" "$tavora"; do
+  [ -x "$program" ] || { echo "build it first: ninja -C $build tavora bench_minimal_window bench_title_bar_window"; exit 1; }
 done
 rounds=${ROUNDS:-6}
 runs=${RUNS:-5} # per program and round
@@ -57,6 +63,7 @@ fi
 for round in $(seq "$rounds"); do
   hyperfine -N --warmup 1 --runs "$runs" --style none --export-json "$work/round-$round.json" \
     -n "bare Qt window" "$bare" \
+    -n "title bar alone" "$title_bar" \
     -n "tavora splash" "$tavora --settings $settings --exit-after-first-frame" \
     >/dev/null 2>"$work/round-$round.log" || { cat "$work/round-$round.log"; exit 1; }
 done
@@ -64,8 +71,9 @@ python3 - "$work" "$rounds" "$TAVORA_STARTUP_BENCH_INNER" <<'PY'
 import json, statistics, sys
 work, rounds, mode = sys.argv[1], int(sys.argv[2]), sys.argv[3]
 label = "desktop X server" if mode == "desktop" else "X server reset after each program"
-times = {"bare Qt window": [], "tavora splash": []}
-cpu = {"bare Qt window": [], "tavora splash": []}
+names = ["bare Qt window", "title bar alone", "tavora splash"]
+times = {name: [] for name in names}
+cpu = {name: [] for name in names}
 round_ratios = []
 for index in range(1, rounds + 1):
     results = {r["command"]: r for r in json.load(open(f"{work}/round-{index}.json"))["results"]}
@@ -80,6 +88,9 @@ median = statistics.median(ours) / statistics.median(bare)
 print(f"start-up ({label}), {len(ours)} runs each in {rounds} alternating rounds: tavora {mean(ours) * 1000:.1f} ms, "
       f"bare Qt window {mean(bare) * 1000:.1f} ms: {ratio:.2f}x (medians {median:.2f}x; goal <= 1.10x)")
 print(f"  rounds: {min(round_ratios):.2f}x to {max(round_ratios):.2f}x")
+frame = times["title bar alone"]
+print(f"  the first frame alone (title bar window): {mean(frame) * 1000:.1f} ms, {mean(frame) / mean(bare):.2f}x the bare "
+      f"window; tavora {mean(ours) / mean(frame):.2f}x the first frame alone")
 cpu_bare, cpu_ours = mean(cpu["bare Qt window"]), mean(cpu["tavora splash"])
 print(f"CPU (user + system): tavora {cpu_ours * 1000:.1f} ms, bare Qt window {cpu_bare * 1000:.1f} ms: "
       f"{cpu_ours / cpu_bare:.2f}x")

@@ -1,0 +1,57 @@
+// What the splash's first frame costs by itself: the program's window with its title bar
+// (logo, "Tavora" in the interface font, three icons) above the page background, started the
+// way the client starts its fonts, and nothing else: no settings, no services, no network
+// stack. It quits after its first paint, like the bare window.
+#include "core/style/app_colors.h"
+#include "core/style/app_styles.h"
+#include "core/style/font_config_load.h"
+#include "widgets/desktop_custom_title_bar.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QScopeGuard>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace tavora::style;
+
+namespace {
+class PageBackground : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), AppColors::black12);
+        if (!m_done) {
+            m_done = true;
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+    }
+
+private:
+    bool m_done = false;
+};
+} // namespace
+
+int main(int argc, char** argv)
+{
+    startFontConfigLoad();
+    QApplication app(argc, argv);
+    startAppFontsLoad();
+    const auto fontsLoaded = qScopeGuard(finishAppFontsLoad);
+
+    QWidget window;
+    window.setWindowFlag(Qt::FramelessWindowHint);
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    finishAppFontsLoad();
+    QApplication::setFont(regular14Style());
+    column->addWidget(new tavora::widgets::DesktopCustomTitleBar(&window));
+    column->addWidget(new PageBackground(&window), 1);
+    window.resize(1050, 634);
+    window.show();
+    return app.exec();
+}
