@@ -2,38 +2,16 @@
 // (logo, "Tavora" in the interface font, three icons) above the page background, started the
 // way the client starts its fonts, and nothing else: no settings, no services, no network
 // stack. It quits after its first paint, like the bare window.
-#include "core/style/app_colors.h"
 #include "core/style/app_styles.h"
 #include "core/style/font_config_load.h"
+#include "quit_after_first_paint.h"
 #include "widgets/desktop_custom_title_bar.h"
 
 #include <QApplication>
-#include <QPainter>
 #include <QScopeGuard>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace tavora::style;
-
-namespace {
-class PageBackground : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter(this).fillRect(rect(), AppColors::black12);
-        if (!m_done) {
-            m_done = true;
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-        }
-    }
-
-private:
-    bool m_done = false;
-};
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -50,7 +28,7 @@ int main(int argc, char** argv)
     finishAppFontsLoad();
     QApplication::setFont(regular14Style());
     column->addWidget(new tavora::widgets::DesktopCustomTitleBar(&window));
-    column->addWidget(new PageBackground(&window), 1);
+    column->addWidget(new QuitAfterFirstPaint(&window), 1);
     window.resize(1050, 634);
     window.show();
     return app.exec();
