@@ -8,7 +8,6 @@
 #include "widgets/desktop_custom_title_bar.h"
 
 #include <QApplication>
-#include <QScopeGuard>
 #include <QVBoxLayout>
 
 using namespace tavora::style;
@@ -18,7 +17,6 @@ int main(int argc, char** argv)
     startFontConfigLoad();
     QApplication app(argc, argv);
     startAppFontsLoad();
-    const auto fontsLoaded = qScopeGuard(finishAppFontsLoad);
 
     QWidget window;
     window.setWindowFlag(Qt::FramelessWindowHint);
